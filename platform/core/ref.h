@@ -36,6 +36,7 @@ class Tracked {
 template <class T>
 class Ref {
  public:
+  using element_type = T;
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* target) : target_(target) {
