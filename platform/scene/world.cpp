@@ -561,9 +561,13 @@ GameObject* World::findByPath(std::string_view path) const {
 
 // ---------------------------------------------------------------- scenes
 
-void World::registerScene(std::string name, SceneSource build) { sceneSources_[std::move(name)] = std::move(build); }
+void World::registerScene(std::string name, SceneSource build) {
+  sceneSources_[std::move(name)] = std::move(build);
+}
 
-bool World::hasSceneSource(std::string_view name) const { return sceneSources_.find(name) != sceneSources_.end(); }
+bool World::hasSceneSource(std::string_view name) const {
+  return sceneSources_.find(name) != sceneSources_.end();
+}
 
 Scene& World::createScene(std::string name) {
   scenes_.push_back(std::make_unique<Scene>(*this, std::move(name)));

@@ -30,8 +30,6 @@ struct ProbeT : ComponentT<ProbeT<Order>> {
 };
 using Probe = ProbeT<0>;
 
-inline Probe& addProbe(GameObject& o, std::string label) {
-  return o.addComponent<Probe>(std::move(label));
-}
+inline Probe& addProbe(GameObject& o, std::string label) { return o.addComponent<Probe>(std::move(label)); }
 
 }  // namespace plat::testing_support

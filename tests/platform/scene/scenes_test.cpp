@@ -43,9 +43,10 @@ TEST_F(ScenesTest, AdditiveLoadsReportProgressAndActivateInRequestOrder) {
   EXPECT_TRUE(hub->isDone());
   EXPECT_EQ(sceneNames(), (std::vector<std::string>{"StartScean", "MainGarage"}));
   // Awake on activation, start in the next frame's start pass.
-  EXPECT_EQ(hookLog(), (std::vector<std::string>{"StartScean.awake", "StartScean.onEnable", "StartScean.start",
-                                                 "StartScean.update", "StartScean.update", "StartScean.update",
-                                                 "StartScean.update", "MainGarage.awake", "MainGarage.onEnable"}));
+  EXPECT_EQ(hookLog(),
+            (std::vector<std::string>{"StartScean.awake", "StartScean.onEnable", "StartScean.start",
+                                      "StartScean.update", "StartScean.update", "StartScean.update",
+                                      "StartScean.update", "MainGarage.awake", "MainGarage.onEnable"}));
 }
 
 TEST_F(ScenesTest, SwitchingAndRestartingKeepTheFirstScene) {

@@ -1,5 +1,5 @@
-#include "platform/core/log.h"
 #include "platform/scene/world.h"
+#include "platform/core/log.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,8 @@ TEST_F(WorldTest, StartOrderFollowsExecutionOrderThenCreationOrder) {
   std::vector<std::string> starts(hookLog().begin(), hookLog().begin() + 4);
   EXPECT_EQ(starts, (std::vector<std::string>{"early.start", "middle.start", "late1.start", "late2.start"}));
   std::vector<std::string> updates(hookLog().begin() + 4, hookLog().end());
-  EXPECT_EQ(updates, (std::vector<std::string>{"early.update", "middle.update", "late1.update", "late2.update"}));
+  EXPECT_EQ(updates,
+            (std::vector<std::string>{"early.update", "middle.update", "late1.update", "late2.update"}));
 }
 
 TEST_F(WorldTest, RefsReadEmptyAfterDestroyAndTheObjectLeavesLookupsAtOnce) {

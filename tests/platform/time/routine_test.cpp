@@ -102,7 +102,8 @@ TEST_F(Fixture, ShortWaitsInALoopNeverCatchUp) {
     float dt;
     int framesPer10;
   };
-  const Case cases[] = {{0.002f, 1.f / 60, 10}, {0.02f, 1.f / 60, 20}, {0.02f, 1.f / 50, 10}, {0.022f, 1.f / 60, 20}};
+  const Case cases[] = {
+      {0.002f, 1.f / 60, 10}, {0.02f, 1.f / 60, 20}, {0.02f, 1.f / 50, 10}, {0.022f, 1.f / 60, 20}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wait << " s at " << 1 / c.dt << " fps");
     int steps = 0;
@@ -238,7 +239,8 @@ TEST_F(Fixture, InsideAPhysicsStepDeltaIsTheStepAndTimeIsThePhysicsClock) {
   for (int i = 0; i < 30; ++i) world.step(kDt);
   ASSERT_FALSE(probe.deltas.empty());
   for (float d : probe.deltas) EXPECT_EQ(d, 0.02f);
-  for (std::size_t i = 0; i < probe.times.size(); ++i) EXPECT_NEAR(probe.times[i], 0.02 * double(i + 1), 1e-6);
+  for (std::size_t i = 0; i < probe.times.size(); ++i)
+    EXPECT_NEAR(probe.times[i], 0.02 * double(i + 1), 1e-6);
   EXPECT_EQ(routineDeltas, (std::vector<float>{0.02f, 0.02f, 0.02f}));
   EXPECT_FLOAT_EQ(Time::delta(), kDt);
 }
