@@ -1,5 +1,6 @@
 // The game program. Without a display (or with --headless) it runs on the headless engine.
 
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "options.h"
 #include "platform/core/random.h"
 #include "platform/headless/engine.h"
+#include "platform/headless/script_driver.h"
 #include "smoke_scene.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +30,19 @@ int main(int argc, char** argv) {
   if (!options->dataFolder.empty()) config.dataFolder = options->dataFolder;
   plat::headless::Engine engine(config);
   if (!options->seed) plat::Random::seedFromDevice();
+  if (!options->script.empty()) {
+    // A script drives the scenes: the first scene loads as the program starts.
+    registerSmokeScenes(engine.world(), std::cerr);
+    engine.world().loadSceneAdditive("StartScean");
+    plat::headless::ScriptDriver driver(engine);
+    if (options->script == "-") return driver.run(std::cin, std::cout);
+    std::ifstream file(options->script);
+    if (!file) {
+      std::cerr << "sniper: cannot read " << options->script << "\n";
+      return 2;
+    }
+    return driver.run(file, std::cout);
+  }
   runSmokeScene(engine, options->seconds, std::cout);
   return 0;
 }

@@ -63,9 +63,8 @@ struct Pauser : ComponentT<Pauser> {
 };
 }  // namespace
 
-void runSmokeScene(headless::Engine& engine, double seconds, std::ostream& out) {
+void registerSmokeScenes(World& world, std::ostream& out) {
   output = &out;
-  World& world = engine.world();
   GameObject& shell = world.createTemplate("Shell");
   world.registerScene("StartScean",
                       [](World& w, Scene& s) { w.createObjectIn(s, "MainClass").setTag("MainClass"); });
@@ -74,6 +73,11 @@ void runSmokeScene(headless::Engine& engine, double seconds, std::ostream& out) 
     w.createObjectIn(s, "Rifle").addComponent<ShellSpawner>().shell = Ref<GameObject>(shell);
     w.createObjectIn(s, "Runner").addComponent<Pauser>();
   });
+}
+
+void runSmokeScene(headless::Engine& engine, double seconds, std::ostream& out) {
+  World& world = engine.world();
+  registerSmokeScenes(world, out);
 
   auto start = world.loadSceneAdditive("StartScean");
   auto map = world.loadSceneAdditive("Mountain");
@@ -87,5 +91,4 @@ void runSmokeScene(headless::Engine& engine, double seconds, std::ostream& out) 
   say("scenes loaded: " + names);
   engine.runFor(seconds);
   say("done");
-  output = nullptr;
 }

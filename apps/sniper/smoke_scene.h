@@ -6,4 +6,7 @@
 
 #include "platform/headless/engine.h"
 
+// Registers the scenes "StartScean" and "Mountain"; progress lines go to `out`.
+void registerSmokeScenes(plat::World& world, std::ostream& out);
+// Loads both scenes and runs them for `seconds` of real time, printing what happens.
 void runSmokeScene(plat::headless::Engine& engine, double seconds, std::ostream& out);

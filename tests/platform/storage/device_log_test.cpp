@@ -84,5 +84,6 @@ TEST_F(DeviceLog, DropsTheOldestLinesPastTheLimit) {
   // Also when it is the first entry of the file.
   ASSERT_TRUE(folder.remove("VeskLogs.txt"));
   ASSERT_TRUE(appendDeviceLog(folder, huge));
-  EXPECT_EQ(folder.readText("VeskLogs.txt")->size(), std::string("3/7/2021 4:05:09 PM\t").size() + huge.size() + 1);
+  EXPECT_EQ(folder.readText("VeskLogs.txt")->size(),
+            std::string("3/7/2021 4:05:09 PM\t").size() + huge.size() + 1);
 }
