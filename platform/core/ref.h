@@ -36,7 +36,8 @@ class Tracked {
 template <class T>
 class Ref {
  public:
-  using element_type = T;
+  using element_type = T;  // lets field declarations recognise component references
+
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* target) : target_(target) {
@@ -44,7 +45,8 @@ class Ref {
   }
   Ref(T& target) : Ref(&target) {}
   template <class U>
-  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*>
+  Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   T* get() const { return token_.expired() ? nullptr : target_; }
   explicit operator bool() const { return !token_.expired(); }
