@@ -14,7 +14,7 @@ struct CallBinding {
   Ref<GameObject> object;
   std::string component;  // type name
   std::string method;
-  std::string argument;   // optional text argument
+  std::string argument;  // optional text argument
 
   void visitFields(FieldVisitor& v) { v("obj", object)("comp", component)("call", method)("arg", argument); }
 

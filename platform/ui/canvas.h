@@ -15,9 +15,9 @@ class Canvas : public ComponentT<Canvas> {
   enum class Mode { Screen, World };
 
   Mode mode = Mode::Screen;
-  int sortingOrder = 0;              // higher draws on top and is hit first
+  int sortingOrder = 0;  // higher draws on top and is hit first
   Vec2 referenceResolution{1920, 1080};
-  float matchWidthOrHeight = 0.5f;   // 0 width, 1 height
+  float matchWidthOrHeight = 0.5f;  // 0 width, 1 height
 
   // Canvas units per pixel's inverse: pixels = units * scaleFactor.
   float scaleFactor() const { return scaleFactor_; }

@@ -7,7 +7,9 @@
 
 namespace plat {
 
-int Dropdown::clampIndex(int v) const { return options_.empty() ? 0 : std::clamp(v, 0, int(options_.size()) - 1); }
+int Dropdown::clampIndex(int v) const {
+  return options_.empty() ? 0 : std::clamp(v, 0, int(options_.size()) - 1);
+}
 
 void Dropdown::clearOptions() {
   options_.clear();
@@ -40,7 +42,8 @@ void Dropdown::setValue(int v) {
 
 void Dropdown::refreshCaption() {
   if (Text* t = captionText.get())
-    t->setText(value_ >= 0 && std::size_t(value_) < options_.size() ? options_[std::size_t(value_)].text : "");
+    t->setText(value_ >= 0 && std::size_t(value_) < options_.size() ? options_[std::size_t(value_)].text
+                                                                    : "");
 }
 
 void Dropdown::onPointerClick(const PointerEvent&) {
@@ -56,7 +59,8 @@ void Dropdown::show() {
   World& world = *object().world();
   GameObject& list = world.createObject("Dropdown List", &transform());
   auto& listRect = list.addComponent<RectTransform>();
-  Vec2 size = object().getComponent<RectTransform>() ? object().getComponent<RectTransform>()->size() : Vec2{160, 30};
+  Vec2 size =
+      object().getComponent<RectTransform>() ? object().getComponent<RectTransform>()->size() : Vec2{160, 30};
   float itemHeight = size.y > 0 ? size.y : 30;
   listRect.setAnchors({0, 0}, {1, 0});
   listRect.setPivot({0.5f, 1});

@@ -14,7 +14,9 @@ class Graphic : public Component {
   // Multiplied onto the colour when drawing: button states tint here, so game code keeps `color`.
   Color tint = Color::white();
 
-  Color drawnColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+  Color drawnColor() const {
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+  }
   RectTransform* rectTransform() const { return object().getComponent<RectTransform>(); }
   void visitFields(FieldVisitor& v) override { v("color", color)("raycastTarget", raycastTarget); }
   void awake() override {

@@ -34,7 +34,8 @@ class InputField : public ComponentT<InputField, Selectable> {
   void onDisable() override;
   void visitFields(FieldVisitor& v) override {
     Selectable::visitFields(v);
-    v("text", text_)("textComponent", textComponent)("placeholder", placeholder)("characterLimit", characterLimit);
+    v("text", text_)("textComponent", textComponent)("placeholder", placeholder)("characterLimit",
+                                                                                 characterLimit);
   }
 
  private:

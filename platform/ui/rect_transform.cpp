@@ -57,7 +57,9 @@ Vec2 RectTransform::localPosition() const {
   return reference + anchoredPosition_;
 }
 
-void RectTransform::setLocalPosition(Vec2 p) { setAnchoredPosition(anchoredPosition_ + (p - localPosition())); }
+void RectTransform::setLocalPosition(Vec2 p) {
+  setAnchoredPosition(anchoredPosition_ + (p - localPosition()));
+}
 
 std::array<Vec3, 4> RectTransform::worldCorners() const {
   Rect r = rect();

@@ -49,8 +49,8 @@ class RectTransform : public ComponentT<RectTransform> {
 
   void awake() override { applyLayout(); }
   void visitFields(FieldVisitor& v) override {
-    v("anchorMin", anchorMin_)("anchorMax", anchorMax_)("pivot", pivot_)("anchoredPosition", anchoredPosition_)(
-        "sizeDelta", sizeDelta_);
+    v("anchorMin", anchorMin_)("anchorMax", anchorMax_)("pivot", pivot_)(
+        "anchoredPosition", anchoredPosition_)("sizeDelta", sizeDelta_);
   }
 
  private:

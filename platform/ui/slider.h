@@ -29,8 +29,8 @@ class Slider : public ComponentT<Slider, Selectable> {
   void start() override { updateVisuals(); }
   void visitFields(FieldVisitor& v) override {
     Selectable::visitFields(v);
-    v("minValue", minValue)("maxValue", maxValue)("wholeNumbers", wholeNumbers)("value", value_)("fillRect", fillRect)(
-        "handleRect", handleRect);
+    v("minValue", minValue)("maxValue", maxValue)("wholeNumbers", wholeNumbers)("value", value_)(
+        "fillRect", fillRect)("handleRect", handleRect);
   }
 
  private:
