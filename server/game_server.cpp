@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <ctime>
 
 #include "server/form.h"
@@ -40,8 +42,15 @@ double msSince(SteadyClock::time_point t0) {
 
 }  // namespace
 
+// The library listens with a backlog of 5, which drops connections when many game clients start at
+// once; listening again on the bound socket raises it.
+class ListeningServer : public httplib::Server {
+ public:
+  void raiseBacklog(int backlog) { ::listen(svr_sock_, backlog); }
+};
+
 struct GameServer::Impl {
-  httplib::Server http;
+  ListeningServer http;
 };
 
 GameServer::GameServer(ServerConfig config, AccessKeys keys, Store& store, RequestLog& log)
@@ -54,6 +63,8 @@ GameServer::GameServer(ServerConfig config, AccessKeys keys, Store& store, Reque
   http.set_payload_max_length(config_.maxBodyBytes);
   http.set_read_timeout(5, 0);
   http.set_write_timeout(5, 0);
+  // Answers are small; without this they wait for the peer's delayed acknowledgement.
+  http.set_tcp_nodelay(true);
 
   // The game parses answers byte for byte, so they are never compressed: the library would do so
   // for text answers whenever the peer offers it.
@@ -163,6 +174,7 @@ bool GameServer::bind(std::string* reason) {
     *reason = "cannot listen on " + config_.host + ":" + std::to_string(config_.port);
     return false;
   }
+  impl_->http.raiseBacklog(1024);
   return true;
 }
 

@@ -19,7 +19,9 @@ struct ServerConfig {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: any free port
   std::string prefix = "/";
-  int threads = 8;
+  // The library serves one connection per thread for as long as the peer keeps it open, so the
+  // thread count bounds the clients served at once.
+  int threads = 64;
   std::chrono::milliseconds deadline{3000};
   std::size_t maxBodyBytes = 16 * 1024;
   Rules rules;
