@@ -9,17 +9,17 @@ namespace server {
 namespace {
 
 constexpr std::array<Handler, kTypeCount> kHandlers{
-    handleReconnect,        handleNewUser,          handleMainData,         handleSaveMainData,
-    handleRifleStation,     handleSaveRifleStation, handlePartsStation,     handleSavePartsStation,
-    handleRifleList,        handleFitRifle,         handleAddRifle,         handlePartList,
-    handleNothing,          handleAddPart,          handlePartsQueue,       handleAddPartsQueue,
-    handleCancelPartBuild,  handleFinishPartBuild,  handleMovePartBuild,    handleAddRifleQueue,
-    handleCancelRifleBuild, handleFinishRifleBuild, handleMoveRifleBuild,   handleRifleQueue,
-    handleSelectRifle,      handleSaveSlotMachine,  handleSaveDaysInRow,    handleSaveGuide,
-    handleSaveBonus,        handleSaveCurrencies,   handleFriendList,       handleFriendSearch,
-    handleAddFriend,        handleAcceptFriend,     handlePendingCount,     handleRemoveFriend,
-    handlePendingCount,     handlePostScore,        handleFriendScores,     handleFinishedMissions,
-    handleInviter,          handleSetInviter,       handleInvitedCount,     handleNameOf,
+    handleReconnect,        handleNewUser,          handleMainData,       handleSaveMainData,
+    handleRifleStation,     handleSaveRifleStation, handlePartsStation,   handleSavePartsStation,
+    handleRifleList,        handleFitRifle,         handleAddRifle,       handlePartList,
+    handleNothing,          handleAddPart,          handlePartsQueue,     handleAddPartsQueue,
+    handleCancelPartBuild,  handleFinishPartBuild,  handleMovePartBuild,  handleAddRifleQueue,
+    handleCancelRifleBuild, handleFinishRifleBuild, handleMoveRifleBuild, handleRifleQueue,
+    handleSelectRifle,      handleSaveSlotMachine,  handleSaveDaysInRow,  handleSaveGuide,
+    handleSaveBonus,        handleSaveCurrencies,   handleFriendList,     handleFriendSearch,
+    handleAddFriend,        handleAcceptFriend,     handlePendingCount,   handleRemoveFriend,
+    handlePendingCount,     handlePostScore,        handleFriendScores,   handleFinishedMissions,
+    handleInviter,          handleSetInviter,       handleInvitedCount,   handleNameOf,
     handleNewGuestName,     handleServicesLogIn,
 };
 
@@ -76,7 +76,9 @@ std::string joinRows(const std::vector<std::string>& rows) {
   return out;
 }
 
-Answer refuse(const Request& request, std::string note) { return {neutralAnswer(request.type), std::move(note)}; }
+Answer refuse(const Request& request, std::string note) {
+  return {neutralAnswer(request.type), std::move(note)};
+}
 
 std::optional<std::int64_t> userOfMainKey(Tx& tx, std::string_view mainKey) {
   if (mainKey.empty()) return std::nullopt;

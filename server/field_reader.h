@@ -18,7 +18,9 @@ class FieldReader {
   std::size_t count() const { return fields_.size(); }
   bool ok() const { return !bad_; }
   // "field N malformed" for the log.
-  std::string problem() const { return bad_ ? "field " + std::to_string(*bad_) + " malformed" : std::string(); }
+  std::string problem() const {
+    return bad_ ? "field " + std::to_string(*bad_) + " malformed" : std::string();
+  }
 
   std::int32_t int32(std::size_t i) { return check(i, parseInt32(at(i))).value_or(0); }
   std::int32_t intIn(std::size_t i, std::int32_t lo, std::int32_t hi) {

@@ -54,7 +54,11 @@ struct GameServer::Impl {
 };
 
 GameServer::GameServer(ServerConfig config, AccessKeys keys, Store& store, RequestLog& log)
-    : impl_(std::make_unique<Impl>()), config_(std::move(config)), keys_(std::move(keys)), store_(store), log_(log) {
+    : impl_(std::make_unique<Impl>()),
+      config_(std::move(config)),
+      keys_(std::move(keys)),
+      store_(store),
+      log_(log) {
   httplib::Server& http = impl_->http;
   const std::string endpoint = endpointPath(config_.prefix);
   const bool loopback = isLoopbackHost(config_.host);

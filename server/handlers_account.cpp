@@ -19,8 +19,8 @@ void raiseGuestSequence(Tx& tx, std::int64_t n) {
 
 // Finds the account of a login, creating it (with its two stations) when there is none.
 std::int64_t findOrCreate(Tx& tx, const Login& login, const Request& request) {
-  auto existing =
-      tx.one("SELECT user_id, display_name FROM player WHERE login_kind = ? AND login_id = ?", {login.kind, login.id});
+  auto existing = tx.one("SELECT user_id, display_name FROM player WHERE login_kind = ? AND login_id = ?",
+                         {login.kind, login.id});
   if (existing) {
     std::int64_t userId = existing->integer(0);
     if (std::string_view(login.kind) == "gs" && existing->text(1) != login.displayName) {
@@ -31,12 +31,14 @@ std::int64_t findOrCreate(Tx& tx, const Login& login, const Request& request) {
   }
   auto created = tx.one(
       "INSERT INTO player (main_key, login_kind, login_id, display_name, name_fold, money, gold, created_at, "
-      "updated_at) VALUES (?,?,?,?,?,?,?,?,?) ON CONFLICT (login_kind, login_id) DO NOTHING RETURNING user_id",
-      {newKey(), login.kind, login.id, login.displayName, foldName(login.displayName), request.rules->startMoney,
-       request.rules->startGold, request.now, request.now});
+      "updated_at) VALUES (?,?,?,?,?,?,?,?,?) ON CONFLICT (login_kind, login_id) DO NOTHING RETURNING "
+      "user_id",
+      {newKey(), login.kind, login.id, login.displayName, foldName(login.displayName),
+       request.rules->startMoney, request.rules->startGold, request.now, request.now});
   if (!created) {
     // Another transaction created this login first; answer its account.
-    auto row = tx.one("SELECT user_id FROM player WHERE login_kind = ? AND login_id = ?", {login.kind, login.id});
+    auto row =
+        tx.one("SELECT user_id FROM player WHERE login_kind = ? AND login_id = ?", {login.kind, login.id});
     if (!row) throw StoreError(StoreError::Kind::kRetry, "account vanished while signing in");
     return row->integer(0);
   }
@@ -100,7 +102,9 @@ Answer handleNewGuestName(const Request& request, Store& store) {
   std::int64_t n = 0;
   store.write(request.deadline, [&](Tx& tx) {
     auto row = tx.one(
-        "UPDATE server_meta SET meta_value = meta_value + 1 WHERE meta_name = 'guest_seq' RETURNING meta_value", {});
+        "UPDATE server_meta SET meta_value = meta_value + 1 WHERE meta_name = 'guest_seq' RETURNING "
+        "meta_value",
+        {});
     if (!row) throw StoreError(StoreError::Kind::kDefect, "guest sequence missing");
     n = row->integer(0);
   });
@@ -121,7 +125,8 @@ Answer handleServicesLogIn(const Request& request, Store& store) {
     if (!linked && guestNumber(guestName)) {
       // Take over the guest account: it keeps its progress, and its guest name stops signing in.
       std::int64_t moved = tx.exec(
-          "UPDATE player SET login_kind = 'gs', login_id = ?, display_name = ?, name_fold = ?, updated_at = ? "
+          "UPDATE player SET login_kind = 'gs', login_id = ?, display_name = ?, name_fold = ?, updated_at = "
+          "? "
           "WHERE login_kind = 'guest' AND login_id = ?",
           {login.id, login.displayName, foldName(login.displayName), request.now, guestName});
       if (moved > 0) {

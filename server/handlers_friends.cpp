@@ -32,8 +32,8 @@ std::optional<std::vector<std::int32_t>> parseIdList(std::string_view text) {
 }
 
 std::string friendRow(const Row& row, int status, int accepted, int sentByThem) {
-  return row.text(0) + "$" + row.text(1) + "$" + std::to_string(status) + "$" + std::to_string(accepted) + "$" +
-         row.text(3) + "$" + std::to_string(sentByThem);
+  return row.text(0) + "$" + row.text(1) + "$" + std::to_string(status) + "$" + std::to_string(accepted) +
+         "$" + row.text(3) + "$" + std::to_string(sentByThem);
 }
 
 }  // namespace
@@ -70,14 +70,15 @@ Answer handleFriendSearch(const Request& request, Store& store) {
   std::vector<std::string> rows;
   store.read(request.deadline, [&](Tx& tx) {
     // Exact matches first, then prefix matches, then the rest; never the asking player.
-    for (const Row& row : tx.query(
-             "SELECT o.display_name, o.xp, f.accepted, o.user_id, f.requester FROM player o "
-             "LEFT JOIN friend_link f ON f.user_low = CASE WHEN o.user_id < ? THEN o.user_id ELSE ? END "
-             "AND f.user_high = CASE WHEN o.user_id < ? THEN ? ELSE o.user_id END "
-             "WHERE o.name_fold LIKE ? ESCAPE '!' AND o.user_id <> ? "
-             "ORDER BY CASE WHEN o.name_fold = ? THEN 0 WHEN o.name_fold LIKE ? ESCAPE '!' THEN 1 ELSE 2 END, "
-             "o.name_fold, o.user_id LIMIT 20",
-             {*me, *me, *me, *me, likeContains(folded), *me, folded, likePrefix(folded)})) {
+    for (const Row& row :
+         tx.query("SELECT o.display_name, o.xp, f.accepted, o.user_id, f.requester FROM player o "
+                  "LEFT JOIN friend_link f ON f.user_low = CASE WHEN o.user_id < ? THEN o.user_id ELSE ? END "
+                  "AND f.user_high = CASE WHEN o.user_id < ? THEN ? ELSE o.user_id END "
+                  "WHERE o.name_fold LIKE ? ESCAPE '!' AND o.user_id <> ? "
+                  "ORDER BY CASE WHEN o.name_fold = ? THEN 0 WHEN o.name_fold LIKE ? ESCAPE '!' THEN 1 ELSE "
+                  "2 END, "
+                  "o.name_fold, o.user_id LIMIT 20",
+                  {*me, *me, *me, *me, likeContains(folded), *me, folded, likePrefix(folded)})) {
       bool related = !row.isNull(4);
       int accepted = related ? static_cast<int>(row.integer(2)) : 0;
       int sentByThem = related && row.integer(4) == row.integer(3) ? 1 : 0;
@@ -102,7 +103,8 @@ Answer handleAddFriend(const Request& request, Store& store) {
       if (other == *me || !playerExists(tx, other)) continue;
       // An existing relation is left as it is: a waiting request never turns into a friendship here.
       tx.exec(
-          "INSERT INTO friend_link (user_low, user_high, requester, accepted, requested_at) VALUES (?,?,?,0,?) "
+          "INSERT INTO friend_link (user_low, user_high, requester, accepted, requested_at) VALUES "
+          "(?,?,?,0,?) "
           "ON CONFLICT (user_low, user_high) DO NOTHING",
           {std::min(*me, other), std::max(*me, other), *me, request.now});
     }

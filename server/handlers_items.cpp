@@ -41,7 +41,8 @@ Answer saveStation(const Request& request, Store& store, const char* kind) {
   store.write(request.deadline, [&](Tx& tx) {
     // A stale or replayed save never lowers the level; its start and payment are still stored.
     tx.exec(
-        "UPDATE station SET level = CASE WHEN ? > level THEN ? ELSE level END, upgrade_start = ?, paid_gold = ? "
+        "UPDATE station SET level = CASE WHEN ? > level THEN ? ELSE level END, upgrade_start = ?, paid_gold "
+        "= ? "
         "WHERE station_kind = ? AND user_id = (SELECT user_id FROM player WHERE main_key = ?)",
         {level, level, start, paidGold, kind, request.owner});
   });
@@ -66,11 +67,12 @@ Answer handleRifleList(const Request& request, Store& store) {
   std::vector<std::string> rows;
   if (request.owner.empty()) return refuse(request, "owner empty");
   store.read(request.deadline, [&](Tx& tx) {
-    for (const Row& row : tx.query(
-             "SELECT r.rifle_id, r.item_name, r.mag_part_id, r.scope_part_id, r.bipod_part_id, r.bullets_part_id, "
-             "r.selected, r.built FROM owned_rifle r JOIN player p ON p.user_id = r.user_id WHERE p.main_key = ? "
-             "ORDER BY r.rifle_id LIMIT 500",
-             {request.owner})) {
+    for (const Row& row : tx.query("SELECT r.rifle_id, r.item_name, r.mag_part_id, r.scope_part_id, "
+                                   "r.bipod_part_id, r.bullets_part_id, "
+                                   "r.selected, r.built FROM owned_rifle r JOIN player p ON p.user_id = "
+                                   "r.user_id WHERE p.main_key = ? "
+                                   "ORDER BY r.rifle_id LIMIT 500",
+                                   {request.owner})) {
       std::string line;
       for (std::size_t i = 0; i < 8; ++i) {
         if (i) line += '$';
@@ -155,7 +157,8 @@ Answer handleAddRifle(const Request& request, Store& store) {
       return;
     }
     auto created = tx.one(
-        "INSERT INTO owned_rifle (user_id, item_name, mag_part_id, scope_part_id, bipod_part_id, bullets_part_id, "
+        "INSERT INTO owned_rifle (user_id, item_name, mag_part_id, scope_part_id, bipod_part_id, "
+        "bullets_part_id, "
         "selected, built, created_at) VALUES (?,?,?,?,?,?,?,?,?) RETURNING rifle_id",
         {*userId, name, Value::idOrNull(parts[0]), Value::idOrNull(parts[1]), Value::idOrNull(parts[2]),
          Value::idOrNull(parts[3]), selected, built, request.now});

@@ -42,8 +42,8 @@ Answer handleSaveMainData(const Request& request, Store& store) {
         "UPDATE player SET money = ?, gold = ?, xp = CASE WHEN ? > xp THEN ? ELSE xp END, mission_info = ?, "
         "slot_bought = ?, slot_build_start = ?, guide_finished = ?, last_login_time = ?, days_in_row = ?, "
         "bonus_name = ?, bonus_time = ?, updated_at = ? WHERE main_key = ?",
-        {money, gold, xp, xp, missionInfo, slotBought, slotStart, guide, lastLogin, days, bonusName, bonusTime,
-         request.now, request.owner});
+        {money, gold, xp, xp, missionInfo, slotBought, slotStart, guide, lastLogin, days, bonusName,
+         bonusTime, request.now, request.owner});
   });
   return answer;
 }

@@ -32,7 +32,8 @@ Answer handlePostScore(const Request& request, Store& store) {
     if (me && plausible && tx.one("SELECT 1 FROM player WHERE user_id = ?", {*me})) {
       // Keep the best score and the time it was first reached.
       tx.exec(
-          "INSERT INTO mission_result (user_id, mission_id, best_score, best_at, first_won_at) VALUES (?,?,?,?,?) "
+          "INSERT INTO mission_result (user_id, mission_id, best_score, best_at, first_won_at) VALUES "
+          "(?,?,?,?,?) "
           "ON CONFLICT (user_id, mission_id) DO UPDATE SET "
           "best_at = CASE WHEN excluded.best_score > mission_result.best_score THEN excluded.best_at "
           "ELSE mission_result.best_at END, "
@@ -40,10 +41,11 @@ Answer handlePostScore(const Request& request, Store& store) {
           "ELSE mission_result.best_score END",
           {*me, mission, score, request.now, request.now});
     }
-    answer.text = scoreRows(tx.query(
-        "SELECT m.best_score, p.display_name, p.user_id FROM mission_result m JOIN player p "
-        "ON p.user_id = m.user_id WHERE m.mission_id = ? ORDER BY m.best_score DESC, m.best_at, m.user_id LIMIT 10",
-        {mission}));
+    answer.text = scoreRows(
+        tx.query("SELECT m.best_score, p.display_name, p.user_id FROM mission_result m JOIN player p "
+                 "ON p.user_id = m.user_id WHERE m.mission_id = ? ORDER BY m.best_score DESC, m.best_at, "
+                 "m.user_id LIMIT 10",
+                 {mission}));
   });
   return answer;
 }
@@ -55,13 +57,13 @@ Answer handleFriendScores(const Request& request, Store& store) {
   if (!me) return refuse(request, "owner not an account number");
   Answer answer;
   store.read(request.deadline, [&](Tx& tx) {
-    answer.text = scoreRows(tx.query(
-        "SELECT m.best_score, p.display_name, p.user_id FROM mission_result m JOIN player p "
-        "ON p.user_id = m.user_id WHERE m.mission_id = ? AND (m.user_id = ? OR m.user_id IN "
-        "(SELECT CASE WHEN user_low = ? THEN user_high ELSE user_low END FROM friend_link "
-        "WHERE (user_low = ? OR user_high = ?) AND accepted = 1)) "
-        "ORDER BY m.best_score DESC, m.best_at, m.user_id LIMIT 10",
-        {*mission, *me, *me, *me, *me}));
+    answer.text = scoreRows(
+        tx.query("SELECT m.best_score, p.display_name, p.user_id FROM mission_result m JOIN player p "
+                 "ON p.user_id = m.user_id WHERE m.mission_id = ? AND (m.user_id = ? OR m.user_id IN "
+                 "(SELECT CASE WHEN user_low = ? THEN user_high ELSE user_low END FROM friend_link "
+                 "WHERE (user_low = ? OR user_high = ?) AND accepted = 1)) "
+                 "ORDER BY m.best_score DESC, m.best_at, m.user_id LIMIT 10",
+                 {*mission, *me, *me, *me, *me}));
   });
   return answer;
 }
@@ -71,8 +73,8 @@ Answer handleFinishedMissions(const Request& request, Store& store) {
   if (!me) return refuse(request, "owner not an account number");
   std::vector<std::string> ids;
   store.read(request.deadline, [&](Tx& tx) {
-    for (const Row& row : tx.query("SELECT mission_id FROM mission_result WHERE user_id = ? ORDER BY mission_id",
-                                   {*me})) {
+    for (const Row& row :
+         tx.query("SELECT mission_id FROM mission_result WHERE user_id = ? ORDER BY mission_id", {*me})) {
       ids.push_back(row.text(0));
     }
   });

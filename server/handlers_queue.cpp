@@ -65,13 +65,14 @@ Answer addToQueue(const Request& request, Store& store, const QueueItem& item) {
         answer = refuse(request, "rifle cap reached");
         return;
       }
-      itemId = tx.one(
-                     "INSERT INTO owned_rifle (user_id, item_name, mag_part_id, scope_part_id, bipod_part_id, "
-                     "bullets_part_id, selected, built, created_at) VALUES (?,?,?,?,?,?,?,?,?) RETURNING rifle_id",
-                     {userId, item.name, Value::idOrNull(item.parts[0]), Value::idOrNull(item.parts[1]),
-                      Value::idOrNull(item.parts[2]), Value::idOrNull(item.parts[3]), item.selected, item.built,
-                      request.now})
-                   ->integer(0);
+      itemId =
+          tx.one(
+                "INSERT INTO owned_rifle (user_id, item_name, mag_part_id, scope_part_id, bipod_part_id, "
+                "bullets_part_id, selected, built, created_at) VALUES (?,?,?,?,?,?,?,?,?) RETURNING rifle_id",
+                {userId, item.name, Value::idOrNull(item.parts[0]), Value::idOrNull(item.parts[1]),
+                 Value::idOrNull(item.parts[2]), Value::idOrNull(item.parts[3]), item.selected, item.built,
+                 request.now})
+              ->integer(0);
     } else {
       if (tx.one("SELECT COUNT(*) FROM owned_part WHERE user_id = ?", {userId})->integer(0) >= kMaxParts) {
         answer = refuse(request, "part cap reached");
@@ -85,10 +86,12 @@ Answer addToQueue(const Request& request, Store& store, const QueueItem& item) {
     }
     std::string queueKey = newKey();
     tx.exec(
-        "INSERT INTO build_queue (queue_key, station_key, rifle_id, part_id, item_name, part_kind, build_start, "
+        "INSERT INTO build_queue (queue_key, station_key, rifle_id, part_id, item_name, part_kind, "
+        "build_start, "
         "paid_gold, created_at) VALUES (?,?,?,?,?,?,?,?,?)",
-        {queueKey, item.stationKey, rifle ? Value(itemId) : Value::null(), rifle ? Value::null() : Value(itemId),
-         item.name, rifle ? Value::null() : Value(item.partKind), item.start, item.paidGold, request.now});
+        {queueKey, item.stationKey, rifle ? Value(itemId) : Value::null(),
+         rifle ? Value::null() : Value(itemId), item.name, rifle ? Value::null() : Value(item.partKind),
+         item.start, item.paidGold, request.now});
     answer.text = std::to_string(itemId) + "$" + queueKey;
   });
   return answer;
@@ -142,11 +145,12 @@ Answer handlePartsQueue(const Request& request, Store& store) {
   std::vector<std::string> rows;
   if (request.owner.empty()) return refuse(request, "owner empty");
   store.read(request.deadline, [&](Tx& tx) {
-    for (const Row& row : tx.query(
-             "SELECT q.part_id, q.station_key, q.build_start, q.paid_gold, q.item_name, q.part_kind, q.queue_key "
-             "FROM build_queue q JOIN station s ON s.station_key = q.station_key "
-             "WHERE q.station_key = ? AND s.station_kind = 'parts' ORDER BY q.queue_seq",
-             {request.owner})) {
+    for (const Row& row :
+         tx.query("SELECT q.part_id, q.station_key, q.build_start, q.paid_gold, q.item_name, q.part_kind, "
+                  "q.queue_key "
+                  "FROM build_queue q JOIN station s ON s.station_key = q.station_key "
+                  "WHERE q.station_key = ? AND s.station_kind = 'parts' ORDER BY q.queue_seq",
+                  {request.owner})) {
       std::string line;
       for (std::size_t i = 0; i < 7; ++i) line += (i ? "$" : "") + row.text(i);
       rows.push_back(std::move(line));
@@ -159,11 +163,11 @@ Answer handleRifleQueue(const Request& request, Store& store) {
   std::vector<std::string> rows;
   if (request.owner.empty()) return refuse(request, "owner empty");
   store.read(request.deadline, [&](Tx& tx) {
-    for (const Row& row : tx.query(
-             "SELECT q.rifle_id, q.station_key, q.build_start, q.paid_gold, q.item_name, q.queue_key "
-             "FROM build_queue q JOIN station s ON s.station_key = q.station_key "
-             "WHERE q.station_key = ? AND s.station_kind = 'rifle' ORDER BY q.queue_seq",
-             {request.owner})) {
+    for (const Row& row :
+         tx.query("SELECT q.rifle_id, q.station_key, q.build_start, q.paid_gold, q.item_name, q.queue_key "
+                  "FROM build_queue q JOIN station s ON s.station_key = q.station_key "
+                  "WHERE q.station_key = ? AND s.station_kind = 'rifle' ORDER BY q.queue_seq",
+                  {request.owner})) {
       std::string line;
       for (std::size_t i = 0; i < 6; ++i) line += (i ? "$" : "") + row.text(i);
       rows.push_back(std::move(line));

@@ -31,7 +31,8 @@ std::string Metrics::render() const {
   for (std::size_t i = 0; i < kBuckets.size(); ++i) {
     cumulative += bucketCounts_[i];
     std::snprintf(le, sizeof le, "%g", kBuckets[i]);
-    out += std::string("sniper_request_seconds_bucket{le=\"") + le + "\"} " + std::to_string(cumulative) + "\n";
+    out +=
+        std::string("sniper_request_seconds_bucket{le=\"") + le + "\"} " + std::to_string(cumulative) + "\n";
   }
   cumulative += bucketCounts_.back();
   out += "sniper_request_seconds_bucket{le=\"+Inf\"} " + std::to_string(cumulative) + "\n";

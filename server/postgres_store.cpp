@@ -95,7 +95,8 @@ class PostgresTx : public Tx {
         if (PQgetisnull(r.res, i, j)) {
           row.cells.emplace_back();
         } else {
-          row.cells.emplace_back(std::string(PQgetvalue(r.res, i, j), static_cast<std::size_t>(PQgetlength(r.res, i, j))));
+          row.cells.emplace_back(
+              std::string(PQgetvalue(r.res, i, j), static_cast<std::size_t>(PQgetlength(r.res, i, j))));
         }
       }
       rows.push_back(std::move(row));
@@ -120,11 +121,15 @@ class PostgresTx : public Tx {
     texts.reserve(params.size());
     for (const Value& v : params) {
       switch (v.kind()) {
-        case Value::Kind::kNull: types.push_back(kInt8Oid), texts.emplace_back(), signature += 'n'; break;
+        case Value::Kind::kNull:
+          types.push_back(kInt8Oid), texts.emplace_back(), signature += 'n';
+          break;
         case Value::Kind::kInt:
           types.push_back(kInt8Oid), texts.push_back(std::to_string(v.integer())), signature += 'i';
           break;
-        case Value::Kind::kText: types.push_back(kTextOid), texts.push_back(v.text()), signature += 't'; break;
+        case Value::Kind::kText:
+          types.push_back(kTextOid), texts.push_back(v.text()), signature += 't';
+          break;
       }
     }
     std::size_t k = 0;
@@ -143,8 +148,8 @@ class PostgresTx : public Tx {
       if (PQresultStatus(prep.res) != PGRES_COMMAND_OK) c_.fail(prep.res, "postgresql prepare");
       it = c_.prepared.emplace(key, name).first;
     }
-    PGresult* res = PQexecPrepared(c_.conn, it->second.c_str(), static_cast<int>(values.size()), values.data(),
-                                   nullptr, nullptr, 0);
+    PGresult* res = PQexecPrepared(c_.conn, it->second.c_str(), static_cast<int>(values.size()),
+                                   values.data(), nullptr, nullptr, 0);
     auto st = PQresultStatus(res);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
       Result guard(res);

@@ -20,10 +20,10 @@ inline constexpr std::size_t kOwnerMaxBytes = 128;
 inline constexpr std::size_t kPayloadMaxBytes = 4096;
 
 struct Request {
-  int type = -1;            // 0..45, or -1 for a type text that is not one of them
-  std::string owner;        // form field "lkqp897"
-  std::string payload;      // form field "UseDat"
-  std::int64_t now = 0;     // server clock, Unix seconds
+  int type = -1;         // 0..45, or -1 for a type text that is not one of them
+  std::string owner;     // form field "lkqp897"
+  std::string payload;   // form field "UseDat"
+  std::int64_t now = 0;  // server clock, Unix seconds
   Deadline deadline = Deadline::max();
   const Rules* rules = nullptr;
 };

@@ -39,7 +39,8 @@ std::string escapeForLog(std::string_view text) {
 void RequestLog::request(std::string_view address, int type, int status, double ms, std::string_view note) {
   char timing[32];
   std::snprintf(timing, sizeof timing, "%.2f", ms);
-  std::string line = utcNow() + " " + escapeForLog(address) + " type=" + (type < 0 ? "-" : std::to_string(type)) +
+  std::string line = utcNow() + " " + escapeForLog(address) +
+                     " type=" + (type < 0 ? "-" : std::to_string(type)) +
                      " status=" + std::to_string(status) + " ms=" + timing;
   if (!note.empty()) line += " note=\"" + escapeForLog(note) + "\"";
   write(line);

@@ -23,11 +23,11 @@ class Sql {
 class Value {
  public:
   enum class Kind { kNull, kInt, kText };
-  Value(std::int64_t v) : kind_(Kind::kInt), int_(v) {}  // NOLINT
-  Value(int v) : kind_(Kind::kInt), int_(v) {}           // NOLINT
-  Value(std::string_view v) : kind_(Kind::kText), text_(v) {}  // NOLINT
+  Value(std::int64_t v) : kind_(Kind::kInt), int_(v) {}          // NOLINT
+  Value(int v) : kind_(Kind::kInt), int_(v) {}                   // NOLINT
+  Value(std::string_view v) : kind_(Kind::kText), text_(v) {}    // NOLINT
   Value(const std::string& v) : kind_(Kind::kText), text_(v) {}  // NOLINT
-  Value(const char* v) : kind_(Kind::kText), text_(v) {}  // NOLINT
+  Value(const char* v) : kind_(Kind::kText), text_(v) {}         // NOLINT
   static Value null() { return Value(); }
   // 0 stands for "no row" in the protocol; it is stored as NULL.
   static Value idOrNull(std::int64_t id) { return id == 0 ? null() : Value(id); }

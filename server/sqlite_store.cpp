@@ -75,7 +75,8 @@ int progressHandler(void* conn) {
 
 std::unique_ptr<Connection> openConnection(const SqliteOptions& options, bool readOnly) {
   auto conn = std::make_unique<Connection>();
-  int flags = SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  int flags =
+      SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   int rc = sqlite3_open_v2(options.path.c_str(), &conn->db, flags, nullptr);
   if (rc != SQLITE_OK) conn->fail(rc, "cannot open sqlite store");
   sqlite3_extended_result_codes(conn->db, 1);
@@ -114,10 +115,15 @@ class SqliteTx : public Tx {
     for (const Value& v : params) {
       int rc = SQLITE_OK;
       switch (v.kind()) {
-        case Value::Kind::kNull: rc = sqlite3_bind_null(stmt, index); break;
-        case Value::Kind::kInt: rc = sqlite3_bind_int64(stmt, index, v.integer()); break;
+        case Value::Kind::kNull:
+          rc = sqlite3_bind_null(stmt, index);
+          break;
+        case Value::Kind::kInt:
+          rc = sqlite3_bind_int64(stmt, index, v.integer());
+          break;
         case Value::Kind::kText:
-          rc = sqlite3_bind_text(stmt, index, v.text().data(), static_cast<int>(v.text().size()), SQLITE_TRANSIENT);
+          rc = sqlite3_bind_text(stmt, index, v.text().data(), static_cast<int>(v.text().size()),
+                                 SQLITE_TRANSIENT);
           break;
       }
       if (rc != SQLITE_OK) conn_.fail(rc, "sqlite bind");

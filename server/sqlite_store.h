@@ -9,7 +9,7 @@
 namespace server {
 
 struct SqliteOptions {
-  std::string path;        // a file, or ":memory:" for a private in-memory store
+  std::string path;         // a file, or ":memory:" for a private in-memory store
   int readConnections = 4;  // ignored for ":memory:", which reads through the writer
   int busyTimeoutMs = 2000;
 };

@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kClients = 64;
 constexpr int kThreads = 64;  // one per client: the library serves a connection per thread
-constexpr int kRounds = 20;  // each client signs in and plays this many save rounds
+constexpr int kRounds = 20;   // each client signs in and plays this many save rounds
 
 struct Stats {
   double requestsPerSecond = 0;
@@ -93,7 +93,8 @@ std::string fieldOf(const std::string& text, std::size_t i) {
 }
 
 // One client: the start-up chain, then rounds of the saves a session makes.
-void gameClient(int port, const std::string& key, int c, std::vector<double>& lat, std::atomic<std::size_t>& fail) {
+void gameClient(int port, const std::string& key, int c, std::vector<double>& lat,
+                std::atomic<std::size_t>& fail) {
   httplib::Client client("127.0.0.1", port);
   client.set_keep_alive(true);
   client.set_tcp_nodelay(true);
@@ -113,8 +114,8 @@ void gameClient(int port, const std::string& key, int c, std::vector<double>& la
     std::string n = std::to_string(r);
     t.post(form(key, 3, main, std::to_string(1000 + r) + "$100$" + n + "$0$0$$0$$1$$"));
     t.post(form(key, 5, main, "1$3/8/2021 10:00:00 AM$0"));
-    std::string q = t.post(form(key, 19, "", "R" + n + "$NULL$NULL$NULL$NULL$" + main + "$0$0$" + sr +
-                                                  "$3/8/2021 10:00:00 AM$0"));
+    std::string q = t.post(form(
+        key, 19, "", "R" + n + "$NULL$NULL$NULL$NULL$" + main + "$0$0$" + sr + "$3/8/2021 10:00:00 AM$0"));
     t.post(form(key, 21, fieldOf(q, 1), ""));
     t.post(form(key, 37, id, std::to_string(r % 50) + "$" + std::to_string(100 + c)));
     t.post(form(key, 8, main, ""));

@@ -13,8 +13,8 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "server/access_keys.h"
@@ -41,8 +41,9 @@ int freePort() {
 class ServerProcess {
  public:
   ServerProcess(int port, const std::string& storeFile, const std::string& key) : port_(port) {
-    std::vector<std::string> args{SNIPER_SERVER_BIN, "--listen", "127.0.0.1:" + std::to_string(port),
-                                  "--store", "sqlite:" + storeFile, "--quiet"};
+    std::vector<std::string> args{
+        SNIPER_SERVER_BIN,     "--listen", "127.0.0.1:" + std::to_string(port), "--store",
+        "sqlite:" + storeFile, "--quiet"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -94,8 +95,8 @@ TEST(Crash, KillDuringWritesLosesNothingAnswered) {
   ASSERT_TRUE(server->waitReady(key));
 
   auto form = [&](int type, const std::string& owner, const std::string& payload) {
-    return "reLzTeThvYvTe=" + key + "&lkqp897=" + encodeFormValue(owner) + "&UseDat=" + encodeFormValue(payload) +
-           "&type=" + std::to_string(type);
+    return "reLzTeThvYvTe=" + key + "&lkqp897=" + encodeFormValue(owner) +
+           "&UseDat=" + encodeFormValue(payload) + "&type=" + std::to_string(type);
   };
   std::mutex mutex;
   std::vector<Written> written;
@@ -107,8 +108,10 @@ TEST(Crash, KillDuringWritesLosesNothingAnswered) {
       httplib::Client client("127.0.0.1", port);
       client.set_read_timeout(2, 0);
       client.set_connection_timeout(1, 0);
-      auto post = [&](int type, const std::string& owner, const std::string& payload) -> std::optional<std::string> {
-        auto res = client.Post("/GetData.php", form(type, owner, payload), "application/x-www-form-urlencoded");
+      auto post = [&](int type, const std::string& owner,
+                      const std::string& payload) -> std::optional<std::string> {
+        auto res =
+            client.Post("/GetData.php", form(type, owner, payload), "application/x-www-form-urlencoded");
         if (!res || res->status != 200) return std::nullopt;
         return res->body;
       };

@@ -1,7 +1,7 @@
 #include "tests/server/pg_cluster.h"
 
-#include <libpq-fe.h>
 #include <fcntl.h>
+#include <libpq-fe.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -94,7 +94,8 @@ std::unique_ptr<PgCluster> PgCluster::start(std::string* reason) {
     return runProgram(std::move(args));
   };
   std::string data = c->dir_ + "/data";
-  if (as({c->bin_ + "/initdb", "-D", data, "-A", "trust", "-U", "postgres", "--no-sync", "-E", "UTF8"}) != 0) {
+  if (as({c->bin_ + "/initdb", "-D", data, "-A", "trust", "-U", "postgres", "--no-sync", "-E", "UTF8"}) !=
+      0) {
     *reason = "initdb failed";
     return nullptr;
   }
@@ -103,8 +104,8 @@ std::unique_ptr<PgCluster> PgCluster::start(std::string* reason) {
     std::string opts = "-p " + std::to_string(c->port_) + " -k " + c->dir_ +
                        " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off"
                        " -c full_page_writes=off -c max_connections=200";
-    if (as({c->bin_ + "/pg_ctl", "-D", data, "-o", opts, "-l", c->dir_ + "/log", "-w", "-t", "30", "start"}) ==
-        0) {
+    if (as({c->bin_ + "/pg_ctl", "-D", data, "-o", opts, "-l", c->dir_ + "/log", "-w", "-t", "30",
+            "start"}) == 0) {
       return c;
     }
   }

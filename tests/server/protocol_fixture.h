@@ -44,9 +44,7 @@ class ProtocolTest : public ::testing::Test {
     return a;
   }
 
-  void setXp(const Account& a, int xp) {
-    ask(3, a.main, "1000$100$" + std::to_string(xp) + "$0$0$$0$$1$$");
-  }
+  void setXp(const Account& a, int xp) { ask(3, a.main, "1000$100$" + std::to_string(xp) + "$0$0$$0$$1$$"); }
 
   // Player A (guest gh42: XP 950, guide 5, streak 2, rifle station level 3, two built parts, a part
   // build queued, a built selected rifle, mission 3 won with 250), Ann (services id G-2, XP 700, a

@@ -41,8 +41,11 @@ TEST_F(ProtocolTest, NewGuestLoadChain) {
   EXPECT_EQ(sr, "1$$" + field(sr, 2) + "$0");
   EXPECT_EQ(sp, "1$$" + field(sp, 2) + "$0");
   EXPECT_TRUE(isKey(field(sr, 2)) && isKey(field(sp, 2)) && field(sr, 2) != field(sp, 2));
-  expectAnswers(srv(), {{11, key, "", ""}, {8, key, "", ""}, {39, id, "", ""},
-                        {23, field(sr, 2), "", ""}, {14, field(sp, 2), "", ""}});
+  expectAnswers(srv(), {{11, key, "", ""},
+                        {8, key, "", ""},
+                        {39, id, "", ""},
+                        {23, field(sr, 2), "", ""},
+                        {14, field(sp, 2), "", ""}});
   // Signing in again is the same account with the same rows; the guest counter moved past gh2.
   EXPECT_EQ(ask(1, "gh2", "gh2"), id);
   EXPECT_EQ(ask(2, id), main);
@@ -53,23 +56,27 @@ TEST_F(ProtocolTest, NewGuestLoadChain) {
 TEST_F(ProtocolTest, ReturningPlayerLoadChain) {
   seed();
   const Account& a = a_;
-  expectAnswers(srv(), {
-      {1, "gh42", "gh42", a.id},
-      {2, a.id, "", "1000$100$950$0$0$$5$3/7/2021 4:05:09 PM$2$$$" + a.main + "$0"},
-      {4, a.main, "", "3$$" + a.rifleStation + "$0"},
-      {6, a.main, "", "1$$" + a.partsStation + "$0"},
-      {11, a.main, "", scope_ + "$Scope4x$1$1;" + ap_ + "$AP$2$1;" + bipod_ + "$Bipod$3$0"},
-      {8, a.main, "", rifle_ + "$M1$$" + scope_ + "$$" + ap_ + "$1$1"},
-      {39, a.id, "", "3"},
-      {23, a.rifleStation, "", ""},
-      {14, a.partsStation, "", bipod_ + "$" + a.partsStation + "$3/7/2021 4:00:00 PM$0$Bipod$3$" + q7_},
-  });
+  expectAnswers(
+      srv(),
+      {
+          {1, "gh42", "gh42", a.id},
+          {2, a.id, "", "1000$100$950$0$0$$5$3/7/2021 4:05:09 PM$2$$$" + a.main + "$0"},
+          {4, a.main, "", "3$$" + a.rifleStation + "$0"},
+          {6, a.main, "", "1$$" + a.partsStation + "$0"},
+          {11, a.main, "", scope_ + "$Scope4x$1$1;" + ap_ + "$AP$2$1;" + bipod_ + "$Bipod$3$0"},
+          {8, a.main, "", rifle_ + "$M1$$" + scope_ + "$$" + ap_ + "$1$1"},
+          {39, a.id, "", "3"},
+          {23, a.rifleStation, "", ""},
+          {14, a.partsStation, "", bipod_ + "$" + a.partsStation + "$3/7/2021 4:00:00 PM$0$Bipod$3$" + q7_},
+      });
 }
 
 TEST_F(ProtocolTest, ConcurrentLoadChainGivesTheSameAnswers) {
   seed();
-  std::vector<Case> chain = {{1, "gh42", "gh42", a_.id}, {4, a_.main, "", "3$$" + a_.rifleStation + "$0"},
-                             {6, a_.main, "", "1$$" + a_.partsStation + "$0"}, {39, a_.id, "", "3"},
+  std::vector<Case> chain = {{1, "gh42", "gh42", a_.id},
+                             {4, a_.main, "", "3$$" + a_.rifleStation + "$0"},
+                             {6, a_.main, "", "1$$" + a_.partsStation + "$0"},
+                             {39, a_.id, "", "3"},
                              {1, "G-2", "Ann", ann_.id}};
   std::vector<std::thread> threads;
   std::vector<std::string> got(chain.size() * 4);
@@ -85,9 +92,15 @@ TEST_F(ProtocolTest, ConcurrentLoadChainGivesTheSameAnswers) {
 
 TEST_F(ProtocolTest, BrokenChainAnswersNothing) {
   seed();
-  expectAnswers(srv(), {{2, "999999", "", ""}, {2, "0", "", ""}, {2, "abc", "", ""}, {2, "", "", ""},
-                        {4, "0123456789abcdef0123456789abcdef", "", ""}, {23, a_.partsStation, "", ""},
-                        {14, a_.rifleStation, "", ""}, {8, "nope", "", ""}, {11, "", "", ""}});
+  expectAnswers(srv(), {{2, "999999", "", ""},
+                        {2, "0", "", ""},
+                        {2, "abc", "", ""},
+                        {2, "", "", ""},
+                        {4, "0123456789abcdef0123456789abcdef", "", ""},
+                        {23, a_.partsStation, "", ""},
+                        {14, a_.rifleStation, "", ""},
+                        {8, "nope", "", ""},
+                        {11, "", "", ""}});
 }
 
 TEST_F(ProtocolTest, ServicesSignInUpdatesTheName) {
@@ -123,7 +136,8 @@ TEST_F(ProtocolTest, ConcurrentGuestsGetDistinctNames) {
   // Concurrent first sign-ins of one login make one account.
   std::vector<std::string> ids(6);
   threads.clear();
-  for (std::size_t i = 0; i < ids.size(); ++i) threads.emplace_back([&, i] { ids[i] = ask(1, "gh77", "gh77"); });
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    threads.emplace_back([&, i] { ids[i] = ask(1, "gh77", "gh77"); });
   for (auto& t : threads) t.join();
   EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 1u);
 }
@@ -169,24 +183,27 @@ TEST_F(ProtocolTest, RifleBuildCancelAndSkip) {
   queue = ask(23, sr);
   rifles = ask(8, m);
   std::string base = "M9$NULL$NULL$NULL$NULL$" + m + "$0$0$";
-  expectAnswers(srv(), {
-      {20, "", "", ""},
-      {20, q7_, "", ""},  // a parts queue key under the rifle type
-      {21, q9, "", ""},   // already gone
-      {19, "", "M9$NULL$NULL$NULL$NULL$" + m + "$0$0$" + ann_.rifleStation + "$3/8/2021 3:00:00 PM$0", "0"},
-      {19, "", base + sr + "$3/8/2021 3:00:00 PM", "0"},            // 10 fields
-      {19, "", base + sr + "$2021-03-08 10:00$0", "0"},             // not the game's date form
-      {19, "", base + sr + "$3/8/2021 3:00:00 PM$0", "0"},          // a fourth row
-      {19, "", "M9$" + annScope_ + "$NULL$NULL$NULL$" + m + "$0$0$" + sr + "$3/8/2021 3:00:00 PM$0", "0"},
-  });
+  expectAnswers(
+      srv(),
+      {
+          {20, "", "", ""},
+          {20, q7_, "", ""},  // a parts queue key under the rifle type
+          {21, q9, "", ""},   // already gone
+          {19, "", "M9$NULL$NULL$NULL$NULL$" + m + "$0$0$" + ann_.rifleStation + "$3/8/2021 3:00:00 PM$0",
+           "0"},
+          {19, "", base + sr + "$3/8/2021 3:00:00 PM", "0"},    // 10 fields
+          {19, "", base + sr + "$2021-03-08 10:00$0", "0"},     // not the game's date form
+          {19, "", base + sr + "$3/8/2021 3:00:00 PM$0", "0"},  // a fourth row
+          {19, "", "M9$" + annScope_ + "$NULL$NULL$NULL$" + m + "$0$0$" + sr + "$3/8/2021 3:00:00 PM$0", "0"},
+      });
   EXPECT_EQ(ask(23, sr), queue);
   EXPECT_EQ(ask(8, m), rifles);
 }
 
 TEST_F(ProtocolTest, CancelAfterFinishKeepsTheBuiltItem) {
   seed();
-  std::string b = ask(19, "", "M2$NULL$NULL$NULL$NULL$" + a_.main + "$0$0$" + a_.rifleStation +
-                                  "$3/8/2021 10:00:00 AM$0");
+  std::string b = ask(
+      19, "", "M2$NULL$NULL$NULL$NULL$" + a_.main + "$0$0$" + a_.rifleStation + "$3/8/2021 10:00:00 AM$0");
   EXPECT_EQ(ask(21, field(b, 1)), "");
   EXPECT_EQ(ask(20, field(b, 1)), "");
   EXPECT_NE(ask(8, a_.main).find(field(b, 0) + "$M2$$$$$0$1"), std::string::npos);
@@ -262,8 +279,12 @@ TEST_F(ProtocolTest, MissionScores) {
   for (int i = 0; i < 10; ++i) ask(37, signIn("G-x" + std::to_string(i), "P" + std::to_string(i)).id, "17$1");
   EXPECT_EQ(splitFields(ask(37, a, "17$1"), ';').size(), 10u);
   std::string list = ask(38, a, "17");
-  expectAnswers(srv(), {{37, a, "17", ""}, {37, a, "1000$5", ""}, {37, a, "-1$5", ""}, {37, a, "17$abc", ""},
-                        {38, a, "abc", ""}, {38, "0", "17", ""}});
+  expectAnswers(srv(), {{37, a, "17", ""},
+                        {37, a, "1000$5", ""},
+                        {37, a, "-1$5", ""},
+                        {37, a, "17$abc", ""},
+                        {38, a, "abc", ""},
+                        {38, "0", "17", ""}});
   EXPECT_EQ(ask(37, "999999", "5$900"), "");  // an unknown player stores nothing (mission 5 stays empty)
   EXPECT_EQ(ask(37, a, "5$2000000"), "");     // implausible score not stored
   EXPECT_EQ(ask(39, a), "3;17");
@@ -288,8 +309,13 @@ TEST_F(ProtocolTest, FriendsAddAcceptRemove) {
   EXPECT_EQ(ask(30, a), "Ann$700$1$1$" + ann + "$0");
   EXPECT_EQ(ask(30, ann), "gh42$950$1$1$" + a + "$1");
   EXPECT_EQ(field(ask(2, a), 12), "1");
-  expectAnswers(srv(), {{42, a, "600", "1"}, {42, a, "1200", "1"}, {42, a, "2400", "0"},
-                        {42, a, "2147483647", "0"}, {42, a, "x", "0"}, {43, a, ann, "Ann"}, {43, a, "999999", ""}});
+  expectAnswers(srv(), {{42, a, "600", "1"},
+                        {42, a, "1200", "1"},
+                        {42, a, "2400", "0"},
+                        {42, a, "2147483647", "0"},
+                        {42, a, "x", "0"},
+                        {43, a, ann, "Ann"},
+                        {43, a, "999999", ""}});
   ask(35, a, ann);
   expectAnswers(srv(), {{30, a, "", ""}, {30, ann, "", ""}, {36, ann, "", "0"}});
   // No-ops and idempotency.
@@ -333,8 +359,8 @@ TEST_F(ProtocolTest, FriendSearchIsLiteral) {
                         {31, a_.id, "gh42", ""}});  // never oneself
   // Exact matches first, then prefix matches, then the rest.
   Account x1 = signIn("G-s1", "xann"), x2 = signIn("G-s2", "Anna");
-  EXPECT_EQ(ask(31, bob_.id, "ann"), "Ann$700$0$0$" + ann_.id + "$0;Anna$0$0$0$" + x2.id + "$0;xann$0$0$0$" +
-                                         x1.id + "$0");
+  EXPECT_EQ(ask(31, bob_.id, "ann"),
+            "Ann$700$0$0$" + ann_.id + "$0;Anna$0$0$0$" + x2.id + "$0;xann$0$0$0$" + x1.id + "$0");
 }
 
 TEST_F(ProtocolTest, Invitations) {
@@ -369,19 +395,20 @@ TEST_F(ProtocolTest, ShopItemsAndAssembly) {
   EXPECT_NE(ask(8, m).find(r + "$M6$$" + s8 + "$$" + ap_ + "$1$1"), std::string::npos);
   EXPECT_NE(ask(8, m).find(rifle_ + "$M1$$" + scope_ + "$$" + ap_ + "$0$1"), std::string::npos);
   std::string mine = ask(8, m), anns = ask(8, ann_.main);
-  for (const Case& c : std::vector<Case>{{9, r, "NULL$" + annScope_ + "$NULL$NULL", ""},
-                                         {9, r, "NULL$" + bipod_ + "$NULL$NULL", ""},
-                                         {9, r, "NULL$" + ap_ + "$NULL$NULL", ""},  // bullets in the scope slot
-                                         {9, r, "NULL$x$NULL$NULL", ""},
-                                         {9, r, "NULL$NULL$NULL", ""},
-                                         {9, "0", "NULL$NULL$NULL$NULL", ""},
-                                         {24, m, annRifle_, ""},
-                                         {24, ann_.main, r, ""},
-                                         {24, m, "0", ""},
-                                         {10, "", "M7$NULL$NULL$NULL$NULL$unknownkey$0$1", ""},
-                                         {10, "", "M7$NULL$" + annScope_ + "$NULL$NULL$" + m + "$0$1", ""},
-                                         {13, "", "Scope$9$" + m + "$1", ""},
-                                         {13, "", "Sc;ope$1$" + m + "$1", ""}}) {
+  for (const Case& c :
+       std::vector<Case>{{9, r, "NULL$" + annScope_ + "$NULL$NULL", ""},
+                         {9, r, "NULL$" + bipod_ + "$NULL$NULL", ""},
+                         {9, r, "NULL$" + ap_ + "$NULL$NULL", ""},  // bullets in the scope slot
+                         {9, r, "NULL$x$NULL$NULL", ""},
+                         {9, r, "NULL$NULL$NULL", ""},
+                         {9, "0", "NULL$NULL$NULL$NULL", ""},
+                         {24, m, annRifle_, ""},
+                         {24, ann_.main, r, ""},
+                         {24, m, "0", ""},
+                         {10, "", "M7$NULL$NULL$NULL$NULL$unknownkey$0$1", ""},
+                         {10, "", "M7$NULL$" + annScope_ + "$NULL$NULL$" + m + "$0$1", ""},
+                         {13, "", "Scope$9$" + m + "$1", ""},
+                         {13, "", "Sc;ope$1$" + m + "$1", ""}}) {
     EXPECT_EQ(ask(c.type, c.owner, c.payload), c.expected) << c.payload;
   }
   EXPECT_EQ(ask(8, m), mine);
@@ -399,8 +426,10 @@ TEST_F(ProtocolTest, PartialMainDataSaves) {
   ask(26, m, "3$3/9/2021 8:00:00 AM");
   ask(27, m, "6");
   ask(28, m, "DoubleReward$3/8/2021 9:00:00 AM");
-  EXPECT_EQ(ask(2, a_.id), "1000$100$950$0$1$1/1/0001 12:00:00 AM$6$3/9/2021 8:00:00 AM$3$DoubleReward$3/8/2021 "
-                           "9:00:00 AM$" + m + "$0");
+  EXPECT_EQ(ask(2, a_.id),
+            "1000$100$950$0$1$1/1/0001 12:00:00 AM$6$3/9/2021 8:00:00 AM$3$DoubleReward$3/8/2021 "
+            "9:00:00 AM$" +
+                m + "$0");
   ask(28, m, "$");
   ask(29, m, "100$5$900");  // XP is never lowered
   EXPECT_EQ(ask(2, a_.id), "100$5$950$0$1$1/1/0001 12:00:00 AM$6$3/9/2021 8:00:00 AM$3$$$" + m + "$0");
@@ -445,8 +474,12 @@ TEST_F(ProtocolTest, UnknownAndUnusedTypesAnswerNothing) {
 TEST_F(ProtocolTest, OverlongFieldsGetNeutralAnswers) {
   seed();
   std::string longOwner(129, '1'), longPayload(4097, '1');
-  expectAnswers(srv(), {{1, longOwner, "x", "-1"}, {45, longOwner, "x$gh1", "-1"}, {19, "", longPayload, "0"},
-                        {15, "", longPayload, "0"}, {36, longOwner, "", "0"}, {2, longOwner, "", ""},
+  expectAnswers(srv(), {{1, longOwner, "x", "-1"},
+                        {45, longOwner, "x$gh1", "-1"},
+                        {19, "", longPayload, "0"},
+                        {15, "", longPayload, "0"},
+                        {36, longOwner, "", "0"},
+                        {2, longOwner, "", ""},
                         {3, a_.main, longPayload, ""}});
 }
 
@@ -479,10 +512,20 @@ TEST_F(ProtocolTest, NamesComeBackSanitised) {
 
 TEST_F(ProtocolTest, InjectionCorpusChangesNothingElse) {
   seed();
-  const std::vector<std::string> corpus = {
-      "' OR '1'='1", "1; DROP TABLE player; --", "'); DELETE FROM player; --", "\" OR \"\"=\"", "%' --",
-      "1 UNION SELECT main_key FROM player", "Robert'); DROP TABLE station;--", "\\'; SELECT 1; --", "NULL",
-      "?", "$1", "1' AND sleep(1)--", "%00", "' || (SELECT main_key FROM player LIMIT 1) || '"};
+  const std::vector<std::string> corpus = {"' OR '1'='1",
+                                           "1; DROP TABLE player; --",
+                                           "'); DELETE FROM player; --",
+                                           "\" OR \"\"=\"",
+                                           "%' --",
+                                           "1 UNION SELECT main_key FROM player",
+                                           "Robert'); DROP TABLE station;--",
+                                           "\\'; SELECT 1; --",
+                                           "NULL",
+                                           "?",
+                                           "$1",
+                                           "1' AND sleep(1)--",
+                                           "%00",
+                                           "' || (SELECT main_key FROM player LIMIT 1) || '"};
   auto snapshot = [&](const Account& p) {
     std::string s;
     for (int t : {2, 30, 36, 39, 40}) s += ask(t, p.id) + "|";
@@ -494,20 +537,51 @@ TEST_F(ProtocolTest, InjectionCorpusChangesNothingElse) {
   const std::string m = a_.main, sr = a_.rifleStation, sp = a_.partsStation;
   // A valid payload for every type; each field in turn (and the owner) is replaced by every corpus text.
   const std::vector<Case> templates = {
-      {0, "0", "", ""}, {1, "G-inj", "Name", ""}, {2, a_.id, "", ""},
-      {3, m, "1$2$950$0$0$$5$$2$Bonus$", ""}, {4, m, "", ""}, {5, m, "3$$0", ""}, {6, m, "", ""},
-      {7, m, "1$$0", ""}, {8, m, "", ""}, {9, rifle_, "NULL$" + scope_ + "$NULL$" + ap_, ""},
-      {10, "", "Gift$NULL$NULL$NULL$NULL$" + m + "$0$1", ""}, {11, m, "", ""}, {12, m, "", ""},
-      {13, "", "Gift$1$" + m + "$1", ""}, {14, sp, "", ""},
-      {15, "", "Gift$0$" + m + "$" + sp + "$3/8/2021 10:00:00 AM$0", ""}, {16, "x", "", ""},
-      {17, "x", "", ""}, {18, q7_, "3/7/2021 4:00:00 PM", ""},
+      {0, "0", "", ""},
+      {1, "G-inj", "Name", ""},
+      {2, a_.id, "", ""},
+      {3, m, "1$2$950$0$0$$5$$2$Bonus$", ""},
+      {4, m, "", ""},
+      {5, m, "3$$0", ""},
+      {6, m, "", ""},
+      {7, m, "1$$0", ""},
+      {8, m, "", ""},
+      {9, rifle_, "NULL$" + scope_ + "$NULL$" + ap_, ""},
+      {10, "", "Gift$NULL$NULL$NULL$NULL$" + m + "$0$1", ""},
+      {11, m, "", ""},
+      {12, m, "", ""},
+      {13, "", "Gift$1$" + m + "$1", ""},
+      {14, sp, "", ""},
+      {15, "", "Gift$0$" + m + "$" + sp + "$3/8/2021 10:00:00 AM$0", ""},
+      {16, "x", "", ""},
+      {17, "x", "", ""},
+      {18, q7_, "3/7/2021 4:00:00 PM", ""},
       {19, "", "Gift$NULL$NULL$NULL$NULL$" + m + "$0$0$" + sr + "$3/8/2021 10:00:00 AM$0", ""},
-      {20, "x", "", ""}, {21, "x", "", ""}, {22, "x", "3/7/2021 4:00:00 PM", ""}, {23, sr, "", ""},
-      {24, m, rifle_, ""}, {25, m, "0$", ""}, {26, m, "2$", ""}, {27, m, "5", ""}, {28, m, "Bonus$", ""},
-      {29, m, "1$2$950", ""}, {30, a_.id, "", ""}, {31, a_.id, "gh", ""}, {32, a_.id, bob_.id, ""},
-      {33, a_.id, bob_.id, ""}, {34, a_.id, "", ""}, {35, a_.id, bob_.id, ""}, {36, a_.id, "", ""},
-      {37, a_.id, "3$250", ""}, {38, a_.id, "3", ""}, {39, a_.id, "", ""}, {40, a_.id, "", ""},
-      {41, a_.id, "999999", ""}, {42, a_.id, "600", ""}, {43, a_.id, bob_.id, ""}, {44, "0", "", ""},
+      {20, "x", "", ""},
+      {21, "x", "", ""},
+      {22, "x", "3/7/2021 4:00:00 PM", ""},
+      {23, sr, "", ""},
+      {24, m, rifle_, ""},
+      {25, m, "0$", ""},
+      {26, m, "2$", ""},
+      {27, m, "5", ""},
+      {28, m, "Bonus$", ""},
+      {29, m, "1$2$950", ""},
+      {30, a_.id, "", ""},
+      {31, a_.id, "gh", ""},
+      {32, a_.id, bob_.id, ""},
+      {33, a_.id, bob_.id, ""},
+      {34, a_.id, "", ""},
+      {35, a_.id, bob_.id, ""},
+      {36, a_.id, "", ""},
+      {37, a_.id, "3$250", ""},
+      {38, a_.id, "3", ""},
+      {39, a_.id, "", ""},
+      {40, a_.id, "", ""},
+      {41, a_.id, "999999", ""},
+      {42, a_.id, "600", ""},
+      {43, a_.id, bob_.id, ""},
+      {44, "0", "", ""},
       {45, "G-inj2", "Name$gh999", ""}};
   int sent = 0;
   for (const Case& t : templates) {

@@ -14,12 +14,22 @@ TEST(Values, Int32) {
     const char* text;
     std::optional<std::int32_t> value;
   };
-  for (const C& c : std::vector<C>{{"0", 0}, {"-0", 0}, {"007", 7}, {"2147483647", INT32_MAX},
-                                   {"-2147483648", INT32_MIN}, {"2147483648", std::nullopt},
-                                   {"-2147483649", std::nullopt}, {"12345678901", std::nullopt},
-                                   {"+5", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt},
-                                   {"12x", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
-                                   {"0x10", std::nullopt}, {"1e3", std::nullopt}}) {
+  for (const C& c : std::vector<C>{{"0", 0},
+                                   {"-0", 0},
+                                   {"007", 7},
+                                   {"2147483647", INT32_MAX},
+                                   {"-2147483648", INT32_MIN},
+                                   {"2147483648", std::nullopt},
+                                   {"-2147483649", std::nullopt},
+                                   {"12345678901", std::nullopt},
+                                   {"+5", std::nullopt},
+                                   {" 5", std::nullopt},
+                                   {"5 ", std::nullopt},
+                                   {"12x", std::nullopt},
+                                   {"", std::nullopt},
+                                   {"-", std::nullopt},
+                                   {"0x10", std::nullopt},
+                                   {"1e3", std::nullopt}}) {
     EXPECT_EQ(parseInt32(c.text), c.value) << c.text;
   }
   EXPECT_EQ(parseFlag("1"), true);
@@ -61,8 +71,12 @@ TEST(Values, DateTexts) {
                                    {"3/8/0 10:00:00 AM", false},
                                    {"3/8/10000 10:00:00 AM", false},
                                    {"2021-03-08 10:00", false},
-                                   {"3/8/2021 10:00:00\xE2\x80\xAF" "AM", true},
-                                   {"3/8/2021\xC2\xA0" "10:00:00 AM", true}}) {
+                                   {"3/8/2021 10:00:00\xE2\x80\xAF"
+                                    "AM",
+                                    true},
+                                   {"3/8/2021\xC2\xA0"
+                                    "10:00:00 AM",
+                                    true}}) {
     EXPECT_EQ(isDateText(c.text), c.ok) << c.text;
   }
 }
@@ -77,12 +91,13 @@ TEST(Values, Names) {
   struct C {
     std::string in, out;
   };
-  for (const C& c : std::vector<C>{{"Ann", "Ann"},
-                                   {"O'Brien$;\n", "O'Brien__"},
-                                   {"   ", "Player"},
-                                   {"a\x1b[31mb", "a[31mb"},
-                                   {std::string(31, 'x') + " y", std::string(31, 'x')},
-                                   {"\xe2\x82\xac" + std::string(35, 'x'), "\xe2\x82\xac" + std::string(31, 'x')}}) {
+  for (const C& c :
+       std::vector<C>{{"Ann", "Ann"},
+                      {"O'Brien$;\n", "O'Brien__"},
+                      {"   ", "Player"},
+                      {"a\x1b[31mb", "a[31mb"},
+                      {std::string(31, 'x') + " y", std::string(31, 'x')},
+                      {"\xe2\x82\xac" + std::string(35, 'x'), "\xe2\x82\xac" + std::string(31, 'x')}}) {
     EXPECT_EQ(sanitizeDisplayName(c.in), c.out) << c.in;
   }
   EXPECT_EQ(likeContains("50%_off!"), "%50!%!_off!!%");
@@ -94,7 +109,8 @@ TEST(Values, Names) {
 }
 
 TEST(Values, Utf8) {
-  for (const char* ok : {"", "abc", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80"}) EXPECT_TRUE(isValidUtf8(ok));
+  for (const char* ok : {"", "abc", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80"})
+    EXPECT_TRUE(isValidUtf8(ok));
   for (const char* bad : {"\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff", "\x80"}) {
     EXPECT_FALSE(isValidUtf8(bad)) << bad;
   }
@@ -105,8 +121,8 @@ TEST(Values, Levels) {
     std::int64_t xp;
     int level;
   };
-  for (const C& c : std::vector<C>{{-5, 1}, {0, 1}, {300, 1}, {301, 2}, {600, 2}, {601, 3}, {1200, 3}, {2400, 4},
-                                   {INT32_MAX, 24}}) {
+  for (const C& c : std::vector<C>{
+           {-5, 1}, {0, 1}, {300, 1}, {301, 2}, {600, 2}, {601, 3}, {1200, 3}, {2400, 4}, {INT32_MAX, 24}}) {
     EXPECT_EQ(levelFromXp(c.xp), c.level) << c.xp;
   }
 }
