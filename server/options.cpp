@@ -86,15 +86,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   return o;
 }
 
-std::unique_ptr<Store> openStore(const std::string& spec, int connections) {
-  if (spec.rfind("sqlite:", 0) == 0) {
+std::unique_ptr<Store> openStore(const std::string& address, int connections) {
+  if (address.rfind("sqlite:", 0) == 0) {
     SqliteOptions options;
-    options.path = spec.substr(7);
+    options.path = address.substr(7);
     options.readConnections = connections;
     return openSqliteStore(options);
   }
   PostgresOptions options;
-  options.conninfo = spec;
+  options.conninfo = address;
   options.connections = std::min(connections, 8);
   return openPostgresStore(options);
 }

@@ -22,7 +22,7 @@ struct Options {
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* reason);
 
 // Opens the store the option names; throws StoreError with a reason when it cannot.
-std::unique_ptr<Store> openStore(const std::string& spec, int connections);
+std::unique_ptr<Store> openStore(const std::string& address, int connections);
 
 std::string usage();
 
