@@ -16,7 +16,9 @@ class Event {
     handlers_.push_back({nextId_, std::move(handler)});
     return nextId_++;
   }
-  void remove(int id) { std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; }); }
+  void remove(int id) {
+    std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
+  }
   void removeAll() { handlers_.clear(); }
   bool empty() const { return handlers_.empty(); }
   std::size_t size() const { return handlers_.size(); }

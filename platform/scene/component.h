@@ -1,0 +1,97 @@
+#pragma once
+// Components: the behaviour attached to scene objects. The world calls their hooks:
+// awake (when the component first becomes part of an active scene), onEnable/onDisable, start
+// (once, in the next start pass), update (every frame), fixedUpdate (every physics step), trigger
+// contacts, application focus and onDestroy. Hooks run only for enabled components on active
+// objects.
+
+#include <memory>
+#include <string_view>
+#include <typeinfo>
+
+#include "platform/core/ref.h"
+#include "platform/scene/fields.h"
+#include "platform/time/routine.h"
+
+namespace plat {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+
+class Component : public Tracked {
+ public:
+  Component() = default;
+  // A copy belongs to no object yet; it keeps the field values and the enabled switch.
+  Component(const Component& o) : Tracked(o), enabled_(o.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  GameObject& object() const { return *object_; }
+  Transform& transform() const;
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  const std::string& name() const;  // the object's name
+
+  template <class T>
+  T* getComponent() const;
+
+  // Runs the routine's body now up to its first wait (already done by calling it) and hands it
+  // to the world. It ends when this component's object is destroyed or deactivated.
+  RoutineHandle startRoutine(Routine routine);
+  void stopAllRoutines();
+
+  virtual void visitFields(FieldVisitor&) {}
+  virtual std::unique_ptr<Component> clone() const = 0;
+  virtual int executionOrder() const { return 0; }
+  // The name content files use for this type.
+  virtual std::string_view typeName() const = 0;
+
+  // Hooks, called by the world.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onApplicationFocus(bool) {}
+  virtual void onDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void markDestroyed() { Tracked::markDestroyed(); }
+
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool enabledInWorld_ = false;  // onEnable was called and onDisable not since
+  std::uint64_t sequence_ = 0;   // creation order in the world
+};
+
+// Base for concrete components: copying, the type name and the execution order.
+//   class Door : public ComponentT<Door> { ... static constexpr std::string_view kTypeName = "Door"; };
+// A class may declare `static constexpr int kExecutionOrder = -10;` (lower starts and updates first).
+template <class Derived, class Base = Component>
+class ComponentT : public Base {
+ public:
+  std::unique_ptr<Component> clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  std::string_view typeName() const override { return Derived::kTypeName; }
+  int executionOrder() const override {
+    if constexpr (requires { Derived::kExecutionOrder; })
+      return Derived::kExecutionOrder;
+    else
+      return 0;
+  }
+};
+
+}  // namespace plat

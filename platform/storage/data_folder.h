@@ -1,0 +1,40 @@
+#pragma once
+// The application's data folder: small files addressed by a single file name inside one folder.
+// A name is one plain file name (no "/", not "." or "..", no NUL, not empty); anything else is
+// refused, so no caller can reach outside the folder. Writes replace a file atomically: the new
+// content goes to a temporary file in the same folder, is flushed to disk, then renamed over the
+// old file, so a failed write leaves the old content as it was.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+class DataFolder {
+ public:
+  explicit DataFolder(std::filesystem::path root) : root_(std::move(root)) {}
+
+  const std::filesystem::path& path() const { return root_; }
+  // Folder + "/" + name. Only meaningful for valid names.
+  std::filesystem::path pathOf(std::string_view file) const;
+
+  static bool isValidName(std::string_view file);
+
+  // True when a regular file of that name is present.
+  bool exists(std::string_view file) const;
+  // The whole file; nullopt when it is missing, not a regular file, unreadable or the name is invalid.
+  std::optional<std::string> readText(std::string_view file) const;
+  // Creates or replaces the file (creating the folder if needed). False on any failure, in which
+  // case the previous file, if any, is untouched.
+  bool writeText(std::string_view file, std::string_view text);
+  // Deletes the file. True when a file was deleted; false when there was none, the name is
+  // invalid, the entry is not a regular file or it could not be deleted.
+  bool remove(std::string_view file);
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace plat
