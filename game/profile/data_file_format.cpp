@@ -20,7 +20,8 @@ std::string write(const Data& data) {
   j["sensitivity"] = data.sensitivity;
   j["zoomSlider"] = data.zoomSlider;
   j["dailyMissions"] = data.dailyMissions;
-  return j.dump() + "\n";
+  // A name that is not valid UTF-8 is stored with replacement characters rather than failing.
+  return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
 namespace {

@@ -111,3 +111,15 @@ TEST(dataFileFormat, ForeignGarbageOrTruncatedTextsReadAsNoData) {
   for (const auto& text : bad) EXPECT_FALSE(dataFileFormat::read(text).has_value()) << text;
   EXPECT_TRUE(dataFileFormat::read(good).has_value());
 }
+
+TEST(dataFileFormat, NameThatIsNotUtf8IsStoredReplaced) {
+  Data d;
+  d.playerName = std::string(
+      "a\xff"
+      "b");
+  auto back = dataFileFormat::read(dataFileFormat::write(d));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back->playerName,
+            "a\xef\xbf\xbd"
+            "b");
+}
