@@ -47,3 +47,9 @@ plat::TimePoint Formater::FormatTime(std::string_view text) {
   if (!parsed) throw FormatError("not a date-time: \"" + std::string(text) + "\"");
   return *parsed;
 }
+
+int Formater::findItemByTagInChildren(std::string_view name, const plat::Transform& parent) {
+  for (int i = 0; i < parent.childCount(); ++i)
+    if (parent.child(i).object().compareTag(name)) return i;
+  return -1;
+}

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/wall_clock.h"
+#include "platform/scene/game_object.h"
 
 class Formater {
  public:
@@ -41,4 +42,7 @@ class Formater {
   static plat::TimePoint FormatTime(std::string_view text);
   static plat::TimePoint FormatTime(const char* text) { return FormatTime(std::string_view(text)); }
   static plat::TimePoint FormatTime(const std::string& text) { return FormatTime(std::string_view(text)); }
+
+  // Index of the first direct child of parent whose tag is name; -1 when none.
+  static int findItemByTagInChildren(std::string_view name, const plat::Transform& parent);
 };
