@@ -36,7 +36,8 @@ class Tracked {
 template <class T>
 class Ref {
  public:
-  using element_type = T;
+  using element_type = T;  // lets field declarations recognise component references
+
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* target) : target_(target) {

@@ -79,14 +79,14 @@ void World::step(float realDt) {
   // 3. Physics steps.
   runPhysicsSteps();
   // 4. and 5. Input and user-interface events.
-  for (auto& s : systems_) s->beginFrameInput();
-  for (auto& s : systems_) s->dispatchUiEvents();
+  forEachSystem([&](WorldSystem& s) { s.beginFrameInput(); });
+  forEachSystem([&](WorldSystem& s) { s.dispatchUiEvents(); });
   // 6. update().
   forEachStartedComponent([this](Component& c) { callHook(c, &Component::update, "update"); });
   // 7. Routines.
   routines_.resumeFramePass();
   // 8. Navigation and animation.
-  for (auto& s : systems_) s->afterRoutines(clock_.delta);
+  forEachSystem([&](WorldSystem& s) { s.afterRoutines(clock_.delta); });
   // 9. Scene operations.
   processSceneOperations();
   // 10. End of frame.
@@ -145,7 +145,7 @@ void World::runPhysicsSteps() {
     clock_.physicsStepCount += 1;
     clock_.inPhysicsStep = true;
     forEachStartedComponent([this](Component& c) { callHook(c, &Component::fixedUpdate, "fixedUpdate"); });
-    for (auto& s : systems_) s->physicsStep(clock_.fixedDelta);
+    forEachSystem([&](WorldSystem& s) { s.physicsStep(clock_.fixedDelta); });
     routines_.resumePhysicsPass();
     clock_.inPhysicsStep = false;
   }
@@ -209,7 +209,7 @@ void World::activationChanged(GameObject& root, bool active) {
   // stay inactive.
   auto walk = [&](auto&& self, GameObject& o) -> void {
     if (!o.alive()) return;
-    for (auto& s : systems_) s->objectActivated(o, active);
+    forEachSystem([&](WorldSystem& s) { s.objectActivated(o, active); });
     // Index loops: hooks may add components or children.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
@@ -440,11 +440,11 @@ void World::destroySubtree(GameObject& o) {
       callHook(*c, &Component::onDisable, "onDisable");
     }
     if (c->awoken_) callHook(*c, &Component::onDestroy, "onDestroy");
-    for (auto& s : systems_) s->componentDestroyed(*c);
+    forEachSystem([&](WorldSystem& s) { s.componentDestroyed(*c); });
     c->markDestroyed();
     liveDirty_ = true;
   }
-  for (auto& s : systems_) s->objectDestroyed(o);
+  forEachSystem([&](WorldSystem& s) { s.objectDestroyed(o); });
   o.markDestroyed();
 }
 
@@ -467,7 +467,7 @@ void World::destroy(Component& component) {
     callHook(component, &Component::onDisable, "onDisable");
   }
   if (component.awoken_) callHook(component, &Component::onDestroy, "onDestroy");
-  for (auto& s : systems_) s->componentDestroyed(component);
+  forEachSystem([&](WorldSystem& s) { s.componentDestroyed(component); });
   component.markDestroyed();
   liveDirty_ = true;
   for (auto it = o.components_.begin(); it != o.components_.end(); ++it)

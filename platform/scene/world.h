@@ -163,6 +163,12 @@ class World {
     double at;
   };
 
+  // By index: a hook may add a system (modules create theirs on first use), which must not
+  // invalidate the loop; a system added during the loop takes part from its own position on.
+  template <class Fn>
+  void forEachSystem(Fn&& fn) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+  }
   void runStartPass();
   void runPhysicsSteps();
   template <class Fn>

@@ -1,0 +1,86 @@
+#pragma once
+// The world's input snapshot. Devices (the desktop front end, the headless driver) queue events at
+// any time; the frame's input step applies them, so a change made between two frames is seen
+// from the next frame on and stays the same for the whole frame.
+//
+// Every edge is seen for exactly one frame: when a finger, button or key goes down and up again
+// before a frame runs, the frame sees it go down and the following frame sees it go up. Touches
+// that ended are reported with phase Ended for one frame and then dropped.
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/input/input.h"
+#include "platform/input/screen_keyboard.h"
+#include "platform/scene/world.h"
+
+namespace plat {
+
+struct InputEvent {
+  enum class Kind {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    KeyDown,
+    KeyUp,
+    KeyboardText,
+    KeyboardDone,
+    KeyboardCancel,
+  };
+  Kind kind;
+  int id = 0;  // finger, mouse button or key
+  Vec2 position;
+  std::string text;
+};
+
+class InputSystem : public WorldSystem {
+ public:
+  // The world's input system, made on first use.
+  static InputSystem& of(World& world);
+
+  void queue(InputEvent event) { queue_.push_back(std::move(event)); }
+  void beginFrameInput() override;
+
+  std::span<const Touch> touches() const { return touches_; }
+  Vec2 mousePosition() const { return mousePosition_; }
+  bool mouseButton(int b) const { return validButton(b) && mouseHeld_[std::size_t(b)]; }
+  bool mouseButtonDown(int b) const { return validButton(b) && mouseDown_[std::size_t(b)]; }
+  bool mouseButtonUp(int b) const { return validButton(b) && mouseUp_[std::size_t(b)]; }
+  bool key(Key k) const { return validKey(k) && keyHeld_[keyIndex(k)]; }
+  bool keyDown(Key k) const { return validKey(k) && keyDown_[keyIndex(k)]; }
+  bool keyUp(Key k) const { return validKey(k) && keyUp_[keyIndex(k)]; }
+  bool anyKey() const;
+  bool anyKeyDown() const;
+  ScreenKeyboard& keyboard() { return *keyboard_; }
+  const ScreenKeyboard& keyboard() const { return *keyboard_; }
+  // Events queued and not yet applied (tests, the driver).
+  std::size_t pendingEvents() const { return queue_.size(); }
+
+ private:
+  static constexpr std::size_t kKeyCount = std::size_t(Key::Count);
+  static bool validButton(int b) { return b >= 0 && b < MouseButton::kCount; }
+  static bool validKey(Key k) { return int(k) >= 0 && int(k) < int(Key::Count); }
+  static std::size_t keyIndex(Key k) { return std::size_t(k); }
+
+  // False when the event has to wait for the next frame.
+  bool apply(const InputEvent& e);
+  Touch* findTouch(int fingerId);
+
+  std::deque<InputEvent> queue_;
+  std::vector<Touch> touches_;
+  std::vector<Vec2> framePositions_;  // each touch's position at the start of this frame
+  Vec2 mousePosition_;
+  std::array<bool, MouseButton::kCount> mouseHeld_{}, mouseDown_{}, mouseUp_{};
+  std::array<bool, kKeyCount> keyHeld_{}, keyDown_{}, keyUp_{};
+  std::unique_ptr<ScreenKeyboard> keyboard_ = std::make_unique<ScreenKeyboard>();
+};
+
+}  // namespace plat

@@ -1,0 +1,72 @@
+#include "platform/render/camera.h"
+
+#include "platform/render/screen.h"
+#include "platform/scene/world.h"
+
+namespace plat {
+
+Camera* Camera::main() {
+  for (GameObject* o : World::current().findAllWithTag(kMainCameraTag))
+    for (Camera* c : o->getComponents<Camera>())
+      if (c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  for (Camera* c : World::current().findObjectsOfType<Camera>())
+    if (c->enabled()) out.push_back(c);
+  return out;
+}
+
+void Camera::setFieldOfView(float deg) { fieldOfView_ = mathf::clamp(deg, 0.00001f, 179.f); }
+
+int Camera::pixelWidth() const { return Screen::width(); }
+int Camera::pixelHeight() const { return Screen::height(); }
+float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
+float Camera::tanHalfFov() const { return std::tan(fieldOfView_ * 0.5f * mathf::kDeg2Rad); }
+
+Vec3 Camera::worldToViewportPoint(Vec3 world) const {
+  const Transform& t = transform();
+  Vec3 c = t.rotation().inverse() * (world - t.position());
+  float h = tanHalfFov();
+  // Plain division by the depth; a point behind the camera comes out mirrored.
+  return {0.5f + c.x / (2 * c.z * h * aspect()), 0.5f + c.y / (2 * c.z * h), c.z};
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const {
+  return viewportToScreenPoint(worldToViewportPoint(world));
+}
+
+Vec3 Camera::viewportToWorldPoint(Vec3 v) const {
+  float h = tanHalfFov();
+  Vec3 c{(v.x - 0.5f) * 2 * h * aspect() * v.z, (v.y - 0.5f) * 2 * h * v.z, v.z};
+  const Transform& t = transform();
+  return t.position() + t.rotation() * c;
+}
+
+Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
+  return viewportToWorldPoint(screenToViewportPoint(screen));
+}
+
+Vec3 Camera::screenToViewportPoint(Vec3 s) const {
+  return {s.x / float(pixelWidth()), s.y / float(pixelHeight()), s.z};
+}
+
+Vec3 Camera::viewportToScreenPoint(Vec3 v) const {
+  return {v.x * float(pixelWidth()), v.y * float(pixelHeight()), v.z};
+}
+
+Ray Camera::viewportPointToRay(Vec2 v) const {
+  float h = tanHalfFov();
+  Vec3 c{(v.x - 0.5f) * 2 * h * aspect(), (v.y - 0.5f) * 2 * h, 1};
+  const Transform& t = transform();
+  return {t.position(), (t.rotation() * c).normalized()};
+}
+
+Ray Camera::screenPointToRay(Vec2 pixel) const {
+  Vec3 v = screenToViewportPoint({pixel.x, pixel.y, 0});
+  return viewportPointToRay({v.x, v.y});
+}
+
+}  // namespace plat

@@ -1,0 +1,20 @@
+#include "platform/render/register.h"
+
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/post_processing.h"
+#include "platform/render/renderer.h"
+
+namespace plat {
+
+void registerRenderComponents(ComponentRegistry& registry) {
+  registry.add<Camera>();
+  registry.add<MeshRenderer>();
+  registry.add<SkinnedMeshRenderer>();
+  registry.add<Light>();
+  registry.add<PostProcessVolume>();
+  registry.add<ParticleEffect>();
+}
+
+}  // namespace plat
