@@ -75,15 +75,38 @@ NavigationMesh::~NavigationMesh() {
   dtFreeNavMesh(mesh_);
 }
 
+namespace {
+// Detour trusts the counts in a tile's header; cached data is checked against them first.
+bool tileLayoutFits(const std::vector<unsigned char>& data) {
+  if (data.size() < sizeof(dtMeshHeader)) return false;
+  dtMeshHeader h;
+  std::memcpy(&h, data.data(), sizeof h);
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+  const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                        h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
+  for (int c : counts)
+    if (c < 0 || c > (1 << 24)) return false;
+  auto align = [](std::size_t n) { return (n + 3) & ~std::size_t(3); };
+  std::size_t need =
+      align(sizeof(dtMeshHeader)) + align(sizeof(float) * 3 * std::size_t(h.vertCount)) +
+      align(sizeof(dtPoly) * std::size_t(h.polyCount)) + align(sizeof(dtLink) * std::size_t(h.maxLinkCount)) +
+      align(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount)) +
+      align(sizeof(float) * 3 * std::size_t(h.detailVertCount)) + align(4 * std::size_t(h.detailTriCount)) +
+      align(sizeof(dtBVNode) * std::size_t(h.bvNodeCount)) +
+      align(sizeof(dtOffMeshConnection) * std::size_t(h.offMeshConCount));
+  return need <= data.size();
+}
+}  // namespace
+
 bool NavigationMesh::init(std::vector<unsigned char> data) {
-  if (data.empty()) return false;
+  if (!tileLayoutFits(data)) return false;
   // Detour keeps and frees its own copy of the tile data.
   auto* tile = static_cast<unsigned char*>(dtAlloc(int(data.size()), DT_ALLOC_PERM));
   if (!tile) return false;
   std::memcpy(tile, data.data(), data.size());
   mesh_ = dtAllocNavMesh();
   if (!mesh_ || dtStatusFailed(mesh_->init(tile, int(data.size()), DT_TILE_FREE_DATA))) {
-    if (!mesh_) dtFree(tile);
+    dtFree(tile);  // Detour owns the data only once the tile is added, which failed
     return false;
   }
   query_ = dtAllocNavMeshQuery();

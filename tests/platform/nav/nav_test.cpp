@@ -72,6 +72,9 @@ TEST(NavMesh, CachedDataGivesTheSamePaths) {
   EXPECT_EQ(copy->straightPath(*ca, *cb), original);
   EXPECT_GE(original.size(), 3u);  // around the wall
   EXPECT_FALSE(NavigationMesh::fromData({1, 2, 3}));
+  auto cut = yard()->data();
+  cut.resize(cut.size() / 2);  // a truncated cache file
+  EXPECT_FALSE(NavigationMesh::fromData(cut));
 }
 
 TEST(NavAgent, WalkEndsExactlyOnTheDestinationWithStoppingDistanceZero) {
