@@ -189,9 +189,15 @@ TEST(AudioSystem, CanBeMadeWhileAnotherSystemRuns) {
   s.setClip(&click);
   s.setPlayOnAwake(false);
   world.addSystem<SoundCue>(&s);
+  struct Idle : WorldSystem {
+    int calls = 0;
+    void afterRoutines(float) override { ++calls; }
+  };
+  auto& idle = world.addSystem<Idle>();  // runs after the cue, in the loop the cue grows
   for (int i = 0; i < 3; ++i) world.step(kDt);
   ASSERT_NE(world.system<AudioSystem>(), nullptr);
   EXPECT_EQ(world.system<AudioSystem>()->events().size(), 3u);
+  EXPECT_EQ(idle.calls, 3);
 }
 
 TEST(AudioListener, VolumeAndPausePerWorld) {
