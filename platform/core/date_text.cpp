@@ -15,8 +15,9 @@ std::string formatGeneralDateTime(TimePoint t) {
   hh_mm_ss hms{floor<seconds>(t - day)};
   int hour = int(hms.hours().count());
   int hour12 = hour % 12 == 0 ? 12 : hour % 12;
-  return fmt::format("{}/{}/{} {}:{:02}:{:02} {}", unsigned(ymd.month()), unsigned(ymd.day()), int(ymd.year()),
-                     hour12, hms.minutes().count(), hms.seconds().count(), hour < 12 ? "AM" : "PM");
+  return fmt::format("{}/{}/{} {}:{:02}:{:02} {}", unsigned(ymd.month()), unsigned(ymd.day()),
+                     int(ymd.year()), hour12, hms.minutes().count(), hms.seconds().count(),
+                     hour < 12 ? "AM" : "PM");
 }
 
 namespace {

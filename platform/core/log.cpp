@@ -35,6 +35,8 @@ int addSink(Sink sink) {
   return nextId++;
 }
 
-void removeSink(int id) { std::erase_if(sinks(), [id](const Entry& e) { return e.id == id; }); }
+void removeSink(int id) {
+  std::erase_if(sinks(), [id](const Entry& e) { return e.id == id; });
+}
 
 }  // namespace plat::Log

@@ -157,7 +157,8 @@ Quat Quat::slerp(Quat a, Quat b, float t) {
   float theta = std::acos(mathf::clamp(d, -1.f, 1.f));
   float s = std::sin(theta);
   float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
-  return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+  return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+      .normalized();
 }
 
 Quat Quat::lerp(Quat a, Quat b, float t) {

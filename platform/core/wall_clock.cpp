@@ -17,7 +17,8 @@ void WallClock::install(std::shared_ptr<WallClock> clock) {
 }
 
 std::chrono::minutes SystemWallClock::localOffset(TimePoint at) const {
-  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(at));
+  std::time_t t = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(at));
   std::tm local{};
   localtime_r(&t, &local);
   return std::chrono::duration_cast<std::chrono::minutes>(std::chrono::seconds(local.tm_gmtoff));

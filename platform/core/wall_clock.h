@@ -38,7 +38,8 @@ class SystemWallClock final : public WallClock {
 
 class FakeWallClock final : public WallClock {
  public:
-  explicit FakeWallClock(TimePoint start = {}, std::chrono::minutes offset = {}) : now_(start), offset_(offset) {}
+  explicit FakeWallClock(TimePoint start = {}, std::chrono::minutes offset = {})
+      : now_(start), offset_(offset) {}
   TimePoint utcNow() const override { return now_; }
   std::chrono::minutes localOffset(TimePoint) const override { return offset_; }
   void set(TimePoint t) { now_ = t; }

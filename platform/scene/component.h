@@ -48,6 +48,8 @@ class Component : public Tracked {
   virtual int executionOrder() const { return 0; }
   // The name content files use for this type.
   virtual std::string_view typeName() const = 0;
+  // Methods that content can bind by name (button clicks and the like); true when handled.
+  virtual bool invoke(std::string_view /*method*/, std::string_view /*argument*/) { return false; }
 
   // Hooks, called by the world.
   virtual void awake() {}

@@ -39,7 +39,7 @@ struct ObjectRefField {
 struct ComponentRefField {
   std::string_view typeName;
   std::function<Component*()> get;
-  std::function<bool(Component*)> set;              // false when the component has another type
+  std::function<bool(Component*)> set;            // false when the component has another type
   std::function<Component*(GameObject&)> findOn;  // the first component of the field's type
 };
 struct AssetField {
@@ -60,8 +60,9 @@ struct RecordField {
   std::function<void(FieldVisitor&)> visit;
 };
 
-using FieldRef = std::variant<bool*, int*, float*, double*, std::string*, Vec2*, Vec3*, Quat*, Color*, Rect*,
-                              ObjectRefField, ComponentRefField, AssetField, EnumField, ListField, RecordField>;
+using FieldRef =
+    std::variant<bool*, int*, float*, double*, std::string*, Vec2*, Vec3*, Quat*, Color*, Rect*,
+                 ObjectRefField, ComponentRefField, AssetField, EnumField, ListField, RecordField>;
 
 // Enums opt into names for content files with a free function found by lookup:
 //   std::span<const std::string_view> enumNames(MyEnum);
@@ -71,7 +72,9 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
 };
 
 template <class T>
-concept Record = requires(T& t, FieldVisitor& v) { t.visitFields(v); };
+concept Record = requires(T& t, FieldVisitor& v) {
+  t.visitFields(v);
+};
 
 template <class T>
 FieldRef makeFieldRef(T& value);
@@ -108,7 +111,8 @@ FieldRef makeFieldRef(T& value) {
     f.set = [&value](int v) { value = U(v); };
     if constexpr (NamedEnum<U>) f.names = enumNames(U{});
     return f;
-  } else if constexpr (requires { typename U::element_type; } && !requires { value.size(); }) {
+  } else if constexpr (
+      requires { typename U::element_type; } && !requires { value.size(); }) {
     // Ref<C> to a component type C.
     using C = typename U::element_type;
     ComponentRefField f;
@@ -143,7 +147,10 @@ FieldRef makeFieldRef(T& value) {
       return true;
     };
     return f;
-  } else if constexpr (requires { value.resize(std::size_t{}); value[0]; }) {
+  } else if constexpr (requires {
+                         value.resize(std::size_t{});
+                         value[0];
+                       }) {
     ListField f;
     f.size = [&value] { return value.size(); };
     f.resize = [&value](std::size_t n) { value.resize(n); };

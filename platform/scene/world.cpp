@@ -254,10 +254,11 @@ std::vector<std::unique_ptr<GameObject>>* World::siblingsOf(GameObject& o) {
 
 std::unique_ptr<GameObject> World::detachFromContainer(GameObject& o) {
   auto* list = siblingsOf(o);
-  for (auto it = list->begin(); it != list->end(); ++it)
+  // From the back: copies are parked at the end while they are built.
+  for (auto it = list->rbegin(); it != list->rend(); ++it)
     if (it->get() == &o) {
       auto holder = std::move(*it);
-      list->erase(it);
+      list->erase(std::next(it).base());
       return holder;
     }
   throw std::logic_error("object \"" + o.name() + "\" is not in its container");
@@ -388,9 +389,10 @@ GameObject& World::copyTree(const GameObject& original,
   for (auto& child : original.transform_.children_) {
     if (!child->alive()) continue;
     GameObject& cc = copyTree(*child, objects, components);
-    cc.parent_ = &c;
     // copyTree parked the child among the templates; move it under its parent.
-    c.transform_.children_.push_back(detachFromContainer(cc));
+    auto holder = detachFromContainer(cc);
+    cc.parent_ = &c;
+    c.transform_.children_.push_back(std::move(holder));
   }
   // Park the new root among the templates until the caller places it.
   templates_.push_back(std::move(copy));
@@ -559,9 +561,13 @@ GameObject* World::findByPath(std::string_view path) const {
 
 // ---------------------------------------------------------------- scenes
 
-void World::registerScene(std::string name, SceneSource build) { sceneSources_[std::move(name)] = std::move(build); }
+void World::registerScene(std::string name, SceneSource build) {
+  sceneSources_[std::move(name)] = std::move(build);
+}
 
-bool World::hasSceneSource(std::string_view name) const { return sceneSources_.find(name) != sceneSources_.end(); }
+bool World::hasSceneSource(std::string_view name) const {
+  return sceneSources_.find(name) != sceneSources_.end();
+}
 
 Scene& World::createScene(std::string name) {
   scenes_.push_back(std::make_unique<Scene>(*this, std::move(name)));

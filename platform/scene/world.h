@@ -25,11 +25,11 @@ namespace plat {
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
-  virtual void physicsStep(float /*fixedDelta*/) {}    // after fixedUpdate, before physics routines
-  virtual void beginFrameInput() {}                     // the input snapshot becomes current
-  virtual void dispatchUiEvents() {}                    // before update()
-  virtual void afterRoutines(float /*deltaTime*/) {}   // navigation agents, animators
-  virtual void objectDestroyed(GameObject&) {}          // once per destroyed object, children included
+  virtual void physicsStep(float /*fixedDelta*/) {}   // after fixedUpdate, before physics routines
+  virtual void beginFrameInput() {}                   // the input snapshot becomes current
+  virtual void dispatchUiEvents() {}                  // before update()
+  virtual void afterRoutines(float /*deltaTime*/) {}  // navigation agents, animators
+  virtual void objectDestroyed(GameObject&) {}        // once per destroyed object, children included
   virtual void componentDestroyed(Component&) {}
   virtual void objectActivated(GameObject&, bool /*active*/) {}  // active in hierarchy changed
 };
@@ -84,7 +84,8 @@ class World {
   // References inside the copied tree point into the copy; references outside are kept.
   // Under `parent` the copy keeps the original's local pose. awake() runs now, start() later.
   GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
-  GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
   // Out of lookups, hooks and routines at once; freed at the end of the frame. With a delay,
   // carried out at the end of the first frame whose game time reaches it.
   void destroy(GameObject& object, float delayGameSeconds = 0);
@@ -183,7 +184,8 @@ class World {
   void unloadSceneNow(Scene& scene);
   void endOfFrame();
   void callHook(Component& c, void (Component::*hook)(), const char* hookName);
-  GameObject& copyTree(const GameObject& original, std::vector<std::pair<const GameObject*, GameObject*>>& objects,
+  GameObject& copyTree(const GameObject& original,
+                       std::vector<std::pair<const GameObject*, GameObject*>>& objects,
                        std::vector<std::pair<const Component*, Component*>>& components);
 
   WorldConfig config_;
@@ -227,7 +229,9 @@ inline void destroy(GameObject& object, float delayGameSeconds = 0) {
 }
 inline void destroy(Component& component) { World::current().destroy(component); }
 inline GameObject* findWithTag(std::string_view tag) { return World::current().findWithTag(tag); }
-inline std::vector<GameObject*> findAllWithTag(std::string_view tag) { return World::current().findAllWithTag(tag); }
+inline std::vector<GameObject*> findAllWithTag(std::string_view tag) {
+  return World::current().findAllWithTag(tag);
+}
 template <class T>
 T* findObjectOfType() {
   return World::current().findObjectOfType<T>();
@@ -242,7 +246,9 @@ inline std::shared_ptr<AsyncOp> loadAdditive(std::string_view name) {
   return World::current().loadSceneAdditive(name);
 }
 inline std::shared_ptr<AsyncOp> unload(std::string_view name) { return World::current().unloadScene(name); }
-inline std::shared_ptr<AsyncOp> loadSingle(std::string_view name) { return World::current().loadSceneSingle(name); }
+inline std::shared_ptr<AsyncOp> loadSingle(std::string_view name) {
+  return World::current().loadSceneSingle(name);
+}
 inline int sceneCount() { return World::current().sceneCount(); }
 inline Scene& sceneAt(int index) { return World::current().sceneAt(index); }
 inline Scene* findByName(std::string_view name) { return World::current().findScene(name); }

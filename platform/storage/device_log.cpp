@@ -1,5 +1,6 @@
 #include "platform/storage/device_log.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/date_text.h"
@@ -19,6 +20,15 @@ bool appendDeviceLog(DataFolder& folder, std::string_view message) {
   text += '\t';
   text += message;
   text += '\n';
+  if (text.size() > kDeviceLogLimit) {
+    // Drop whole lines from the front; a single entry larger than the limit is kept alone.
+    std::size_t cut = text.size() - kDeviceLogLimit;
+    std::size_t lineEnd = text.find('\n', cut == 0 ? 0 : cut - 1);
+    std::size_t beforeLast = text.rfind('\n', text.size() - 2);
+    std::size_t lastStart = beforeLast == std::string::npos ? 0 : beforeLast + 1;
+    std::size_t from = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+    text.erase(0, std::min(from, lastStart));
+  }
   return folder.writeText(kDeviceLogFile, text);
 }
 

@@ -33,7 +33,8 @@ TEST(DateText, FormatsTheGeneralForm) {
 TEST(DateText, ParsesOnlyRealDates) {
   EXPECT_EQ(parseGeneralDateTime("3/7/2021"), at(2021, 3, 7, 0, 0, 0));
   EXPECT_EQ(parseGeneralDateTime("3/7/2021 16:05:09"), at(2021, 3, 7, 16, 5, 9));
-  for (const char* bad : {"", "garbage", "2/30/2021 1:00:00 PM", "13/1/2021 1:00:00 PM", "3/7/2021 13:00:00 PM",
-                          "3/7/2021 4:61:00 PM", "3/7/2021 4:05:09 XM", "3/7 4:05:09 PM", "3/7/2021 4:05:09 PM x"})
+  for (const char* bad :
+       {"", "garbage", "2/30/2021 1:00:00 PM", "13/1/2021 1:00:00 PM", "3/7/2021 13:00:00 PM",
+        "3/7/2021 4:61:00 PM", "3/7/2021 4:05:09 XM", "3/7 4:05:09 PM", "3/7/2021 4:05:09 PM x"})
     EXPECT_FALSE(parseGeneralDateTime(bad)) << bad;
 }

@@ -60,3 +60,30 @@ TEST_F(DeviceLog, TheSinkWritesEngineErrorsOnly) {
   Log::error("after removal");
   EXPECT_EQ(folder.readText("VeskLogs.txt"), "3/7/2021 4:05:09 PM\tFaild to save data\n");
 }
+
+TEST_F(DeviceLog, DropsTheOldestLinesPastTheLimit) {
+  // 0.6 MiB of old lines, then entries that push the file past 1 MiB.
+  std::string line(1023, 'x');
+  line += '\n';
+  std::string old;
+  for (int i = 0; i < 600; ++i) old += line;
+  ASSERT_TRUE(folder.writeText("VeskLogs.txt", "first\n" + old));
+  std::string big(500 * 1024, 'y');
+  ASSERT_TRUE(appendDeviceLog(folder, big));
+  std::string text = *folder.readText("VeskLogs.txt");
+  EXPECT_LE(text.size(), kDeviceLogLimit);
+  EXPECT_EQ(text.find("first"), std::string::npos);
+  EXPECT_EQ(text.front(), 'x');  // starts on a whole line
+  EXPECT_TRUE(text.ends_with("\t" + big + "\n"));
+  // An entry larger than the limit on its own replaces everything else.
+  std::string huge(kDeviceLogLimit + 10, 'z');
+  ASSERT_TRUE(appendDeviceLog(folder, huge));
+  text = *folder.readText("VeskLogs.txt");
+  EXPECT_TRUE(text.starts_with("3/7/2021"));
+  EXPECT_TRUE(text.ends_with(huge + "\n"));
+  // Also when it is the first entry of the file.
+  ASSERT_TRUE(folder.remove("VeskLogs.txt"));
+  ASSERT_TRUE(appendDeviceLog(folder, huge));
+  EXPECT_EQ(folder.readText("VeskLogs.txt")->size(),
+            std::string("3/7/2021 4:05:09 PM\t").size() + huge.size() + 1);
+}

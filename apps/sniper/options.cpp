@@ -1,0 +1,66 @@
+#include "options.h"
+
+#include <charconv>
+
+namespace {
+bool parseNumber(const std::string& text, double& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size();
+}
+}  // namespace
+
+const char* usage() {
+  return "usage: sniper [--headless] [--seed N] [--dt SECONDS] [--seconds N] [--data DIR] [--server URL]\n"
+         "              [--key-file FILE] [--script FILE|-]\n"
+         "       sniper offers [--seed N] [--count N] [--sampler literal|fast]\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  std::size_t i = 0;
+  if (i < args.size() && !args[i].starts_with("-")) {
+    o.command = args[i++];
+    o.commandArgs.assign(args.begin() + std::ptrdiff_t(i), args.end());
+    return o;
+  }
+  auto value = [&](const std::string& name) -> std::optional<std::string> {
+    if (i + 1 >= args.size()) {
+      error = name + " needs a value";
+      return std::nullopt;
+    }
+    return args[++i];
+  };
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    double number = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--seed") {
+      auto v = value(a);
+      if (!v || !parseNumber(*v, number) || number < 0)
+        return error.empty() ? (error = "--seed needs a number", std::nullopt) : std::nullopt;
+      o.seed = std::uint64_t(number);
+    } else if (a == "--dt") {
+      auto v = value(a);
+      if (!v || !parseNumber(*v, number) || number <= 0 || number > 1)
+        return error.empty() ? (error = "--dt needs seconds in (0, 1]", std::nullopt) : std::nullopt;
+      o.dt = float(number);
+    } else if (a == "--seconds") {
+      auto v = value(a);
+      if (!v || !parseNumber(*v, number) || number < 0)
+        return error.empty() ? (error = "--seconds needs a number", std::nullopt) : std::nullopt;
+      o.seconds = number;
+    } else if (a == "--data" || a == "--server" || a == "--key-file" || a == "--script") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      (a == "--data"       ? o.dataFolder
+       : a == "--server"   ? o.server
+       : a == "--key-file" ? o.keyFile
+                           : o.script) = *v;
+    } else {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  return o;
+}

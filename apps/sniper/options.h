@@ -1,0 +1,24 @@
+#pragma once
+// Command-line options of the game program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  std::string command;  // empty: play
+  std::vector<std::string> commandArgs;
+  bool headless = false;
+  std::optional<std::uint64_t> seed;
+  float dt = 1.f / 60;
+  std::string dataFolder;
+  std::string server;
+  std::string keyFile;
+  std::string script;
+  double seconds = 6;
+};
+
+// Parses argv; on a bad option returns nullopt and sets `error` to a one-line reason.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usage();

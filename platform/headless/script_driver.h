@@ -1,0 +1,63 @@
+#pragma once
+// Plays the game from a script: one command per line, each answered with exactly one line that
+// starts "ok" (and its value, if any) or "error: " and a reason. A script stops at the first error.
+//
+// Paths name objects from a scene root ("Canvas/StartScreen/PlayButton"); a path starting "**/"
+// matches its first name anywhere (first in scene order) and the rest below it.
+//
+// Commands of the engine core: step [N], wait SECONDS, wait-for PATH [SECONDS], exists PATH,
+// get PATH TYPE FIELD, set PATH TYPE FIELD VALUE, tree [PATH], scenes, clock set ISO8601,
+// clock advance SECONDS, log, quit; a player's input: tap PATH, touch down|move|up FINGER X Y,
+// drag X1 Y1 X2 Y2 SECONDS, pinch X Y FROM TO SECONDS, key back, type TEXT, slider PATH VALUE,
+// select PATH INDEX, text PATH. Game modules may add more with addCommand.
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless/engine.h"
+
+namespace plat::headless {
+
+class ScriptDriver {
+ public:
+  struct Result {
+    bool ok = true;
+    std::string value;  // printed after "ok " or "error: "
+    static Result success(std::string v = {}) { return {true, std::move(v)}; }
+    static Result failure(std::string why) { return {false, std::move(why)}; }
+  };
+  using Handler = std::function<Result(const std::vector<std::string>& args)>;
+
+  explicit ScriptDriver(Engine& engine);
+
+  void addCommand(std::string name, Handler handler);
+  // One line of script (without the line feed); blank lines and lines starting "#" are skipped
+  // and print nothing.
+  std::optional<Result> execute(std::string_view line);
+  // Runs a whole script; returns the process exit code (0, or 1 after an error).
+  int run(std::istream& in, std::ostream& out);
+  bool quitRequested() const { return quit_; }
+
+  // Object at a script path, or nullptr.
+  GameObject* resolve(std::string_view path) const;
+
+  static std::vector<std::string> splitWords(std::string_view line);
+
+ private:
+  void addCoreCommands();
+  Engine& engine_;
+  std::map<std::string, Handler, std::less<>> commands_;
+  bool quit_ = false;
+};
+
+// Text forms used by get and set: numbers in shortest round-trip form, booleans true/false,
+// vectors as "x,y,z", colours as "r,g,b,a", object references as their path or "null".
+std::string fieldText(const FieldRef& field);
+bool setFieldFromText(const FieldRef& field, std::string_view text, std::string& error);
+
+}  // namespace plat::headless

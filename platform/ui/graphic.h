@@ -1,0 +1,71 @@
+#pragma once
+// Things a canvas draws: texts and images. Each has a colour and may catch pointer hits.
+
+#include <string>
+
+#include "platform/ui/rect_transform.h"
+
+namespace plat {
+
+class Graphic : public Component {
+ public:
+  Color color = Color::white();
+  bool raycastTarget = true;
+  // Multiplied onto the colour when drawing: button states tint here, so game code keeps `color`.
+  Color tint = Color::white();
+
+  Color drawnColor() const {
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+  }
+  RectTransform* rectTransform() const { return object().getComponent<RectTransform>(); }
+  void visitFields(FieldVisitor& v) override { v("color", color)("raycastTarget", raycastTarget); }
+  void awake() override {
+    if (!rectTransform()) object().addComponent<RectTransform>();
+  }
+};
+
+// Plain text: shown exactly as given (no markup), so a player's name cannot change how it looks.
+class Text : public ComponentT<Text, Graphic> {
+ public:
+  static constexpr std::string_view kTypeName = "Text";
+  enum class Align { Left, Center, Right };
+
+  const std::string& text() const { return text_; }
+  void setText(std::string t) { text_ = std::move(t); }
+  float fontSize = 24;
+  Align alignment = Align::Left;
+
+  void visitFields(FieldVisitor& v) override {
+    Graphic::visitFields(v);
+    v("text", text_)("fontSize", fontSize)("alignment", alignment);
+  }
+
+ private:
+  std::string text_;
+};
+std::span<const std::string_view> enumNames(Text::Align);
+
+class Sprite;
+
+class Image : public ComponentT<Image, Graphic> {
+ public:
+  static constexpr std::string_view kTypeName = "Image";
+  enum class Type { Simple, Filled };
+
+  Type type = Type::Simple;
+  // 0..1 of the image shown, filled from the left, when the type is Filled.
+  float fillAmount() const { return fillAmount_; }
+  void setFillAmount(float f) { fillAmount_ = mathf::clamp01(f); }
+  std::string spriteName;  // the picture's name; the front end draws it
+
+  void visitFields(FieldVisitor& v) override {
+    Graphic::visitFields(v);
+    v("type", type)("fillAmount", fillAmount_)("sprite", spriteName);
+  }
+
+ private:
+  float fillAmount_ = 1;
+};
+std::span<const std::string_view> enumNames(Image::Type);
+
+}  // namespace plat
