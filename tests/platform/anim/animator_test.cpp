@@ -295,6 +295,26 @@ TEST_F(AnimatorTest, CopiesRunOnTheirOwnAndDestroyedAnimatorsLeaveTheStep) {
   EXPECT_EQ(AnimSystem::of(world).count(), 1u);
 }
 
+// Sets a parameter from update(), as game code does.
+class CrouchOnFrame : public ComponentT<CrouchOnFrame> {
+ public:
+  static constexpr std::string_view kTypeName = "CrouchOnFrame";
+  void update() override {
+    if (++frames == 3) getComponent<Animator>()->setBool("Crouch", true);
+  }
+  int frames = 0;
+};
+
+TEST_F(AnimatorTest, ParametersSetInUpdateCountInTheSameFrame) {
+  Animator& a = makeAnimator(person);
+  auto& driver = a.object().addComponent<CrouchOnFrame>();
+  step(2);
+  EXPECT_EQ(a.currentState(), "Idle");
+  step();
+  EXPECT_EQ(driver.frames, 3);
+  EXPECT_EQ(a.currentState(), "Crouch");
+}
+
 TEST(AnimatorHash, IsThe32BitFnv1aOfTheName) {
   EXPECT_EQ(Animator::hash(""), 2166136261u);
   EXPECT_EQ(Animator::hash("a"), 0xe40c292cu);
