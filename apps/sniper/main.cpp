@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/mission/offers_command.h"
 #include "options.h"
 #include "platform/core/random.h"
 #include "platform/headless/engine.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     std::cerr << "sniper: " << error << "\n" << usage();
     return 2;
   }
+  if (options->command == "offers") return runOffersCommand(options->commandArgs, std::cout, std::cerr);
   if (!options->command.empty()) {
     std::cerr << "sniper: unknown command " << options->command << "\n" << usage();
     return 2;

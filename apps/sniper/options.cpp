@@ -11,7 +11,8 @@ bool parseNumber(const std::string& text, double& out) {
 
 const char* usage() {
   return "usage: sniper [--headless] [--seed N] [--dt SECONDS] [--seconds N] [--data DIR] [--server URL]\n"
-         "              [--key-file FILE] [--script FILE]\n";
+         "              [--key-file FILE] [--script FILE|-]\n"
+         "       sniper offers [--seed N] [--count N] [--sampler literal|fast]\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include "platform/core/random.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 using namespace plat;
 
@@ -17,6 +20,7 @@ void say(const std::string& text) {
 struct Walker : ComponentT<Walker> {
   static constexpr std::string_view kTypeName = "Walker";
   int stops = 0;
+  void visitFields(FieldVisitor& v) override { v("stops", stops); }
   void start() override { startRoutine(walk()); }
   Routine walk() {
     for (;;) {
@@ -66,8 +70,31 @@ struct Pauser : ComponentT<Pauser> {
 void registerSmokeScenes(World& world, std::ostream& out) {
   output = &out;
   GameObject& shell = world.createTemplate("Shell");
-  world.registerScene("StartScean",
-                      [](World& w, Scene& s) { w.createObjectIn(s, "MainClass").setTag("MainClass"); });
+  world.registerScene("StartScean", [](World& w, Scene& s) {
+    w.createObjectIn(s, "MainClass").setTag("MainClass");
+    // A start screen: a line of text and a play button that loads the map.
+    GameObject& canvas = w.createObjectIn(s, "Canvas");
+    canvas.addComponent<RectTransform>();
+    canvas.addComponent<Canvas>();
+    GameObject& screen = w.createObject("StartScreen", &canvas.transform());
+    auto& screenRect = screen.addComponent<RectTransform>();
+    screenRect.setAnchors({0, 0}, {1, 1});
+    screenRect.setSizeDelta({0, 0});
+    GameObject& info = w.createObject("InfoText", &screen.transform());
+    info.addComponent<RectTransform>().setAnchoredPosition({0, 200});
+    auto& text = info.addComponent<Text>();
+    text.setText("Tap Play");
+    text.raycastTarget = false;
+    GameObject& play = w.createObject("PlayButton", &screen.transform());
+    play.addComponent<RectTransform>().setSizeDelta({300, 100});
+    play.addComponent<Image>();
+    Ref<Text> infoText(text);
+    play.addComponent<Button>().onClick.add([infoText] {
+      if (infoText) infoText->setText("Loading Mountain");
+      say("play pressed: loading the map");
+      World::current().loadSceneAdditive("Mountain");
+    });
+  });
   world.registerScene("Mountain", [&shell](World& w, Scene& s) {
     for (const char* name : {"Target", "BodyGuard"}) w.createObjectIn(s, name).addComponent<Walker>();
     w.createObjectIn(s, "Rifle").addComponent<ShellSpawner>().shell = Ref<GameObject>(shell);
@@ -80,7 +107,7 @@ void runSmokeScene(headless::Engine& engine, double seconds, std::ostream& out) 
   registerSmokeScenes(world, out);
 
   auto start = world.loadSceneAdditive("StartScean");
-  auto map = world.loadSceneAdditive("Mountain");
+  auto map = world.loadSceneAdditive("Mountain");  // as if Play were pressed at once
   while (!map->isDone()) {
     engine.step();
     say(fmt::format("loading: start scene {:.0f}%, map {:.0f}%", start->progress() * 100,

@@ -5,6 +5,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/random.h"
+#include "platform/render/screen.h"
 #include "platform/storage/device_log.h"
 
 namespace plat::headless {
@@ -33,6 +34,8 @@ Engine::Engine(EngineConfig config)
   world_ = std::make_unique<World>(WorldConfig{.fixedDelta = config_.fixedDelta,
                                                .maxDelta = config_.maxDelta,
                                                .sceneOperationFrames = config_.sceneLoadFrames});
+  Screen::setSize(int(config_.screenSize.x), int(config_.screenSize.y));
+  if (config_.safeArea) Screen::setSafeArea(*config_.safeArea);
 }
 
 Engine::~Engine() {

@@ -26,6 +26,8 @@ struct EngineConfig {
   // Empty: a fresh temporary folder, removed with the engine.
   std::filesystem::path dataFolder;
   std::string version = "test";
+  Vec2 screenSize{1920, 1080};
+  std::optional<Rect> safeArea;  // the whole screen when unset
   TimePoint wallClockStart = TimePoint(std::chrono::sys_days{std::chrono::year{2021} / 3 / 7});
   bool echoLog = false;
   // Device log "VeskLogs.txt" receives engine errors.

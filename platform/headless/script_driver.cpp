@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/core/date_text.h"
+#include "platform/headless/ui_commands.h"
 
 namespace plat::headless {
 namespace {
@@ -199,7 +200,10 @@ bool setFieldFromText(const FieldRef& field, std::string_view text, std::string&
   return ok;
 }
 
-ScriptDriver::ScriptDriver(Engine& engine) : engine_(engine) { addCoreCommands(); }
+ScriptDriver::ScriptDriver(Engine& engine) : engine_(engine) {
+  addCoreCommands();
+  addInputCommands(*this, engine);
+}
 
 void ScriptDriver::addCommand(std::string name, Handler handler) {
   commands_[std::move(name)] = std::move(handler);

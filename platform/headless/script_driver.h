@@ -7,7 +7,9 @@
 //
 // Commands of the engine core: step [N], wait SECONDS, wait-for PATH [SECONDS], exists PATH,
 // get PATH TYPE FIELD, set PATH TYPE FIELD VALUE, tree [PATH], scenes, clock set ISO8601,
-// clock advance SECONDS, log, quit. Modules add their own (input gestures, user interface).
+// clock advance SECONDS, log, quit; a player's input: tap PATH, touch down|move|up FINGER X Y,
+// drag X1 Y1 X2 Y2 SECONDS, pinch X Y FROM TO SECONDS, key back, type TEXT, slider PATH VALUE,
+// select PATH INDEX, text PATH. Game modules may add more with addCommand.
 
 #include <functional>
 #include <istream>

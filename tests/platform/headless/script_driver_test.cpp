@@ -132,3 +132,81 @@ TEST_F(DriverTest, LogPrintsTheLinesSinceTheLastLog) {
   Log::error("second");
   EXPECT_EQ(run("log\nlog\n"), "ok info first\\nerror second\nok\n");
 }
+
+// ---- the player's input through the user interface
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+
+namespace {
+struct UiDriverTest : testing::Test {
+  Engine engine;
+  ScriptDriver driver{engine};
+  void SetUp() override {
+    World& w = engine.world();
+    Scene& s = w.createScene("StartScean");
+    GameObject& canvas = w.createObjectIn(s, "Canvas");
+    canvas.addComponent<RectTransform>();
+    canvas.addComponent<Canvas>();
+    auto rect = [&](const char* name, GameObject& parent, Vec2 center, Vec2 size) -> GameObject& {
+      GameObject& o = w.createObject(name, &parent.transform());
+      auto& rt = o.addComponent<RectTransform>();
+      rt.setAnchors({0, 0}, {0, 0});
+      rt.setSizeDelta(size);
+      rt.setAnchoredPosition(center);
+      return o;
+    };
+    GameObject& screen = rect("StartScreen", canvas, {960, 540}, {1920, 1080});
+    GameObject& info = rect("InfoText", screen, {960, 900}, {600, 80});
+    auto& text = info.addComponent<Text>();
+    text.setText("Welcome");
+    text.raycastTarget = false;
+    GameObject& play = rect("PlayButton", screen, {960, 300}, {300, 100});
+    play.addComponent<Image>();
+    Ref<Text> t(text);
+    play.addComponent<Button>().onClick.add([t] { t->setText("Loading\nplease wait"); });
+    GameObject& cover = rect("Cover", screen, {200, 200}, {300, 300});
+    cover.addComponent<Image>();
+    GameObject& hidden = rect("Hidden", cover, {150, 150}, {50, 50});
+    hidden.addComponent<Image>();
+    hidden.addComponent<Button>();
+    GameObject& under = rect("Under", screen, {200, 200}, {40, 40});
+    under.addComponent<Image>();
+    under.transform().setAsFirstSibling();
+    GameObject& zoom = rect("Zoom", screen, {960, 100}, {400, 40});
+    zoom.addComponent<Image>();
+    zoom.addComponent<Slider>();
+    GameObject& name = rect("Name", screen, {1500, 100}, {300, 40});
+    name.addComponent<Image>();
+    name.addComponent<InputField>();
+  }
+  std::string run(const std::string& script, int expectedExit = 0) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    EXPECT_EQ(driver.run(in, out), expectedExit) << out.str();
+    return out.str();
+  }
+};
+}  // namespace
+
+TEST_F(UiDriverTest, TapsPressButtonsThroughTheEventSystem) {
+  EXPECT_EQ(run("text Canvas/StartScreen/InfoText\n"
+                "tap Canvas/StartScreen/PlayButton\n"
+                "text **/InfoText\n"
+                "slider **/Zoom 0.25\n"
+                "tap **/Name\n"
+                "type Ann\n"
+                "get **/Name InputField text\n"),
+            "ok Welcome\nok\nok Loading\\nplease wait\nok 0.25\nok\nok\nok Ann\n");
+}
+
+TEST_F(UiDriverTest, TapErrorsSayWhy) {
+  EXPECT_EQ(run("tap **/Under\n", 1), "error: **/Under is covered by Hidden\n");
+  EXPECT_EQ(run("tap **/Missing\n", 1), "error: no object at **/Missing\n");
+  EXPECT_EQ(run("type hello\n", 1), "error: no text field is being edited\n");
+  EXPECT_EQ(run("select **/Zoom 1\n", 1), "error: **/Zoom is not a drop-down\n");
+  EXPECT_EQ(run("key front\n", 1), "error: only the back key is known\n");
+}

@@ -1,0 +1,69 @@
+// sniper-server: the game's account server. See `sniper-server --help`.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "server/access_keys.h"
+#include "server/game_server.h"
+#include "server/options.h"
+
+namespace {
+
+server::GameServer* gServer = nullptr;
+
+void onSignal(int) {
+  if (gServer) gServer->stop();
+}
+
+int fail(const std::string& reason) {
+  std::fprintf(stderr, "sniper-server: %s\n", reason.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") {
+      std::printf("%s\n", server::usage().c_str());
+      return 0;
+    }
+  }
+  std::string reason;
+  auto options = server::parseOptions(args, &reason);
+  if (!options) return fail(reason);
+
+  std::optional<server::AccessKeys> keys;
+  if (!options->keyFile.empty()) {
+    keys = server::AccessKeys::fromFile(options->keyFile, &reason);
+  } else if (const char* env = std::getenv("SNIPER_SERVER_KEY")) {
+    keys = server::AccessKeys::fromList({env}, &reason);
+  } else {
+    reason = "no access key: give --key-file FILE or set SNIPER_SERVER_KEY";
+  }
+  if (!keys) return fail(reason);
+
+  std::unique_ptr<server::Store> store;
+  try {
+    store = server::openStore(options->store, options->server.threads);
+  } catch (const std::exception& e) {
+    return fail(std::string("store unusable: ") + e.what());
+  }
+
+  server::RequestLog log(options->quiet ? server::RequestLog::Sink([](const std::string&) {})
+                                        : server::RequestLog::Sink());
+  server::RequestLog startLog;
+  server::GameServer game(options->server, std::move(*keys), *store, log);
+  if (!game.bind(&reason)) return fail(reason);
+  gServer = &game;
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  startLog.message("sniper-server listening on " + options->server.host + ":" + std::to_string(game.port()) +
+                   " endpoint " + server::endpointPath(options->server.prefix) + " store " + store->kind());
+  game.run();
+  startLog.message("sniper-server stopped");
+  return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Values carried between the hub and a mission map. They are class-wide, so every holder reaches
+// the same values; they start zero, false or absent and are never stored across runs.
+
+#include <cstdint>
+#include <optional>
+
+#include "game/mission/mision_info_sc.h"
+#include "game/profile/game_settings.h"
+
+class StaticValue {
+ public:
+  // Money earned in the mission, for the hub's money animation.
+  static std::int32_t getValoeOfMoney() { return ernedMoney; }
+  static void getValoeOfMoney(std::int32_t v) { ernedMoney = v; }
+  // The offer being played.
+  static const std::optional<MisionInfoSc>& setMissionInfo() { return missionInfo; }
+  static void setMissionInfo(std::optional<MisionInfoSc> v) { missionInfo = std::move(v); }
+  // The hub's settings, carried into the mission; when set they replace the settings of the file.
+  static const std::optional<GameSettings>& gameSettings() { return gameSet; }
+  static void gameSettings(std::optional<GameSettings> v) { gameSet = std::move(v); }
+  static bool setDebug() { return debug; }
+  static void setDebug(bool v) { debug = v; }
+  // Experience points earned in the mission, for the hub's experience animation.
+  static std::int64_t setPlayerLevelXp() { return playerLevelXp; }
+  static void setPlayerLevelXp(std::int64_t v) { playerLevelXp = v; }
+  static bool BonusBuyed() { return bonusBuyed; }
+  static void BonusBuyed(bool v) { bonusBuyed = v; }
+  static bool GuideZoom() { return guideZoom; }
+  static void GuideZoom(bool v) { guideZoom = v; }
+
+  // Back to the values of a fresh process.
+  static void reset();
+
+  static inline std::int32_t ernedMoney = 0;
+  static inline std::optional<MisionInfoSc> missionInfo;
+  static inline std::optional<GameSettings> gameSet;
+  static inline bool debug = false;
+  static inline std::int64_t playerLevelXp = 0;
+  static inline bool bonusBuyed = false;
+  static inline bool guideZoom = false;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Script commands that act as a player's fingers and keys: tap, touch, drag, pinch, key back, type,
+// slider, select and text.
+
+namespace plat::headless {
+
+class ScriptDriver;
+class Engine;
+
+void addInputCommands(ScriptDriver& driver, Engine& engine);
+
+}  // namespace plat::headless

@@ -1,0 +1,20 @@
+#pragma once
+// The embedded store: one SQLite file in WAL mode, written through one connection at a time and read
+// through a small pool of read-only connections.
+#include <memory>
+#include <string>
+
+#include "server/store.h"
+
+namespace server {
+
+struct SqliteOptions {
+  std::string path;         // a file, or ":memory:" for a private in-memory store
+  int readConnections = 4;  // ignored for ":memory:", which reads through the writer
+  int busyTimeoutMs = 2000;
+};
+
+// Opens (creating and migrating when needed) the store; throws StoreError with a one-line reason.
+std::unique_ptr<Store> openSqliteStore(const SqliteOptions& options);
+
+}  // namespace server

@@ -1,0 +1,29 @@
+#pragma once
+// A throw-away PostgreSQL cluster for tests: initdb in a temporary folder, a loopback port, stopped
+// and removed at the end. PostgreSQL refuses to run as root, so as root it runs as the "postgres"
+// system user in a folder that user owns.
+#include <memory>
+#include <string>
+
+namespace server::testing {
+
+class PgCluster {
+ public:
+  // Absent, with the reason, when the server binaries are not installed or the cluster cannot start.
+  static std::unique_ptr<PgCluster> start(std::string* reason);
+  ~PgCluster();
+
+  // A new empty database; answers its connection address.
+  std::string createDatabase();
+  std::string address(const std::string& database) const;
+
+ private:
+  PgCluster() = default;
+  std::string bin_;
+  std::string dir_;
+  int port_ = 0;
+  bool asPostgresUser_ = false;
+  int databases_ = 0;
+};
+
+}  // namespace server::testing
