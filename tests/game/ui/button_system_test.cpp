@@ -50,6 +50,7 @@ struct StartCase {
   int selectedAfter;
   std::vector<Color> colors;
 };
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 const StartCase kStarts[] = {
     {"NothingSelectedPicksTheFirst", 3, -1, 0, {kSelected, kNormal, kNormal}},
@@ -75,6 +76,7 @@ struct SelectCase {
   int index;
   std::vector<Color> colors;
 };
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
 
 const SelectCase kSelects[] = {
     {"First", 0, {kSelected, kNormal, kNormal}},

@@ -55,6 +55,7 @@ struct FormCase {
   const char* tapped;
   int confirmRuns, declineRuns;
 };
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
 const FormCase kForms[] = {
     {"OneButtonOk", false, false, "OK", 1, 0},

@@ -36,6 +36,7 @@ struct LookCase {
   bool tickShown;
   bool failedShown;
 };
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 const LookCase kLooks[] = {
     {"DoneTrue", false, true, true, kDone, true, false},
@@ -81,6 +82,7 @@ struct ObjectiveCase {
   bool tickShown, failedShown;
   Color background;
 };
+void PrintTo(const ObjectiveCase& c, std::ostream* os) { *os << c.name; }
 
 const ObjectiveCase kObjectives[] = {
     {"Ticked", false, true, true, true, false, kDone},

@@ -39,6 +39,7 @@ struct LineCase {
   bool crossed;
   int letters;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 const LineCase kLines[] = {
     {"Crossed", "$1,250", true, 6},

@@ -20,6 +20,7 @@ struct EnableCase {
   bool withLabel;
   bool referencesSet;  // false: the component finds its image and button itself
 };
+void PrintTo(const EnableCase& c, std::ostream* os) { *os << c.name; }
 
 const EnableCase kEnables[] = {
     {"Enabled", true, true, true},

@@ -64,6 +64,7 @@ struct TapCase {
   int taps;
   bool shown;  // the state the switch shows afterwards
 };
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 const TapCase kTaps[] = {
     {"TrueLeftAlone", true, 0, true},    {"TrueOneTap", true, 1, false},  {"TrueTwoTaps", true, 2, true},
