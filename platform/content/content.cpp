@@ -147,7 +147,7 @@ void Content::readAudio() {
     if (ec) throw ContentError("audio/" + rel, "", "", "cannot be read");
     std::string path = (p.parent_path() / p.stem()).generic_string();
     audio_.push_back(
-        {path, std::make_unique<AudioClip>(p.stem().string(), bytes, (folder_ / "audio" / p).string())});
+        {path, std::make_unique<AudioClip>(p.stem().string(), 0.f, (folder_ / "audio" / p).string(), bytes)});
   }
 }
 

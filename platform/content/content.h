@@ -26,7 +26,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/content/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_lookup.h"
 #include "platform/content/json_file.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/content/sprite.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
