@@ -43,6 +43,8 @@ class AsyncOp {
   AsyncOp(Kind kind, std::string sceneName) : kind_(kind), sceneName_(std::move(sceneName)) {}
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
+  // Done, but the scene could not be built (the reason is in the log); no scene was added.
+  bool failed() const { return failed_; }
   Kind kind() const { return kind_; }
   const std::string& sceneName() const { return sceneName_; }
 
@@ -52,6 +54,7 @@ class AsyncOp {
   std::string sceneName_;
   float progress_ = 0;
   bool done_ = false;
+  bool failed_ = false;
   int framesDone_ = 0;
 };
 

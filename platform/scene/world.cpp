@@ -627,7 +627,7 @@ void World::processSceneOperations() {
   }
 }
 
-Scene& World::buildScene(std::string_view name) {
+Scene* World::buildScene(std::string_view name) {
   scenes_.push_back(std::make_unique<Scene>(*this, std::string(name)));
   Scene& s = *scenes_.back();
   auto it = sceneSources_.find(name);
@@ -636,12 +636,14 @@ Scene& World::buildScene(std::string_view name) {
       it->second(*this, s);
     } catch (const std::exception& e) {
       Log::error("scene \"" + std::string(name) + "\" failed to load: " + e.what());
+      unloadSceneNow(s);
+      return nullptr;
     }
   }
   // Activate: awake and onEnable for every active object, in scene order.
   s.activated_ = true;
   for (std::size_t i = 0; i < s.roots_.size(); ++i) objectBecameLive(*s.roots_[i]);
-  return s;
+  return &s;
 }
 
 void World::unloadSceneNow(Scene& scene) {
@@ -660,14 +662,14 @@ void World::unloadSceneNow(Scene& scene) {
 void World::completeOperation(AsyncOp& op) {
   switch (op.kind_) {
     case AsyncOp::Kind::LoadAdditive:
-      buildScene(op.sceneName_);
+      op.failed_ = buildScene(op.sceneName_) == nullptr;
       break;
     case AsyncOp::Kind::Unload:
       if (Scene* s = findScene(op.sceneName_)) unloadSceneNow(*s);
       break;
     case AsyncOp::Kind::LoadSingle:
       while (!scenes_.empty()) unloadSceneNow(*scenes_.back());
-      buildScene(op.sceneName_);
+      op.failed_ = buildScene(op.sceneName_) == nullptr;
       break;
   }
 }

@@ -180,7 +180,8 @@ class World {
   void destroySubtree(GameObject& object);
   void processSceneOperations();
   void completeOperation(AsyncOp& op);
-  Scene& buildScene(std::string_view name);
+  // nullptr when the scene's source fails: the half-built scene is thrown away.
+  Scene* buildScene(std::string_view name);
   void unloadSceneNow(Scene& scene);
   void endOfFrame();
   void callHook(Component& c, void (Component::*hook)(), const char* hookName);

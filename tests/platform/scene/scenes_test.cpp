@@ -78,3 +78,17 @@ TEST_F(ScenesTest, LoadSingleReplacesEveryScene) {
   EXPECT_EQ(sceneNames(), (std::vector<std::string>{"StartScean"}));
   EXPECT_EQ(world.findByName("MainGarageRoot"), nullptr);
 }
+
+TEST_F(ScenesTest, ASceneThatFailsToBuildIsReportedAndLeavesNothingBehind) {
+  world.registerScene("Broken", [](World& w, Scene& s) {
+    testing_support::addProbe(w.createObjectIn(s, "Half"), "half");
+    throw std::runtime_error("bad content");
+  });
+  auto op = world.loadSceneAdditive("Broken");
+  for (int i = 0; i < 4; ++i) world.step(kDt);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(op->failed());
+  EXPECT_EQ(world.findScene("Broken"), nullptr);
+  EXPECT_EQ(world.findByName("Half"), nullptr);
+  EXPECT_TRUE(hookLog().empty());  // nothing of it ever ran
+}
