@@ -217,7 +217,7 @@ TEST(ContentErrors, ABadTemplateLeavesNoTemplatesBehind) {
   EXPECT_EQ(Content::of(world), nullptr);
 }
 
-TEST(ContentErrors, ABadSceneLoadedByTheWorldIsLoggedAndLeftEmpty) {
+TEST(ContentErrors, ABadSceneLoadedByTheWorldIsLoggedAndReportedAsFailed) {
   registerTestTypes();
   TempFolder folder;
   folder.write(
@@ -233,8 +233,9 @@ TEST(ContentErrors, ABadSceneLoadedByTheWorldIsLoggedAndLeftEmpty) {
   for (int i = 0; i < 10 && !op->isDone(); ++i) world.step(1.f / 60);
   Log::removeSink(sink);
   ASSERT_TRUE(op->isDone());
-  ASSERT_NE(world.findScene("Bad"), nullptr);
-  EXPECT_EQ(world.findScene("Bad")->rootCount(), 0);  // not half a scene
+  EXPECT_TRUE(op->failed());
+  EXPECT_EQ(world.findScene("Bad"), nullptr);  // not half a scene
+  EXPECT_EQ(world.findByName("Fine"), nullptr);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find(R"(scenes/Bad.scene.json: Hub: components[0]: unknown component type "Buton")"),
             std::string::npos)
