@@ -5,12 +5,45 @@
 #include <string>
 #include <vector>
 
+#include "components.h"
 #include "game/mission/offers_command.h"
 #include "options.h"
+#include "platform/content/content.h"
 #include "platform/core/random.h"
 #include "platform/headless/engine.h"
 #include "platform/headless/script_driver.h"
 #include "smoke_scene.h"
+
+namespace {
+// Loads the content folder and starts loading the scene: a name from that folder, or a scene file
+// (whose content folder is the one holding its scenes/ folder).
+bool loadSceneToPlay(plat::World& world, std::filesystem::path content, const std::string& scene) {
+  std::string name = scene;
+  std::filesystem::path file(scene);
+  if (file.filename().string().ends_with(".scene.json")) {
+    if (!std::filesystem::is_regular_file(file)) {
+      std::cerr << "sniper: no scene file " << scene << "\n";
+      return false;
+    }
+    content = file.parent_path().parent_path();
+    name = file.filename().string();
+    name.resize(name.size() - std::string(".scene.json").size());
+  }
+  registerAllComponents();
+  try {
+    plat::Content& c = plat::Content::load(world, content);
+    if (!c.hasScene(name)) {
+      std::cerr << "sniper: no scene " << name << " in " << content.string() << "\n";
+      return false;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "sniper: " << e.what() << "\n";
+    return false;
+  }
+  world.loadSceneAdditive(name);
+  return true;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -34,8 +67,12 @@ int main(int argc, char** argv) {
   if (!options->seed) plat::Random::seedFromDevice();
   if (!options->script.empty()) {
     // A script drives the scenes: the first scene loads as the program starts.
-    registerSmokeScenes(engine.world(), std::cerr);
-    engine.world().loadSceneAdditive("StartScean");
+    if (!options->scene.empty()) {
+      if (!loadSceneToPlay(engine.world(), options->content, options->scene)) return 2;
+    } else {
+      registerSmokeScenes(engine.world(), std::cerr);
+      engine.world().loadSceneAdditive("StartScean");
+    }
     plat::headless::ScriptDriver driver(engine);
     if (options->script == "-") return driver.run(std::cin, std::cout);
     std::ifstream file(options->script);

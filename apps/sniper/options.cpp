@@ -11,7 +11,7 @@ bool parseNumber(const std::string& text, double& out) {
 
 const char* usage() {
   return "usage: sniper [--headless] [--seed N] [--dt SECONDS] [--seconds N] [--data DIR] [--server URL]\n"
-         "              [--key-file FILE] [--script FILE|-]\n"
+         "              [--key-file FILE] [--script FILE|-] [--content DIR] [--scene NAME|FILE.scene.json]\n"
          "       sniper offers [--seed N] [--count N] [--sampler literal|fast]\n";
 }
 
@@ -50,13 +50,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!v || !parseNumber(*v, number) || number < 0)
         return error.empty() ? (error = "--seconds needs a number", std::nullopt) : std::nullopt;
       o.seconds = number;
-    } else if (a == "--data" || a == "--server" || a == "--key-file" || a == "--script") {
+    } else if (a == "--data" || a == "--server" || a == "--key-file" || a == "--script" || a == "--scene" ||
+               a == "--content") {
       auto v = value(a);
       if (!v) return std::nullopt;
-      (a == "--data"       ? o.dataFolder
-       : a == "--server"   ? o.server
-       : a == "--key-file" ? o.keyFile
-                           : o.script) = *v;
+      std::string& target = a == "--data"       ? o.dataFolder
+                            : a == "--server"   ? o.server
+                            : a == "--key-file" ? o.keyFile
+                            : a == "--script"   ? o.script
+                            : a == "--scene"    ? o.scene
+                                                : o.content;
+      target = *v;
     } else {
       error = "unknown option " + a;
       return std::nullopt;

@@ -16,6 +16,8 @@ struct Options {
   std::string server;
   std::string keyFile;
   std::string script;
+  std::string scene;  // a scene name from the content folder, or a .scene.json file
+  std::string content = "content";
   double seconds = 6;
 };
 

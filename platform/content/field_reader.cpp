@@ -258,8 +258,10 @@ void readEnum(const FieldContext& ctx, const Json& v, const EnumField& f, const 
 
 void readRecord(const FieldContext& ctx, const Json& v, const RecordField& f, const std::string& name) {
   if (!v.is_object()) wrongType(ctx, name, "an object", v);
-  // A method binding ({"call": ..., "comp": ..., "obj": ...}) must name a known component type.
-  if (v.contains("call") && v.contains("comp") && v["comp"].is_string()) {
+  // A method binding ({"call": ..., "comp": ..., "obj": ...}) must name a known component type,
+  // or "GameObject" for the object itself.
+  bool onObject = v.contains("comp") && v["comp"] == "GameObject";
+  if (v.contains("call") && v.contains("comp") && v["comp"].is_string() && !onObject) {
     const std::string& type = v["comp"].get_ref<const std::string&>();
     if (!registryOf(ctx).has(type)) ctx.fail(name + ".comp", "unknown component type " + inQuotes(type));
   }
@@ -268,7 +270,7 @@ void readRecord(const FieldContext& ctx, const Json& v, const RecordField& f, co
     BindingPeek peek;
     f.visit(peek);
     GameObject* target = peek.object ? peek.object->get() : nullptr;
-    if (target && peek.component && !peek.component->empty()) {
+    if (target && peek.component && !peek.component->empty() && !onObject) {
       bool has = false;
       for (auto& c : target->components()) has = has || (c->alive() && c->typeName() == *peek.component);
       if (!has)

@@ -305,13 +305,17 @@ void ScriptDriver::addCoreCommands() {
   addCommand("wait-for", [=, this](const std::vector<std::string>& a) {
     needArgs(a, 1, 2, "wait-for PATH [SECONDS]");
     double limit = a.size() == 2 ? seconds(a[1]) : 30;
-    if (resolve(a[0]) || engine_.runUntil([&] { return resolve(a[0]) != nullptr; }, limit))
-      return Result::success();
+    auto present = [&] {
+      GameObject* o = resolve(a[0]);
+      return o && o->activeInHierarchy();
+    };
+    if (present() || engine_.runUntil(present, limit)) return Result::success();
     return Result::failure(fmt::format("{} did not appear within {} s", a[0], limit));
   });
   addCommand("exists", [=, this](const std::vector<std::string>& a) {
     needArgs(a, 1, 1, "exists PATH");
-    return Result::success(resolve(a[0]) ? "true" : "false");
+    GameObject* o = resolve(a[0]);
+    return Result::success(o && o->activeInHierarchy() ? "true" : "false");
   });
   auto withField = [this](const std::vector<std::string>& a,
                           const std::function<Result(const FieldRef&)>& fn) {

@@ -43,7 +43,7 @@ class ScriptDriver {
   int run(std::istream& in, std::ostream& out);
   bool quitRequested() const { return quit_; }
 
-  // Object at a script path, or nullptr.
+  // Object at a script path (hidden ones included), or nullptr.
   GameObject* resolve(std::string_view path) const;
 
   static std::vector<std::string> splitWords(std::string_view line);

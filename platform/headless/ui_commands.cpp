@@ -95,6 +95,7 @@ void addInputCommands(ScriptDriver& driver, Engine& engine) {
     need(a, 1, "tap PATH");
     GameObject* o = driver.resolve(a[0]);
     if (!o) return Result::failure("no object at " + a[0]);
+    if (!o->activeInHierarchy()) return Result::failure(a[0] + " is hidden");
     std::string why;
     auto point = screenPointOf(*o, why);
     if (!point) return Result::failure(why);

@@ -1,7 +1,8 @@
 #pragma once
 // A method call bound in content, such as a button's click calling "PlayMission" on a component:
 //   {"call": "PlayMission", "comp": "MainGameRuner", "obj": {"obj": "#hub"}}
-// Components expose such methods by overriding Component::invoke.
+// Components expose such methods by overriding Component::invoke. The component name "GameObject"
+// addresses the object itself: "setActive" with "true" or "false".
 
 #include <string>
 
@@ -23,6 +24,14 @@ struct CallBinding {
     GameObject* o = object.get();
     if (!o) {
       Log::error("call " + method + ": its object is gone");
+      return false;
+    }
+    if (component == "GameObject") {
+      if (method == "setActive" && (argument == "true" || argument == "false")) {
+        o->setActive(argument == "true");
+        return true;
+      }
+      Log::error("call " + method + ": objects know only setActive true|false");
       return false;
     }
     for (auto& c : o->components())

@@ -79,9 +79,8 @@ concept Record = requires(T& t, FieldVisitor& v) {
 template <class T>
 FieldRef makeFieldRef(T& value);
 
-// The first component of type C on an object (defined with GameObject).
-template <class C>
-Component* findComponentOn(GameObject& object);
+// The first live component on an object that `matches` accepts (defined with GameObject).
+Component* findComponentMatching(GameObject& object, bool (*matches)(Component*));
 
 class FieldVisitor {
  public:
@@ -128,7 +127,9 @@ FieldRef makeFieldRef(T& value) {
       value = U(typed);
       return true;
     };
-    f.findOn = [](GameObject& o) -> Component* { return findComponentOn<C>(o); };
+    f.findOn = [](GameObject& o) -> Component* {
+      return findComponentMatching(o, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; });
+    };
     return f;
   } else if constexpr (std::is_pointer_v<U>) {
     // const A* to an asset type A.

@@ -8,6 +8,12 @@
 
 namespace plat {
 
+Component* findComponentMatching(GameObject& object, bool (*matches)(Component*)) {
+  for (auto& c : object.components())
+    if (c->alive() && matches(c.get())) return c.get();
+  return nullptr;
+}
+
 // --- Component
 
 Transform& Component::transform() const { return object_->transform(); }

@@ -188,9 +188,4 @@ T* Component::getComponent() const {
   return object_->getComponent<T>();
 }
 
-template <class C>
-Component* findComponentOn(GameObject& object) {
-  return object.getComponent<C>();
-}
-
 }  // namespace plat

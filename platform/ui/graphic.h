@@ -35,6 +35,13 @@ class Text : public ComponentT<Text, Graphic> {
   float fontSize = 24;
   Align alignment = Align::Left;
 
+  // Content can bind "setText" (for example to a button's click).
+  bool invoke(std::string_view method, std::string_view argument) override {
+    if (method != "setText") return false;
+    setText(std::string(argument));
+    return true;
+  }
+
   void visitFields(FieldVisitor& v) override {
     Graphic::visitFields(v);
     v("text", text_)("fontSize", fontSize)("alignment", alignment);

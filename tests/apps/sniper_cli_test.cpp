@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -15,7 +16,11 @@ struct CliRun {
 };
 
 CliRun runSniper(const std::string& args, const std::string& script) {
-  std::string scriptFile = testing::TempDir() + "sniper_cli_script.txt";
+  // One file per call: tests of this binary may run at the same time.
+  static int calls = 0;
+  std::string scriptFile = testing::TempDir() + "sniper_cli_" + std::to_string(::getpid()) + "_" +
+                           testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                           std::to_string(calls++) + ".txt";
   std::ofstream(scriptFile) << script;
   std::string cmd = std::string(SNIPER_BINARY) + " " + args + " < " + scriptFile + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
@@ -24,6 +29,7 @@ CliRun runSniper(const std::string& args, const std::string& script) {
   while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
   int status = pclose(p);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::remove(scriptFile.c_str());
   return r;
 }
 }  // namespace
@@ -66,4 +72,20 @@ TEST(SniperCli, TheSmokeScriptOfPlayRunsToTheEnd) {
   CliRun r = runSniper("--headless --seed 1 --script " SMOKE_SCRIPT, "");
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out;
+}
+
+TEST(SniperCli, AContentSceneFileIsPlayable) {
+  CliRun r = runSniper("--headless --scene " FIXTURES "/scenes/Buttons.scene.json --script -",
+                       "wait-for Canvas/PlayButton\n"
+                       "text Canvas/InfoText\n"
+                       "exists Canvas/Hint\n"
+                       "tap Canvas/PlayButton\n"
+                       "text Canvas/InfoText\n"
+                       "exists Canvas/Hint\n"
+                       "tree Canvas\n");
+  EXPECT_EQ(r.out,
+            "ok\nok Not yet\nok true\nok\nok Pressed\nok false\n"
+            "ok Canvas\\n  InfoText\\n  PlayButton\\n  Hint (inactive)\n");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(runSniper("--headless --scene " FIXTURES "/scenes/Nope.scene.json --script -", "").exitCode, 2);
 }
