@@ -89,7 +89,7 @@ TEST_F(Fixture, GameTimeWaitsFollowTheTimeScaleAndRealTimeWaitsDoNot) {
     if (c.frames < 0)
       EXPECT_EQ(frames, -1);
     else
-      EXPECT_NEAR(frames, c.frames, 1);
+      EXPECT_EQ(frames, c.frames);
     runner.stopAllRoutines();
     world.step(kDt);
   }
@@ -210,7 +210,7 @@ TEST_F(Fixture, PhysicsStepsPerFrameFollowTheFixedStep) {
     Time::setScale(c.scale);
     auto before = w.clock().physicsStepCount;
     for (int i = 0; i < 60; ++i) w.step(kDt);
-    EXPECT_NEAR(double(w.clock().physicsStepCount - before), c.stepsIn60Frames, 1);
+    EXPECT_EQ(w.clock().physicsStepCount - before, c.stepsIn60Frames);
   }
 }
 

@@ -1,0 +1,10 @@
+#include "platform/nav/register_nav.h"
+
+#include "platform/nav/nav_agent.h"
+#include "platform/scene/registry.h"
+
+namespace plat {
+
+void registerNavComponents(ComponentRegistry& registry) { registry.add<NavAgent>(); }
+
+}  // namespace plat

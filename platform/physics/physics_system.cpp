@@ -1,0 +1,909 @@
+#include "platform/physics/physics_system.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "platform/core/log.h"
+#include "platform/physics/shape_math.h"
+
+namespace plat {
+
+// Everything physics keeps about one enabled collider.
+struct ColliderProxy {
+  struct Key {
+    Collider::Shape kind = Collider::Shape::Box;
+    Vec3 scale, size;
+    float radius = 0, height = 0;
+    int axis = 0;
+    const CollisionMesh* mesh = nullptr;
+    bool trigger = false;
+    bool operator==(const Key&) const = default;
+  };
+
+  Collider* collider = nullptr;
+  std::uint64_t id = 0;
+  BodyProxy* body = nullptr;
+  Key key;
+  bool hasKey = false;
+  // World pose of the transform and of the shape.
+  Vec3 position, scale, worldCenter;
+  Quat rotation;
+  shapes::Box box;
+  shapes::Sphere sphere;
+  shapes::Capsule capsule;
+  const CollisionMesh* mesh = nullptr;
+
+  std::unique_ptr<btCollisionShape> shape;  // nullptr: no geometry (a mesh collider without mesh)
+  btCollisionObject object;                 // the shape at its world pose
+  btDbvtNode* leaf = nullptr;
+  bool inWorld = false;  // a static collision object of the dynamics world
+  int childIndex = -1;   // index in its body's compound shape
+};
+
+struct BodyProxy {
+  Rigidbody* rb = nullptr;
+  std::uint64_t id = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderProxy*> colliders;  // in registration order
+  bool dirty = true;
+  bool inWorld = false;
+  bool kinematic = false;  // as added to the world
+  Vec3 writtenPos;
+  Quat writtenRot;
+  bool written = false;
+};
+
+namespace {
+btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 fromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat fromBt(const btQuaternion& q) {
+  return Quat{float(q.x()), float(q.y()), float(q.z()), float(q.w())}.normalized();
+}
+Vec3 absv(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float maxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+Vec3 axisVector(int axis) { return axis == 0 ? Vec3::right() : axis == 1 ? Vec3::up() : Vec3::forward(); }
+float component(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+
+void callTriggerHook(GameObject& o, int kind, Collider& other, const Ref<Collider>& otherRef) {
+  Ref<GameObject> self(o);
+  for (std::size_t i = 0; self && i < o.components().size(); ++i) {
+    Component* c = o.components()[i].get();
+    if (!c->isActiveAndEnabled()) continue;
+    if (!otherRef) return;
+    try {
+      if (kind == 0)
+        c->onTriggerEnter(other);
+      else if (kind == 1)
+        c->onTriggerStay(other);
+      else
+        c->onTriggerExit(other);
+    } catch (const std::exception& e) {
+      Log::error(std::string(kind == 0   ? "onTriggerEnter"
+                             : kind == 1 ? "onTriggerStay"
+                                         : "onTriggerExit") +
+                 " of " + std::string(c->typeName()) + " on \"" + o.name() + "\" failed: " + e.what());
+    }
+  }
+}
+
+struct OverlapResult : btCollisionWorld::ContactResultCallback {
+  bool hit = false;
+  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= 0) hit = true;
+    return 0;
+  }
+};
+
+template <class Fn>
+struct LeafPolicy : btDbvt::ICollide {
+  Fn fn;
+  explicit LeafPolicy(Fn f) : fn(std::move(f)) {}
+  void Process(const btDbvtNode* leaf) override { fn(*static_cast<ColliderProxy*>(leaf->data)); }
+};
+
+// Triangles of a mesh in its local (unscaled) space, tested against a local ray.
+struct MeshRay : btTriangleCallback {
+  Vec3 origin, dir;
+  float maxT;
+  bool flip;
+  bool found = false;
+  shapes::Hit best;
+  void processTriangle(btVector3* tri, int, int) override {
+    shapes::Hit h;
+    if (!shapes::raycastTriangle(fromBt(tri[0]), fromBt(tri[1]), fromBt(tri[2]), origin, dir, maxT, flip, h))
+      return;
+    if (h.t <= Physics::kSurfaceTolerance) return;  // the origin lies on this face
+    if (!found || h.t < best.t) {
+      best = h;
+      found = true;
+    }
+  }
+};
+
+struct MeshSphere : btTriangleCallback {
+  Vec3 position, scale, worldCenter;
+  Quat rotation;
+  shapes::Sphere sphere;
+  bool found = false;
+  void processTriangle(btVector3* tri, int, int) override {
+    if (found) return;
+    Vec3 w[3];
+    for (int i = 0; i < 3; ++i) w[i] = position + rotation * Vec3::scale(scale, fromBt(tri[i]));
+    if (shapes::overlapsTriangle(w[0], w[1], w[2], sphere)) found = true;
+  }
+};
+}  // namespace
+
+// ---------------------------------------------------------------- the system
+
+PhysicsSystem::PhysicsSystem()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          config_.get())),
+      tree_(std::make_unique<btDbvt>()) {
+  dynamics_->setGravity(bt(gravity_));
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  // Components still registered (a world torn down without disabling them) forget us.
+  for (auto& [id, p] : colliders_) {
+    if (p->inWorld) dynamics_->removeCollisionObject(&p->object);
+    p->collider->system_ = nullptr;
+    p->collider->proxy_ = nullptr;
+  }
+  for (auto& [id, b] : bodies_) {
+    if (b->inWorld) dynamics_->removeRigidBody(b->body.get());
+    b->rb->system_ = nullptr;
+    b->rb->proxy_ = nullptr;
+  }
+  colliders_.clear();
+  bodies_.clear();
+}
+
+PhysicsSystem& PhysicsSystem::of(World& world) {
+  if (auto* s = world.system<PhysicsSystem>()) return *s;
+  auto& s = world.addSystem<PhysicsSystem>();
+  s.world_ = &world;
+  return s;
+}
+
+PhysicsSystem* PhysicsSystem::current() {
+  World* w = World::currentOrNull();
+  return w ? w->system<PhysicsSystem>() : nullptr;
+}
+
+void PhysicsSystem::setGravity(Vec3 g) {
+  gravity_ = g;
+  dynamics_->setGravity(bt(g));
+  for (auto& [id, b] : bodies_)
+    if (b->inWorld) applyBodySettings(*b);
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsSystem::addCollider(Collider& c) {
+  if (c.system_ == this) return;
+  if (c.registrationId_ == 0) c.registrationId_ = nextColliderId_++;
+  auto proxy = std::make_unique<ColliderProxy>();
+  ColliderProxy& p = *proxy;
+  p.collider = &c;
+  p.id = c.registrationId_;
+  p.object.setUserPointer(&p);
+  colliders_[p.id] = std::move(proxy);
+  c.system_ = this;
+  c.proxy_ = &p;
+  p.body = findBodyFor(c.object());
+  if (p.body) {
+    auto& list = p.body->colliders;
+    list.insert(std::upper_bound(list.begin(), list.end(), &p,
+                                 [](ColliderProxy* a, ColliderProxy* b) { return a->id < b->id; }),
+                &p);
+  }
+  syncCollider(p);
+}
+
+void PhysicsSystem::removeCollider(Collider& c) {
+  if (c.system_ != this || !c.proxy_) return;
+  ColliderProxy& p = *c.proxy_;
+  std::uint64_t id = p.id;
+  std::erase_if(pairs_, [id](const Pair& pr) { return pr.trigger == id || pr.other == id; });
+  unplaceCollider(p);
+  if (p.leaf) tree_->remove(p.leaf);
+  if (p.body) {
+    std::erase(p.body->colliders, &p);
+    p.body->dirty = true;
+  }
+  c.system_ = nullptr;
+  c.proxy_ = nullptr;
+  colliders_.erase(id);
+}
+
+BodyProxy* PhysicsSystem::findBodyFor(const GameObject& o) const {
+  for (const GameObject* g = &o; g; g = g->parentObject())
+    for (auto& comp : g->components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+          rb && rb->alive() && rb->proxy_ && rb->system_ == this)
+        return rb->proxy_;
+  return nullptr;
+}
+
+Rigidbody* PhysicsSystem::bodyOf(const Collider& c) const {
+  return c.proxy_ && c.proxy_->body ? c.proxy_->body->rb : nullptr;
+}
+
+void PhysicsSystem::reassignColliders(GameObject& root) {
+  for (Collider* c : root.getComponentsInChildren<Collider>(true)) {
+    if (c->system_ != this || !c->proxy_) continue;
+    ColliderProxy& p = *c->proxy_;
+    BodyProxy* nb = findBodyFor(c->object());
+    if (nb == p.body) continue;
+    unplaceCollider(p);
+    if (p.body) {
+      std::erase(p.body->colliders, &p);
+      p.body->dirty = true;
+    }
+    p.body = nb;
+    if (nb) {
+      auto& list = nb->colliders;
+      list.insert(std::upper_bound(list.begin(), list.end(), &p,
+                                   [](ColliderProxy* a, ColliderProxy* b) { return a->id < b->id; }),
+                  &p);
+    }
+    placeCollider(p);
+  }
+}
+
+void PhysicsSystem::addBody(Rigidbody& rb) {
+  if (rb.system_ == this) return;
+  auto proxy = std::make_unique<BodyProxy>();
+  BodyProxy& b = *proxy;
+  b.rb = &rb;
+  b.id = nextBodyId_++;
+  b.compound = std::make_unique<btCompoundShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, b.compound.get());
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserPointer(&b);
+  bodies_[b.id] = std::move(proxy);
+  rb.system_ = this;
+  rb.proxy_ = &b;
+  reassignColliders(rb.object());
+  syncBody(b);
+  rebuildCompound(b);
+  b.body->setLinearVelocity(bt(rb.velocity_));
+  b.body->setAngularVelocity(bt(rb.angularVelocity_));
+}
+
+void PhysicsSystem::removeBody(Rigidbody& rb, bool teardown) {
+  if (rb.system_ != this || !rb.proxy_) return;
+  BodyProxy& b = *rb.proxy_;
+  removeBodyFromWorld(b);
+  rb.velocity_ = fromBt(b.body->getLinearVelocity());
+  rb.angularVelocity_ = fromBt(b.body->getAngularVelocity());
+  rb.system_ = nullptr;
+  rb.proxy_ = nullptr;
+  std::vector<ColliderProxy*> attached = b.colliders;
+  for (ColliderProxy* p : attached) {
+    unplaceCollider(*p);
+    p->body = nullptr;
+  }
+  b.colliders.clear();
+  // While the object is alive its colliders may belong to a body further up; during teardown
+  // (the component's destructor) the hierarchy is not walked and they stay static.
+  for (ColliderProxy* p : attached) {
+    p->body = teardown ? nullptr : findBodyFor(p->collider->object());
+    if (p->body) {
+      auto& list = p->body->colliders;
+      list.insert(std::upper_bound(list.begin(), list.end(), p,
+                                   [](ColliderProxy* x, ColliderProxy* y) { return x->id < y->id; }),
+                  p);
+    }
+    placeCollider(*p);
+  }
+  bodies_.erase(b.id);
+}
+
+void PhysicsSystem::bodySettingsChanged(Rigidbody& rb) {
+  if (rb.system_ != this || !rb.proxy_) return;
+  BodyProxy& b = *rb.proxy_;
+  if (b.kinematic != rb.isKinematic_) {
+    b.dirty = true;  // mesh colliders join or leave the compound
+    if (!rb.isKinematic_) {
+      // A body let go starts at rest where its transform is.
+      b.written = false;
+      syncBody(b);
+      b.body->setLinearVelocity(btVector3(0, 0, 0));
+      b.body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+  }
+  if (b.inWorld) {
+    removeBodyFromWorld(b);
+    rebuildCompound(b);
+  }
+}
+
+Vec3 PhysicsSystem::bodyVelocity(const Rigidbody& rb) const {
+  return rb.proxy_ ? fromBt(rb.proxy_->body->getLinearVelocity()) : rb.velocity_;
+}
+void PhysicsSystem::setBodyVelocity(Rigidbody& rb, Vec3 v) {
+  if (!rb.proxy_) return;
+  rb.proxy_->body->setLinearVelocity(bt(v));
+  rb.proxy_->body->activate(true);
+}
+Vec3 PhysicsSystem::bodyAngularVelocity(const Rigidbody& rb) const {
+  return rb.proxy_ ? fromBt(rb.proxy_->body->getAngularVelocity()) : rb.angularVelocity_;
+}
+void PhysicsSystem::setBodyAngularVelocity(Rigidbody& rb, Vec3 w) {
+  if (!rb.proxy_ || rb.freezeRotation_) return;
+  rb.proxy_->body->setAngularVelocity(bt(w));
+  rb.proxy_->body->activate(true);
+}
+
+// ---------------------------------------------------------------- placing shapes
+
+void PhysicsSystem::placeCollider(ColliderProxy& p) {
+  if (!p.shape) return;
+  if (p.body) {
+    p.body->dirty = true;
+    return;
+  }
+  if (p.key.trigger || p.inWorld) return;
+  dynamics_->addCollisionObject(&p.object, btBroadphaseProxy::StaticFilter,
+                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  p.inWorld = true;
+}
+
+void PhysicsSystem::unplaceCollider(ColliderProxy& p) {
+  if (p.inWorld) {
+    dynamics_->removeCollisionObject(&p.object);
+    p.inWorld = false;
+  }
+  if (p.body) p.body->dirty = true;
+  p.childIndex = -1;
+}
+
+void PhysicsSystem::addBodyToWorld(BodyProxy& b) {
+  if (b.inWorld) return;
+  applyBodySettings(b);
+  if (b.kinematic)
+    dynamics_->addRigidBody(b.body.get(), btBroadphaseProxy::KinematicFilter,
+                            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  else
+    dynamics_->addRigidBody(b.body.get());
+  b.inWorld = true;
+  // Adding resets the body's gravity to the world's.
+  b.body->setGravity(b.rb->useGravity_ && !b.kinematic ? bt(gravity_) : btVector3(0, 0, 0));
+}
+
+void PhysicsSystem::removeBodyFromWorld(BodyProxy& b) {
+  if (!b.inWorld) return;
+  dynamics_->removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void PhysicsSystem::applyBodySettings(BodyProxy& b) {
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.body;
+  b.kinematic = rb.isKinematic_;
+  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (b.kinematic) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    float mass = rb.mass_ > 0 ? rb.mass_ : 1e-3f;
+    btVector3 inertia(0, 0, 0);
+    if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
+    for (int i = 0; i < 3; ++i)
+      if (!(inertia[i] > 0)) inertia[i] = mass * 0.4f;  // a unit sphere for shapeless bodies
+    body.setMassProps(mass, inertia);
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
+  }
+  body.setCollisionFlags(flags);
+  int bodyFlags = body.getFlags();
+  if (rb.useGravity_ && !b.kinematic)
+    bodyFlags &= ~BT_DISABLE_WORLD_GRAVITY;
+  else
+    bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+  body.setFlags(bodyFlags);
+  body.setGravity(rb.useGravity_ && !b.kinematic ? bt(gravity_) : btVector3(0, 0, 0));
+  body.setAngularFactor(rb.freezeRotation_ ? 0.f : 1.f);
+  if (rb.freezeRotation_) body.setAngularVelocity(btVector3(0, 0, 0));
+  float linear = rb.drag_ > 0 ? 1.f - 1.f / (1.f + rb.drag_) : 0.f;
+  float angular = rb.angularDrag_ > 0 ? 1.f - 1.f / (1.f + rb.angularDrag_) : 0.f;
+  body.setDamping(linear, angular);
+  body.updateInertiaTensor();
+}
+
+void PhysicsSystem::rebuildCompound(BodyProxy& b) {
+  removeBodyFromWorld(b);
+  auto compound = std::make_unique<btCompoundShape>();
+  Transform& bt_ = b.rb->transform();
+  Vec3 bpos = bt_.position();
+  Quat inv = bt_.rotation().inverse();
+  bool kinematic = b.rb->isKinematic_;
+  for (ColliderProxy* p : b.colliders) {
+    p->childIndex = -1;
+    if (!p->shape || p->key.trigger) continue;
+    if (p->key.kind == Collider::Shape::Mesh && !kinematic) continue;  // concave shapes cannot be simulated
+    Vec3 c = p->key.kind == Collider::Shape::Mesh ? p->position : p->box.center;
+    btTransform local(bt(inv * p->rotation), bt(inv * (c - bpos)));
+    p->childIndex = compound->getNumChildShapes();
+    compound->addChildShape(local, p->shape.get());
+  }
+  b.body->setCollisionShape(compound.get());
+  b.compound = std::move(compound);
+  b.dirty = false;
+  addBodyToWorld(b);
+}
+
+// ---------------------------------------------------------------- transforms to physics
+
+void PhysicsSystem::syncBody(BodyProxy& b) {
+  Transform& t = b.rb->transform();
+  Vec3 pos = t.position();
+  Quat rot = t.rotation();
+  btTransform pose(bt(rot), bt(pos));
+  if (b.rb->isKinematic_) {
+    b.body->setWorldTransform(pose);
+    b.written = false;
+    return;
+  }
+  if (b.written && pos == b.writtenPos && rot == b.writtenRot) return;
+  // Moved by game code (or new): teleport.
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  b.body->activate(true);
+  b.writtenPos = pos;
+  b.writtenRot = rot;
+  b.written = true;
+}
+
+void PhysicsSystem::syncCollider(ColliderProxy& p) {
+  Collider& c = *p.collider;
+  Transform& t = c.transform();
+  Vec3 pos = t.position(), scale = t.lossyScale();
+  Quat rot = t.rotation();
+  ColliderProxy::Key key;
+  key.kind = c.shape();
+  key.scale = scale;
+  key.trigger = c.isTrigger();
+  Vec3 center = c.center();
+  switch (key.kind) {
+    case Collider::Shape::Box:
+      key.size = static_cast<BoxCollider&>(c).size();
+      break;
+    case Collider::Shape::Sphere:
+      key.radius = static_cast<SphereCollider&>(c).radius();
+      break;
+    case Collider::Shape::Capsule: {
+      auto& cc = static_cast<CapsuleCollider&>(c);
+      key.radius = cc.radius();
+      key.height = cc.height();
+      key.axis = int(cc.direction());
+      break;
+    }
+    case Collider::Shape::Mesh:
+      key.mesh = static_cast<MeshCollider&>(c).mesh();
+      break;
+  }
+  bool shapeChanged = !p.hasKey || !(key == p.key);
+  Vec3 worldCenter = pos + rot * Vec3::scale(scale, center);
+  if (!shapeChanged && pos == p.position && rot == p.rotation && worldCenter == p.worldCenter) return;
+  if (shapeChanged) {
+    unplaceCollider(p);
+    p.shape.reset();
+    p.mesh = nullptr;
+    Vec3 s = absv(scale);
+    switch (key.kind) {
+      case Collider::Shape::Box:
+        p.shape = std::make_unique<btBoxShape>(bt(absv(Vec3::scale(s, key.size)) * 0.5f));
+        break;
+      case Collider::Shape::Sphere:
+        p.shape = std::make_unique<btSphereShape>(std::fabs(key.radius) * maxAbs(s));
+        break;
+      case Collider::Shape::Capsule: {
+        float sa = component(s, key.axis);
+        float so = key.axis == 0   ? std::max(s.y, s.z)
+                   : key.axis == 1 ? std::max(s.x, s.z)
+                                   : std::max(s.x, s.y);
+        float r = std::fabs(key.radius) * so;
+        float cyl = std::max(0.f, std::fabs(key.height) * sa - 2 * r);
+        if (key.axis == 0)
+          p.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+        else if (key.axis == 1)
+          p.shape = std::make_unique<btCapsuleShape>(r, cyl);
+        else
+          p.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+        break;
+      }
+      case Collider::Shape::Mesh:
+        if (key.mesh && key.mesh->bulletShape() && s.x > 0 && s.y > 0 && s.z > 0) {
+          p.mesh = key.mesh;
+          p.shape = std::make_unique<btScaledBvhTriangleMeshShape>(key.mesh->bulletShape(), bt(scale));
+        }
+        break;
+    }
+    if (p.shape) p.object.setCollisionShape(p.shape.get());
+  }
+  p.key = key;
+  p.hasKey = true;
+  p.position = pos;
+  p.rotation = rot;
+  p.scale = scale;
+  p.worldCenter = worldCenter;
+  Vec3 s = absv(scale);
+  p.box = {worldCenter, rot, absv(Vec3::scale(s, key.size)) * 0.5f};
+  p.sphere = {worldCenter, std::fabs(key.radius) * maxAbs(s)};
+  if (key.kind == Collider::Shape::Capsule) {
+    float sa = component(s, key.axis);
+    float so = key.axis == 0 ? std::max(s.y, s.z) : key.axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+    float r = std::fabs(key.radius) * so;
+    float half = std::max(0.f, std::fabs(key.height) * sa * 0.5f - r);
+    Vec3 axis = rot * axisVector(key.axis);
+    p.capsule = {worldCenter - axis * half, worldCenter + axis * half, r};
+  }
+
+  if (!p.shape) {
+    if (p.leaf) {
+      tree_->remove(p.leaf);
+      p.leaf = nullptr;
+    }
+    return;
+  }
+  btTransform pose = key.kind == Collider::Shape::Mesh ? btTransform(bt(rot), bt(pos))
+                                                       : btTransform(bt(rot), bt(worldCenter));
+  p.object.setWorldTransform(pose);
+  btVector3 mn, mx;
+  p.shape->getAabb(pose, mn, mx);
+  btDbvtVolume vol = btDbvtVolume::FromMM(mn, mx);
+  if (p.leaf)
+    tree_->update(p.leaf, vol);
+  else
+    p.leaf = tree_->insert(vol, &p);
+  if (shapeChanged) {
+    placeCollider(p);
+  } else if (p.inWorld) {
+    dynamics_->updateSingleAabb(&p.object);
+  } else if (p.body && p.childIndex >= 0 && p.body->kinematic && !p.body->dirty) {
+    Transform& bt_ = p.body->rb->transform();
+    Quat inv = bt_.rotation().inverse();
+    Vec3 c = key.kind == Collider::Shape::Mesh ? pos : worldCenter;
+    btTransform local(bt(inv * rot), bt(inv * (c - bt_.position())));
+    p.body->compound->updateChildTransform(p.childIndex, local, true);
+  }
+}
+
+void PhysicsSystem::syncTransforms() {
+  if (syncing_) return;
+  syncing_ = true;
+  for (auto& [id, b] : bodies_) syncBody(*b);
+  for (auto& [id, p] : colliders_) syncCollider(*p);
+  for (auto& [id, b] : bodies_)
+    if (b->dirty) rebuildCompound(*b);
+  syncing_ = false;
+  if (world_) {
+    syncedFrame_ = world_->clock().frameCount;
+    syncedStep_ = world_->clock().physicsStepCount;
+  }
+}
+
+void PhysicsSystem::syncIfStale() {
+  if (!world_) {
+    syncTransforms();
+    return;
+  }
+  const Clock& c = world_->clock();
+  if (c.frameCount != syncedFrame_ || c.physicsStepCount != syncedStep_) syncTransforms();
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsSystem::physicsStep(float dt) {
+  syncTransforms();
+  for (auto& [id, b] : bodies_) {
+    Rigidbody& rb = *b->rb;
+    if (!b->kinematic && b->inWorld) {
+      if (!(rb.pendingForce_ == Vec3::zero())) b->body->applyCentralForce(bt(rb.pendingForce_));
+      if (!(rb.pendingImpulse_ == Vec3::zero())) b->body->applyCentralImpulse(bt(rb.pendingImpulse_));
+      if (!(rb.pendingForce_ == Vec3::zero()) || !(rb.pendingImpulse_ == Vec3::zero()))
+        b->body->activate(true);
+    }
+    rb.pendingForce_ = {};
+    rb.pendingImpulse_ = {};
+    if (rb.freezeRotation_) b->body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  if (dt > 0) dynamics_->stepSimulation(dt, 0, dt);
+  for (auto& [id, b] : bodies_) writeBack(*b);
+  syncTransforms();
+  updateTriggers();
+}
+
+void PhysicsSystem::writeBack(BodyProxy& b) {
+  if (b.kinematic || !b.inWorld) return;
+  const btTransform& t = b.body->getWorldTransform();
+  Transform& tr = b.rb->transform();
+  tr.setPosition(fromBt(t.getOrigin()));
+  tr.setRotation(fromBt(t.getRotation()));
+  b.writtenPos = tr.position();
+  b.writtenRot = tr.rotation();
+  b.written = true;
+}
+
+// ---------------------------------------------------------------- triggers
+
+bool PhysicsSystem::exactOverlap(ColliderProxy& a, ColliderProxy& b) {
+  if (!a.shape || !b.shape) return false;
+  if (a.key.kind == Collider::Shape::Mesh && b.key.kind == Collider::Shape::Mesh) return false;
+  if (b.key.kind == Collider::Shape::Sphere && a.key.kind != Collider::Shape::Mesh) {
+    switch (a.key.kind) {
+      case Collider::Shape::Box:
+        return shapes::overlaps(a.box, b.sphere);
+      case Collider::Shape::Sphere:
+        return shapes::overlaps(a.sphere, b.sphere);
+      case Collider::Shape::Capsule:
+        return shapes::overlaps(a.capsule, b.sphere);
+      default:
+        break;
+    }
+  }
+  if (a.key.kind == Collider::Shape::Sphere && b.key.kind != Collider::Shape::Mesh) return exactOverlap(b, a);
+  OverlapResult result;
+  dynamics_->contactPairTest(&a.object, &b.object, result);
+  return result.hit;
+}
+
+void PhysicsSystem::updateTriggers() {
+  std::vector<Pair> now;
+  std::vector<ColliderProxy*> candidates;
+  for (auto& [id, pp] : colliders_) {
+    ColliderProxy& p = *pp;
+    if (!p.key.trigger || !p.leaf) continue;
+    candidates.clear();
+    LeafPolicy policy([&](ColliderProxy& q) { candidates.push_back(&q); });
+    tree_->collideTV(tree_->m_root, p.leaf->volume, policy);
+    for (ColliderProxy* q : candidates) {
+      if (q == &p) continue;
+      if (q->key.trigger && q->id < p.id) continue;  // found from q's side
+      if (!p.body && !q->body) continue;
+      if (p.body && p.body == q->body) continue;
+      if (exactOverlap(p, *q)) now.push_back({p.id, q->id});
+    }
+  }
+  std::sort(now.begin(), now.end());
+  std::vector<Pair> before;
+  before.swap(pairs_);
+  pairs_ = now;  // removals during the dispatch below erase from here
+
+  // One event per pair, in pair order: enter (new), stay (kept), exit (gone).
+  std::vector<std::pair<int, Pair>> events;
+  std::size_t i = 0, j = 0;
+  while (i < before.size() || j < now.size()) {
+    if (j == now.size() || (i < before.size() && before[i] < now[j]))
+      events.push_back({2, before[i++]});
+    else if (i == before.size() || now[j] < before[i])
+      events.push_back({0, now[j++]});
+    else {
+      events.push_back({1, now[j]});
+      ++i;
+      ++j;
+    }
+  }
+  for (auto& [kind, pair] : events) dispatch(kind, pair);
+}
+
+void PhysicsSystem::dispatch(int kind, const Pair& pair) {
+  auto ia = colliders_.find(pair.trigger), ib = colliders_.find(pair.other);
+  if (ia == colliders_.end() || ib == colliders_.end()) return;  // left physics meanwhile
+  Ref<Collider> a(ia->second->collider), b(ib->second->collider);
+  auto send = [this, kind](const Ref<Collider>& self, const Ref<Collider>& other) {
+    if (!self || !other) return;
+    GameObject& o = self->object();
+    Rigidbody* rb = bodyOf(*self);
+    Ref<GameObject> bodyObject(rb && &rb->object() != &o ? &rb->object() : nullptr);
+    callTriggerHook(o, kind, *other, other);
+    if (GameObject* bo = bodyObject.get(); bo && other) callTriggerHook(*bo, kind, *other, other);
+  };
+  send(a, b);
+  send(b, a);
+}
+
+// ---------------------------------------------------------------- queries
+
+template <class Fn>
+void PhysicsSystem::forCandidatesOnRay(Vec3 from, Vec3 to, Fn&& fn) {
+  if (!tree_->m_root) return;
+  LeafPolicy policy(std::forward<Fn>(fn));
+  btDbvt::rayTest(tree_->m_root, bt(from), bt(to), policy);
+}
+
+bool PhysicsSystem::rayCollider(ColliderProxy& p, Vec3 o, Vec3 d, float maxT, RaycastHit& out) {
+  shapes::Hit h;
+  constexpr float tol = Physics::kSurfaceTolerance;
+  switch (p.key.kind) {
+    case Collider::Shape::Box:
+      if (shapes::contains(p.box, o, tol) || !shapes::raycast(p.box, o, d, maxT, h)) return false;
+      break;
+    case Collider::Shape::Sphere:
+      if (shapes::contains(p.sphere, o, tol) || !shapes::raycast(p.sphere, o, d, maxT, h)) return false;
+      break;
+    case Collider::Shape::Capsule:
+      if (shapes::contains(p.capsule, o, tol) || !shapes::raycast(p.capsule, o, d, maxT, h)) return false;
+      break;
+    case Collider::Shape::Mesh: {
+      if (!p.mesh) return false;
+      Quat inv = p.rotation.inverse();
+      Vec3 s = p.scale;
+      auto toLocal = [&](Vec3 v) { return Vec3{v.x / s.x, v.y / s.y, v.z / s.z}; };
+      MeshRay cb;
+      cb.origin = toLocal(inv * (o - p.position));
+      cb.dir = toLocal(inv * d);
+      cb.maxT = maxT;
+      cb.flip = s.x * s.y * s.z < 0;
+      p.mesh->bulletShape()->performRaycast(&cb, bt(cb.origin), bt(cb.origin + cb.dir * maxT));
+      if (!cb.found) return false;
+      h.t = cb.best.t;
+      h.point = o + d * h.t;
+      h.normal = (p.rotation * toLocal(cb.best.normal)).normalized();
+      break;
+    }
+  }
+  out.point = h.point;
+  out.normal = h.normal;
+  out.distance = h.t;
+  out.collider = p.collider;
+  return true;
+}
+
+bool PhysicsSystem::sphereCollider(ColliderProxy& p, Vec3 center, float radius) {
+  shapes::Sphere s{center, radius};
+  switch (p.key.kind) {
+    case Collider::Shape::Box:
+      return shapes::overlaps(p.box, s);
+    case Collider::Shape::Sphere:
+      return shapes::overlaps(p.sphere, s);
+    case Collider::Shape::Capsule:
+      return shapes::overlaps(p.capsule, s);
+    case Collider::Shape::Mesh: {
+      if (!p.mesh) return false;
+      Quat inv = p.rotation.inverse();
+      Vec3 sc = p.scale;
+      Vec3 lc = inv * (center - p.position);
+      lc = {lc.x / sc.x, lc.y / sc.y, lc.z / sc.z};
+      Vec3 ext{radius / std::fabs(sc.x), radius / std::fabs(sc.y), radius / std::fabs(sc.z)};
+      // A rotated sphere's local extent is bounded by the largest axis extent.
+      float e = std::max({ext.x, ext.y, ext.z});
+      MeshSphere cb;
+      cb.position = p.position;
+      cb.rotation = p.rotation;
+      cb.scale = sc;
+      cb.sphere = s;
+      p.mesh->bulletShape()->processAllTriangles(&cb, bt(lc - Vec3{e, e, e}), bt(lc + Vec3{e, e, e}));
+      return cb.found;
+    }
+  }
+  return false;
+}
+
+namespace {
+bool passes(const Collider& c, LayerMask mask, TriggerHits triggers) {
+  if (triggers == TriggerHits::Ignore && c.isTrigger()) return false;
+  return (Layers::maskOf(c.object().layer()) & mask) != 0;
+}
+float clampLength(float maxDistance) {
+  if (!(maxDistance == maxDistance)) return Physics::kUnlimited;  // NaN
+  return std::min(maxDistance, Physics::kUnlimited);
+}
+}  // namespace
+
+std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 LayerMask mask, TriggerHits triggers) {
+  Vec3 d = direction.normalized();
+  float maxT = clampLength(maxDistance);
+  if (d == Vec3::zero() || !(maxT > 0)) return std::nullopt;
+  syncIfStale();
+  std::optional<RaycastHit> best;
+  std::uint64_t bestId = 0;
+  forCandidatesOnRay(origin, origin + d * maxT, [&](ColliderProxy& p) {
+    if (!passes(*p.collider, mask, triggers)) return;
+    RaycastHit hit;
+    if (!rayCollider(p, origin, d, maxT, hit)) return;
+    if (!best || hit.distance < best->distance || (hit.distance == best->distance && p.id < bestId)) {
+      best = hit;
+      bestId = p.id;
+    }
+  });
+  return best;
+}
+
+std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                  LayerMask mask, TriggerHits triggers) {
+  std::vector<std::pair<std::uint64_t, RaycastHit>> hits;
+  Vec3 d = direction.normalized();
+  float maxT = clampLength(maxDistance);
+  if (d == Vec3::zero() || !(maxT > 0)) return {};
+  syncIfStale();
+  forCandidatesOnRay(origin, origin + d * maxT, [&](ColliderProxy& p) {
+    if (!passes(*p.collider, mask, triggers)) return;
+    RaycastHit hit;
+    if (rayCollider(p, origin, d, maxT, hit)) hits.emplace_back(p.id, hit);
+  });
+  std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+    return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
+  });
+  std::vector<RaycastHit> out;
+  out.reserve(hits.size());
+  for (auto& [id, h] : hits) out.push_back(h);
+  return out;
+}
+
+std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, LayerMask mask,
+                                                    TriggerHits triggers) {
+  std::vector<ColliderProxy*> found;
+  if (!(radius >= 0) || !tree_->m_root) return {};
+  syncIfStale();
+  LeafPolicy policy([&](ColliderProxy& p) {
+    if (passes(*p.collider, mask, triggers) && sphereCollider(p, center, radius)) found.push_back(&p);
+  });
+  tree_->collideTV(tree_->m_root, btDbvtVolume::FromCR(bt(center), radius), policy);
+  std::sort(found.begin(), found.end(), [](ColliderProxy* a, ColliderProxy* b) { return a->id < b->id; });
+  std::vector<Collider*> out;
+  out.reserve(found.size());
+  for (ColliderProxy* p : found) out.push_back(p->collider);
+  return out;
+}
+
+// ---------------------------------------------------------------- free functions
+
+namespace Physics {
+std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                  TriggerHits triggers) {
+  PhysicsSystem* s = PhysicsSystem::current();
+  return s ? s->raycast(origin, direction, maxDistance, mask, triggers) : std::nullopt;
+}
+std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, LayerMask mask, TriggerHits triggers) {
+  return raycast(ray.origin, ray.direction, maxDistance, mask, triggers);
+}
+std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                   TriggerHits triggers) {
+  PhysicsSystem* s = PhysicsSystem::current();
+  return s ? s->raycastAll(origin, direction, maxDistance, mask, triggers) : std::vector<RaycastHit>{};
+}
+std::optional<RaycastHit> linecast(Vec3 from, Vec3 to, LayerMask mask, TriggerHits triggers) {
+  Vec3 d = to - from;
+  float len = d.magnitude();
+  if (len <= 0) return std::nullopt;
+  return raycast(from, d / len, len, mask, triggers);
+}
+std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask, TriggerHits triggers) {
+  PhysicsSystem* s = PhysicsSystem::current();
+  return s ? s->overlapSphere(center, radius, mask, triggers) : std::vector<Collider*>{};
+}
+Vec3 gravity() {
+  PhysicsSystem* s = PhysicsSystem::current();
+  return s ? s->gravity() : Vec3{0, -9.81f, 0};
+}
+void setGravity(Vec3 g) {
+  if (World* w = World::currentOrNull()) PhysicsSystem::of(*w).setGravity(g);
+}
+void syncTransforms() {
+  if (PhysicsSystem* s = PhysicsSystem::current()) s->syncTransforms();
+}
+}  // namespace Physics
+
+}  // namespace plat

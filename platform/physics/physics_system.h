@@ -1,0 +1,114 @@
+#pragma once
+// The world's physics: a Bullet dynamics world for the simulation and our own bounding-volume tree
+// of every enabled collider for queries and trigger contacts.
+//
+// Each physics step: pending forces are applied; static colliders and kinematic bodies take their
+// poses from the transforms (so colliders carried by moving parents or agents follow them), as do
+// dynamic bodies moved by game code; the world is simulated; dynamic poses are written back to
+// the transforms; then trigger contacts are compared with the previous step and enter, stay and
+// exit are sent, in (trigger, other) registration order, to the components of both colliders'
+// objects and of their rigid bodies' objects when those differ. A pair needs a rigid body on at
+// least one side and two different bodies. A collider that leaves physics drops its pairs without
+// an exit.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/physics/physics.h"
+#include "platform/scene/world.h"
+
+class btDbvt;
+struct btDbvtNode;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace plat {
+
+class PhysicsSystem final : public WorldSystem {
+ public:
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+
+  // The world's physics system, added on first use.
+  static PhysicsSystem& of(World& world);
+  // The current world's system, or nullptr when none exists.
+  static PhysicsSystem* current();
+
+  void physicsStep(float fixedDelta) override;
+
+  // Queries (see physics.h).
+  std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                    TriggerHits triggers);
+  std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                     TriggerHits triggers);
+  std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask, TriggerHits triggers);
+  void syncTransforms();
+
+  Vec3 gravity() const { return gravity_; }
+  void setGravity(Vec3 g);
+  std::size_t colliderCount() const { return colliders_.size(); }
+  std::size_t triggerPairCount() const { return pairs_.size(); }
+
+  // Called by the components.
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void addBody(Rigidbody& rb);
+  // teardown: the body's object is being freed; its hierarchy is not walked.
+  void removeBody(Rigidbody& rb, bool teardown = false);
+  void bodySettingsChanged(Rigidbody& rb);
+  Vec3 bodyVelocity(const Rigidbody& rb) const;
+  void setBodyVelocity(Rigidbody& rb, Vec3 v);
+  Vec3 bodyAngularVelocity(const Rigidbody& rb) const;
+  void setBodyAngularVelocity(Rigidbody& rb, Vec3 w);
+  Rigidbody* bodyOf(const Collider& c) const;
+
+ private:
+  struct Pair {
+    std::uint64_t trigger, other;
+    auto operator<=>(const Pair&) const = default;
+  };
+  void syncIfStale();
+  void syncCollider(ColliderProxy& p);
+  void syncBody(BodyProxy& b);
+  void rebuildCompound(BodyProxy& b);
+  void placeCollider(ColliderProxy& p);
+  void unplaceCollider(ColliderProxy& p);
+  void addBodyToWorld(BodyProxy& b);
+  void removeBodyFromWorld(BodyProxy& b);
+  void applyBodySettings(BodyProxy& b);
+  void reassignColliders(GameObject& root);
+  BodyProxy* findBodyFor(const GameObject& o) const;
+  void writeBack(BodyProxy& b);
+  void updateTriggers();
+  void dispatch(int kind, const Pair& pair);
+  bool exactOverlap(ColliderProxy& a, ColliderProxy& b);
+  template <class Fn>
+  void forCandidatesOnRay(Vec3 from, Vec3 to, Fn&& fn);
+  bool rayCollider(ColliderProxy& p, Vec3 origin, Vec3 dir, float maxT, RaycastHit& hit);
+  bool sphereCollider(ColliderProxy& p, Vec3 center, float radius);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<btDbvt> tree_;
+
+  std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;  // by registration id
+  std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies_;
+  std::vector<Pair> pairs_;  // overlapping trigger pairs after the last step, sorted
+  std::uint64_t nextColliderId_ = 1;
+  std::uint64_t nextBodyId_ = 1;
+  Vec3 gravity_{0, -9.81f, 0};
+  World* world_ = nullptr;  // set by of(); without it every query syncs
+  std::int64_t syncedFrame_ = -1, syncedStep_ = -1;
+  bool syncing_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,12 @@
+#include "game/mission/sceans_name.h"
+
+#include <gtest/gtest.h>
+
+using SceansName::sceanNameE;
+
+TEST(SceansName, ValueNamesAreTheSceneNames) {
+  EXPECT_EQ(SceansName::sceneName(sceanNameE::Mountain), "Mountain");
+  EXPECT_EQ(SceansName::sceneName(sceanNameE::MainGarage), "MainGarage");
+  EXPECT_EQ(SceansName::sceneName(sceanNameE::Port), "Port");
+  EXPECT_EQ(SceansName::sceneName(static_cast<sceanNameE>(7)), "");
+}
