@@ -86,6 +86,12 @@ std::string safeLoginPayload(dataTrasport type, const std::string& dat) {
 
 }  // namespace
 
+std::string SaveDataC::endpointUnder(std::string_view serverBase) {
+  std::string address(serverBase);
+  if (address.empty() || address.back() != '/') address += '/';
+  return address + "/GetData.php";
+}
+
 plat::net::HttpClient& SaveDataC::client() { return plat::net::HttpSystem::of(*object().world()).client(); }
 
 StartSceneAsker* SaveDataC::startScene() const { return dynamic_cast<StartSceneAsker*>(startSceen.get()); }

@@ -60,6 +60,10 @@ class SaveDataC : public plat::ComponentT<SaveDataC> {
 
   void setStartSceen(plat::Tracked* controller) { startSceen = controller; }
 
+  // The endpoint under a configured server address: "http://host:8080/" gives
+  // "http://host:8080//GetData.php" (the double slash is the form the server has always been given).
+  static std::string endpointUnder(std::string_view serverBase);
+
  private:
   void send(DataListC entry);
   plat::Routine exchange(DataListC entry);

@@ -111,6 +111,11 @@ TEST_F(ChannelTest, ARequestIsTheFourFieldsInOrderToTheConfiguredAddress) {
   EXPECT_EQ(req.fields[3].value, "1");
 }
 
+TEST(ChannelEndpoint, TheEndpointGoesUnderTheConfiguredAddress) {
+  EXPECT_EQ(SaveDataC::endpointUnder("http://127.0.0.1:8080/"), "http://127.0.0.1:8080//GetData.php");
+  EXPECT_EQ(SaveDataC::endpointUnder("https://game.example/api"), "https://game.example/api//GetData.php");
+}
+
 TEST_F(ChannelTest, WritesTakeOwnerAndPayloadFromTheRecords) {
   UserDat& u = channel_->uDat;
   u.idMain = "M";
