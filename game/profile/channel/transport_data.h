@@ -1,0 +1,56 @@
+#pragma once
+// The 46 request types of the server channel, numbered as the server knows them.
+
+class TransportData {
+ public:
+  enum class dataTrasport {
+    user = 0,
+    newUser = 1,
+    getDataMain = 2,
+    UpdateMainDat = 3,
+    DataMechanicStation = 4,
+    UpdateMechanicStation = 5,
+    DataPartsStation = 6,
+    UpdatePartsStation = 7,
+    GunInfo = 8,
+    UpdateGun = 9,
+    AddGun = 10,
+    PartsInfo = 11,
+    UpdateParts = 12,
+    AddParts = 13,
+    PartsQueueInfo = 14,
+    AddPartsQueue = 15,
+    DropPartsQueueAndParts = 16,
+    DropPartsQueue = 17,
+    UpdateQueueParts = 18,
+    AddGunQueue = 19,
+    DropMechanicQueueAndGun = 20,
+    DropMechanicQueue = 21,
+    UpdateQueueMechanic = 22,
+    MechanicQueueInfo = 23,
+    updateLastSelectedGun = 24,
+    updatePlayingMachine = 25,
+    updateDaysOfPlaying = 26,
+    updateGuideInfo = 27,
+    updateBuyedBonus = 28,
+    updateMainDatXp = 29,
+    frinedListPrint = 30,
+    SerchFriendList = 31,
+    AddFrined = 32,
+    AcceptFriendReq = 33,
+    CheckFriendReq = 34,
+    RemoveFriend = 35,
+    checkFriendInvites = 36,
+    InserScoreAndGetTopScores = 37,
+    GetTopScoresFriends = 38,
+    GetFinishedMissions = 39,
+    GetInvitedUserFromn = 40,
+    UpdateInvitedUser = 41,
+    GetInvitedUserCountLevel = 42,
+    findUserNaFromId = 43,
+    getGuestNewUN = 44,
+    googleLogIn = 45,
+  };
+};
+
+inline int typeNumber(TransportData::dataTrasport type) { return static_cast<int>(type); }
