@@ -50,7 +50,10 @@ void MoutionGameRuner::awake() {
   selfRef() = plat::Ref<MoutionGameRuner>(this);
 }
 
-void MoutionGameRuner::start() { startRoutine(TowerLightOnOFf(kTowerLightSeconds)); }
+void MoutionGameRuner::start() {
+  SetGondolaAnimations();
+  startRoutine(TowerLightOnOFf(kTowerLightSeconds));
+}
 
 void MoutionGameRuner::onDestroy() {
   if (selfRef().get() == this) selfRef().reset();
