@@ -2,9 +2,9 @@
 
 void BulletBoltRifle::visitFields(plat::FieldVisitor& v) {
   BoltRiflesAnimatioNSc::visitFields(v);
-  v("openBullet", openBullet)("openSound", openSound)("startOpenSound", startOpenSound)("CloseBullet",
-                                                                                        CloseBullet)(
-      "closeSound", closeSound)("startCloseSound", startCloseSound)("bulletsToLoad", bulletsToLoad);
+  v("openBullet", openBullet)("openSound", openSound)("startOpenSound", startOpenSound)(
+      "CloseBullet", CloseBullet)("closeSound", closeSound)("startCloseSound", startCloseSound)(
+      "bulletsToLoad", bulletsToLoad);
 }
 
 void BulletBoltRifle::ReloadAnimation() {

@@ -14,8 +14,8 @@ void BulletEjected::visitFields(plat::FieldVisitor& v) {
       "currentPoint", currentPoint)("prevPoint", prevPoint)("nextPoint", nextPoint)("nexTime", nexTime);
 }
 
-void BulletEjected::Intialaye(plat::Transform& startPos, float bulletSpeed, plat::Component* gun, bool isTracer,
-                              bool isIncinedary, bool withGravity, bool withWind) {
+void BulletEjected::Intialaye(plat::Transform& startPos, float bulletSpeed, plat::Component* gun,
+                              bool isTracer, bool isIncinedary, bool withGravity, bool withWind) {
   bulletStartPos = startPos.position();
   shootDir = startPos.forward();
   bulletStartForward = plat::Quat::angleAxis(-kRiseDegrees, plat::Vec3::right()) * shootDir;
@@ -65,10 +65,12 @@ void BulletEjected::fixedUpdate() {
   nextPoint = pointAt(nexTime);
   points.push_back(currentPoint);
   // Trigger volumes (doors, hide points, near-miss boxes) do not stop a bullet.
-  auto h = plat::Physics::linecast(currentPoint, nextPoint, plat::Layers::DefaultRaycast, plat::TriggerHits::Ignore);
+  auto h = plat::Physics::linecast(currentPoint, nextPoint, plat::Layers::DefaultRaycast,
+                                   plat::TriggerHits::Ignore);
   if (!h && prevTime > 0) {
     prevPoint = pointAt(prevTime);
-    h = plat::Physics::linecast(prevPoint, nextPoint, plat::Layers::DefaultRaycast, plat::TriggerHits::Ignore);
+    h = plat::Physics::linecast(prevPoint, nextPoint, plat::Layers::DefaultRaycast,
+                                plat::TriggerHits::Ignore);
   }
   prevTime = currentTime;
   if (h) onHit(*h);

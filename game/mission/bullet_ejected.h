@@ -14,7 +14,7 @@
 class BulletEjected : public plat::ComponentT<BulletEjected> {
  public:
   static constexpr std::string_view kTypeName = "BulletEjected";
-  static constexpr float kRiseDegrees = 1;  // the hit path starts this much above the scope's axis
+  static constexpr float kRiseDegrees = 1;   // the hit path starts this much above the scope's axis
   static constexpr float kSpeedDivisor = 3;  // world units are metres / 3
   static constexpr float kRemoveAfterHitSeconds = 0.5f;
   static constexpr float kPlainBulletSeconds = 2;

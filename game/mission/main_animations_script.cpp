@@ -3,10 +3,10 @@
 #include "game/targets/map_runner.h"
 
 void MainAnimationsScript::visitFields(plat::FieldVisitor& v) {
-  v("canPlayAnimation", canPlayAnimation)("Fire", Fire)("fireSound", fireSound)("FireSoundStart", FireSoundStart)(
-      "Reload", Reload)("reloadSound", reloadSound)("reloadSoundStart", reloadSoundStart)(
-      "StartAnimation", StartAnimation)("startAnimSound", startAnimSound)("startAnimSoundStart",
-                                                                          startAnimSoundStart)(
+  v("canPlayAnimation", canPlayAnimation)("Fire", Fire)("fireSound", fireSound)(
+      "FireSoundStart", FireSoundStart)("Reload", Reload)("reloadSound", reloadSound)(
+      "reloadSoundStart", reloadSoundStart)("StartAnimation", StartAnimation)(
+      "startAnimSound", startAnimSound)("startAnimSoundStart", startAnimSoundStart)(
       "curentState", curentState)("animator", animator)("gun", gun)("gunScript", gunScript);
 }
 
@@ -60,8 +60,14 @@ plat::Routine MainAnimationsScript::startSoundByAnimation(const plat::AudioClip*
   if (AnimatedRifle* r = rifle()) r->playSound(const_cast<plat::AudioClip*>(sound));
 }
 
+// Without a delay the sound plays at once rather than a frame later.
 void MainAnimationsScript::playSoundAfter(const plat::AudioClip* sound, float time) {
-  if (sound) startRoutine(startSoundByAnimation(sound, time));
+  if (!sound) return;
+  if (time > 0) {
+    startRoutine(startSoundByAnimation(sound, time));
+  } else if (AnimatedRifle* r = rifle()) {
+    r->playSound(const_cast<plat::AudioClip*>(sound));
+  }
 }
 
 void MainAnimationsScript::CanPlayAnimatonNext() {

@@ -44,7 +44,8 @@ void Barrel::setBarrelDastroyed(bool playSound) {
   if (transform().childCount() > 0) world.destroy(transform().child(0).object());
   if (destroyeadBarrel) world.instantiate(*destroyeadBarrel, &transform());
   if (fireParticle) world.destroy(world.instantiate(*fireParticle, &transform()), kFireSeconds);
-  if (explosionParticle) world.destroy(world.instantiate(*explosionParticle, &transform()), kExplosionSeconds);
+  if (explosionParticle)
+    world.destroy(world.instantiate(*explosionParticle, &transform()), kExplosionSeconds);
   blast();
 }
 

@@ -23,7 +23,8 @@ void DayTimeLightMapsSet::loadNightMaps() {
   maps.reserve(_dir.size());
   // A colour map missing for an index leaves that entry without colour rather than reading past
   // the list.
-  for (std::size_t k = 0; k < _dir.size(); ++k) maps.push_back({_dir[k], k < _light.size() ? _light[k] : nullptr});
+  for (std::size_t k = 0; k < _dir.size(); ++k)
+    maps.push_back({_dir[k], k < _light.size() ? _light[k] : nullptr});
   plat::Lightmaps::set(std::move(maps));
   plat::RenderSettings::setFogColor(fogColor);
   if (sunLight) {

@@ -41,10 +41,10 @@ class DayTimeLightMapsSet : public plat::ComponentT<DayTimeLightMapsSet> {
   void setFog(bool enabled);
 
   void visitFields(plat::FieldVisitor& v) override {
-    v("_dir", _dir)("_light", _light)("sunLight", sunLight)("SunDirectonNight", SunDirectonNight)("fogColor",
-                                                                                                  fogColor)(
-        "fogNormalColor", fogNormalColor)("defaultSkyBox", defaultSkyBox)("mapSkyBox", mapSkyBox)(
-        "mapSkyBoxNight", mapSkyBoxNight)("nightPostProc", nightPostProc)("DayPostProc", DayPostProc)(
-        "DayScope", DayScope)("NightScope", NightScope)("setedLightMaps", setedLightMaps);
+    v("_dir", _dir)("_light", _light)("sunLight", sunLight)("SunDirectonNight", SunDirectonNight)(
+        "fogColor", fogColor)("fogNormalColor", fogNormalColor)("defaultSkyBox", defaultSkyBox)(
+        "mapSkyBox", mapSkyBox)("mapSkyBoxNight", mapSkyBoxNight)("nightPostProc", nightPostProc)(
+        "DayPostProc", DayPostProc)("DayScope", DayScope)("NightScope", NightScope)("setedLightMaps",
+                                                                                    setedLightMaps);
   }
 };

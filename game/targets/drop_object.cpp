@@ -10,7 +10,8 @@
 void DropObject::onDropObjectHit() {
   if (auto* rb = getComponent<plat::Rigidbody>()) rb->setKinematic(false);
   if (destroyedMat)
-    if (auto* r = getComponent<plat::Renderer>()) r->setSharedMaterial(const_cast<plat::Material*>(destroyedMat));
+    if (auto* r = getComponent<plat::Renderer>())
+      r->setSharedMaterial(const_cast<plat::Material*>(destroyedMat));
   dropped_ = true;
 }
 

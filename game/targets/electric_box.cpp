@@ -41,7 +41,8 @@ void ElectricBox::setElectricBoxDestroyed() {
   if (!animator && parent) animator = parent->getComponent<plat::Animator>();
   if (animator) animator->play("ElectricBox");
 
-  for (plat::Collider* c : plat::Physics::overlapSphere(box + plat::Vec3{0, kShockCentreHeight, 0}, explosionRadius)) {
+  for (plat::Collider* c :
+       plat::Physics::overlapSphere(box + plat::Vec3{0, kShockCentreHeight, 0}, explosionRadius)) {
     if (!c->alive() || !c->object().compareTag("Body")) continue;
     const float height = c->transform().position().y - box.y;
     if (height < kShockLowest || height > kShockHighest) continue;

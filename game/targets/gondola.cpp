@@ -21,8 +21,9 @@ plat::Transform* Gondola::cabin() const {
 }
 
 bool Gondola::isRiding(const MapPerson& person) const {
-  return std::any_of(targetsOnGondola.begin(), targetsOnGondola.end(),
-                     [&](const plat::Ref<plat::Component>& r) { return dynamic_cast<MapPerson*>(r.get()) == &person; });
+  return std::any_of(
+      targetsOnGondola.begin(), targetsOnGondola.end(),
+      [&](const plat::Ref<plat::Component>& r) { return dynamic_cast<MapPerson*>(r.get()) == &person; });
 }
 
 void Gondola::onTriggerEnter(plat::Collider& other) {
@@ -44,8 +45,9 @@ void Gondola::onTriggerExit(plat::Collider& other) {
   if (!m || !m->gondolaDoorsOpen) return;
   MapPerson* person = mapPeople::onTaggedParent(other.object());
   if (!person) return;
-  std::erase_if(targetsOnGondola,
-                [&](const plat::Ref<plat::Component>& r) { return dynamic_cast<MapPerson*>(r.get()) == person; });
+  std::erase_if(targetsOnGondola, [&](const plat::Ref<plat::Component>& r) {
+    return dynamic_cast<MapPerson*>(r.get()) == person;
+  });
 }
 
 void Gondola::RemoveAllTaregtsOnGondola() {

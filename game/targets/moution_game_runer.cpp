@@ -31,11 +31,11 @@ MoutionGameRuner* MoutionGameRuner::self() { return selfRef().get(); }
 
 void MoutionGameRuner::visitFields(plat::FieldVisitor& v) {
   v("gondolaDoorsOpen", gondolaDoorsOpen)("gondolaPosUp", gondolaPosUp)("gondolaComeUpSec", gondolaComeUpSec)(
-      "gondolaDoors", gondolaDoors)("gondola", gondola)("gondoloWhile", gondoloWhile)("towerLight", towerLight)(
-      "towerLightStatus", towerLightStatus)("cableCartSoundSource", cableCartSoundSource)(
-      "cableCartSoundEffect", cableCartSoundEffect)("gondolaOpenCloseDor", gondolaOpenCloseDor)(
-      "gondolaOFMap", gondolaOFMap)("gondloaDoorsAni", gondloaDoorsAni)("gondloaAni", gondloaAni)(
-      "gondolaWhile", gondolaWhile);
+      "gondolaDoors", gondolaDoors)("gondola", gondola)("gondoloWhile", gondoloWhile)(
+      "towerLight", towerLight)("towerLightStatus", towerLightStatus)(
+      "cableCartSoundSource", cableCartSoundSource)("cableCartSoundEffect", cableCartSoundEffect)(
+      "gondolaOpenCloseDor", gondolaOpenCloseDor)("gondolaOFMap", gondolaOFMap)(
+      "gondloaDoorsAni", gondloaDoorsAni)("gondloaAni", gondloaAni)("gondolaWhile", gondolaWhile);
 }
 
 void MoutionGameRuner::SetGondolaAnimations() {

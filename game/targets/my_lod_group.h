@@ -24,6 +24,7 @@ class myLodGroup : public plat::ComponentT<myLodGroup> {
   void SetVisibleCanvasOnTarget(bool visible);
 
   void visitFields(plat::FieldVisitor& v) override {
-    v("zoominObject", zoominObject)("normalObject", normalObject)("worldCanvas", worldCanvas)("lastID", lastID);
+    v("zoominObject", zoominObject)("normalObject", normalObject)("worldCanvas", worldCanvas)("lastID",
+                                                                                              lastID);
   }
 };

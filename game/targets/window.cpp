@@ -14,8 +14,8 @@ void window::setWindowDastroyed(plat::GameObject& hitObject, const plat::GameObj
 
   object().setActive(false);
   if (brokenWindow) {
-    plat::GameObject& broken = world.instantiate(*brokenWindow, transform().position(), transform().rotation(),
-                                                 transform().parent());
+    plat::GameObject& broken = world.instantiate(*brokenWindow, transform().position(),
+                                                 transform().rotation(), transform().parent());
     const plat::Vec3 pane = hitObject.transform().localScale();
     broken.transform().setLocalScale({pane.x / 3, pane.y / 3, 1});
     world.destroy(broken, kPaneSeconds);

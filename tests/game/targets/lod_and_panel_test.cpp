@@ -34,9 +34,15 @@ TEST(myLodGroup, SwitchesModelsAndTheCanvasByView) {
   };
   // Each row follows the previous one on the same person (lastID gates repeats).
   const Case cases[] = {
-      {"lod", 1, "normal canvas"},   {"lod", 1, "normal canvas"},  {"lod", 0, ""},
-      {"zoom", 1, "close canvas"},   {"zoom", 1, "close canvas"},  {"zoom", 0, ""},
-      {"lod", 2, "canvas"},          {"zoom", 0, ""},              {"lod", 1, "normal canvas"},
+      {"lod", 1, "normal canvas"},
+      {"lod", 1, "normal canvas"},
+      {"lod", 0, ""},
+      {"zoom", 1, "close canvas"},
+      {"zoom", 1, "close canvas"},
+      {"zoom", 0, ""},
+      {"lod", 2, "canvas"},
+      {"zoom", 0, ""},
+      {"lod", 1, "normal canvas"},
   };
   LodMap m;
   m.lod.onStart();
@@ -63,12 +69,10 @@ TEST(myLodGroup, ARepeatedNumberChangesNothing) {
 }
 
 TEST(infoOfTarget, NamesTheStateOfTheStatusPicture) {
-  const std::pair<const char*, const char*> cases[] = {{"Alert", "Alert"},
-                                                       {"QuestionMarkpng 1", "Suspicious"},
-                                                       {"!", "Suspicious"},
-                                                       {"CallBodiguards", "Calling bodyguards"},
-                                                       {"Skull", ""},
-                                                       {"alert", ""}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"Alert", "Alert"},  {"QuestionMarkpng 1", "Suspicious"},
+      {"!", "Suspicious"}, {"CallBodiguards", "Calling bodyguards"},
+      {"Skull", ""},       {"alert", ""}};
   mapTest::Map m;
   plat::GameObject& panel = m.object("TargetHighStatus", {0, 0, 0});
   auto& info = panel.addComponent<infoOfTarget>();
@@ -93,11 +97,10 @@ TEST(infoOfTarget, NamesTheStateOfTheStatusPicture) {
 TEST(registerMapObjectComponents, RegistersEveryTypeUnderItsContentName) {
   plat::ComponentRegistry registry;
   registerMapObjectComponents(registry);
-  for (const char* name :
-       {"Barrel", "ElectricBox", "window", "hitLamp", "DropObject", "DestroyTargetOnHit", "myLodGroup",
-        "infoOfTarget", "MoutionGameRuner", "Gondola", "GondolaOnGround", "gondolaControler", "OpenDor",
-        "DayTimeLightMapsSet", "MainAnimationsScript", "BoltRiflesAnimatioNSc", "BulletBoltRifle",
-        "HalfAutomaticGun", "BulletEjected"}) {
+  for (const char* name : {"Barrel", "ElectricBox", "window", "hitLamp", "DropObject", "DestroyTargetOnHit",
+                           "myLodGroup", "infoOfTarget", "MoutionGameRuner", "Gondola", "GondolaOnGround",
+                           "gondolaControler", "OpenDor", "DayTimeLightMapsSet", "MainAnimationsScript",
+                           "BoltRiflesAnimatioNSc", "BulletBoltRifle", "HalfAutomaticGun", "BulletEjected"}) {
     auto c = registry.create(name);
     ASSERT_NE(c, nullptr) << name;
     EXPECT_EQ(c->typeName(), name);

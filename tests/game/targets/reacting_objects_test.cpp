@@ -162,8 +162,8 @@ TEST(ElectricBox, ShocksPeopleAtItsHeightSparksAndSendsTheNearestGuard) {
   BoxMap m;
   auto& camera = m.camera();
   ElectricBox& e = m.electricBox({0, 0, 0});
-  Person& near = m.person("Near", {2, 0, 0}, 0);       // body at 1: inside 0.5 .. 2.5
-  Person& above = m.person("Above", {2, 3, 0}, 1);     // body at 4: too high, though in the radius
+  Person& near = m.person("Near", {2, 0, 0}, 0);    // body at 1: inside 0.5 .. 2.5
+  Person& above = m.person("Above", {2, 3, 0}, 1);  // body at 4: too high, though in the radius
   Person& guard = m.person("Guard", {30, 0, 0}, 2, true);
   Person& farGuard = m.person("FarGuard", {90, 0, 90}, 3, true);
   m.steps(1);
@@ -176,7 +176,8 @@ TEST(ElectricBox, ShocksPeopleAtItsHeightSparksAndSendsTheNearestGuard) {
   EXPECT_EQ(guard.lookedAt, (std::vector<Vec3>{{0, 0, 0}}));
   EXPECT_TRUE(farGuard.lookedAt.empty());
   EXPECT_EQ(e.object().getComponent<plat::Renderer>()->sharedMaterial(), &m.burnt);
-  EXPECT_EQ(m.housing->transform().child(1).object().getComponent<plat::Renderer>()->sharedMaterial(), &m.burnt);
+  EXPECT_EQ(m.housing->transform().child(1).object().getComponent<plat::Renderer>()->sharedMaterial(),
+            &m.burnt);
   plat::Transform* sparks = e.transform().find("Spark(Clone)");
   ASSERT_NE(sparks, nullptr);
   EXPECT_FLOAT_EQ(sparks->position().y, 0.5f);
