@@ -1,0 +1,9 @@
+#pragma once
+// The accident kill shared by barrels, electric boxes and falling objects: a living person dies as
+// from a head hit (without head-shot bookkeeping) and the player earns the object's bonus.
+
+#include "game/targets/map_camera.h"
+#include "game/targets/map_person.h"
+
+// Nothing for a dead person or without a player camera; true when the person was killed.
+bool accidentKill(MapPerson& person, MapCamera* camera, int pontsToAdd);

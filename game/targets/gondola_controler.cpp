@@ -1,0 +1,22 @@
+#include "game/targets/gondola_controler.h"
+
+#include "game/targets/map_person.h"
+#include "game/targets/moution_game_runer.h"
+#include "platform/physics/collider.h"
+
+void gondolaControler::visitFields(plat::FieldVisitor& v) {
+  v("gameRunnerObjects", gameRunnerObjects)("dorsOpenClose", dorsOpenClose);
+}
+
+void gondolaControler::onTriggerEnter(plat::Collider& other) {
+  if (!other.object().compareTag("Head") || dorsOpenClose) return;
+  MoutionGameRuner* m = gameRunnerObjects ? gameRunnerObjects.get() : MoutionGameRuner::self();
+  MapPerson* person = mapPeople::onRoot(other.object());
+  if (!m || !person) return;
+  if (m->gondolaPosUp && !person->getIsDead()) {
+    m->startRoutine(m->OpenDors());
+    person->stopTargetForS(kBoardingHoldSeconds);
+  } else {
+    person->stopTargetForS(kWaitForCabinSeconds);
+  }
+}
