@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/run_window.h"
 #include "game/mission/offers_command.h"
 #include "options.h"
 #include "platform/core/random.h"
@@ -32,6 +33,19 @@ int main(int argc, char** argv) {
   if (!options->dataFolder.empty()) config.dataFolder = options->dataFolder;
   plat::headless::Engine engine(config);
   if (!options->seed) plat::Random::seedFromDevice();
+  if (!options->headless && frontend::displayAvailable()) {
+    // A display: the same game and scripts in a window (headless again if none opens).
+    frontend::RunConfig run;
+    run.script = options->script;
+    run.window.stats = options->stats;
+    run.screenshot = options->screenshot;
+    run.screenshotAfter = options->screenshotAfter;
+    auto loadGame = [&] {
+      registerSmokeScenes(engine.world(), std::cerr);
+      engine.world().loadSceneAdditive("StartScean");
+    };
+    if (auto code = frontend::runWindow(engine, run, loadGame, std::cout, std::cerr)) return *code;
+  }
   if (!options->script.empty()) {
     // A script drives the scenes: the first scene loads as the program starts.
     registerSmokeScenes(engine.world(), std::cerr);

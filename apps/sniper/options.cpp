@@ -11,7 +11,7 @@ bool parseNumber(const std::string& text, double& out) {
 
 const char* usage() {
   return "usage: sniper [--headless] [--seed N] [--dt SECONDS] [--seconds N] [--data DIR] [--server URL]\n"
-         "              [--key-file FILE] [--script FILE|-]\n"
+         "              [--key-file FILE] [--script FILE|-] [--stats] [--screenshot FILE [--after SECONDS]]\n"
          "       sniper offers [--seed N] [--count N] [--sampler literal|fast]\n";
 }
 
@@ -35,6 +35,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     double number = 0;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--after") {
+      auto v = value(a);
+      if (!v || !parseNumber(*v, number) || number < 0)
+        return error.empty() ? (error = "--after needs seconds", std::nullopt) : std::nullopt;
+      o.screenshotAfter = number;
     } else if (a == "--seed") {
       auto v = value(a);
       if (!v || !parseNumber(*v, number) || number < 0)
@@ -50,13 +57,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!v || !parseNumber(*v, number) || number < 0)
         return error.empty() ? (error = "--seconds needs a number", std::nullopt) : std::nullopt;
       o.seconds = number;
-    } else if (a == "--data" || a == "--server" || a == "--key-file" || a == "--script") {
+    } else if (a == "--data" || a == "--server" || a == "--key-file" || a == "--script" ||
+               a == "--screenshot") {
       auto v = value(a);
       if (!v) return std::nullopt;
-      (a == "--data"       ? o.dataFolder
-       : a == "--server"   ? o.server
-       : a == "--key-file" ? o.keyFile
-                           : o.script) = *v;
+      (a == "--data"         ? o.dataFolder
+       : a == "--server"     ? o.server
+       : a == "--key-file"   ? o.keyFile
+       : a == "--screenshot" ? o.screenshot
+                             : o.script) = *v;
     } else {
       error = "unknown option " + a;
       return std::nullopt;
