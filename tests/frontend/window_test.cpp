@@ -239,3 +239,64 @@ TEST_F(WindowTest, ScriptsPlayInTheWindowAndTakeScreenshots) {
   ASSERT_TRUE(bad);
   EXPECT_FALSE(bad->ok);
 }
+
+TEST_F(WindowTest, EveryBuiltInMeshShowsInItsColourUnderASideLightAndFog) {
+  if (!open({.width = 480, .height = 240})) return;
+  world.findByName("Box")->setActive(false);
+  world.findByName("Canvas")->setActive(false);
+  auto& settings = RenderSystem::of(world);
+  settings.fog = true;
+  settings.fogColor = {0.7f, 0.7f, 0.7f, 1};
+  settings.fogDensity = 0.06f;
+  world.findByName("Sun")->transform().setRotation(Quat::euler(40, 30, 0));
+  GameObject& cam = *world.findByName("Main Camera");
+  cam.transform().setPosition({0, 2, -9});
+  cam.transform().setRotation(Quat::lookRotation(Vec3{0, 0, 0} - Vec3{0, 2, -9}));
+
+  struct Shape {
+    const char* mesh;
+    Vec3 position;
+    Color color;
+  };
+  const Shape shapes[] = {
+      {"Cube", {-4.5f, 0, 0}, {1, 0, 0, 1}},    {"Sphere", {-2.5f, 0, 0}, {0, 1, 0, 1}},
+      {"Capsule", {-0.5f, 0, 0}, {0, 0, 1, 1}}, {"Cylinder", {1.5f, 0, 0}, {1, 1, 0, 1}},
+      {"Quad", {3.5f, 0, 0}, {1, 0, 1, 1}},     {"Plane", {0, -1.5f, 0}, {0.4f, 0.3f, 0.2f, 1}}};
+  std::vector<std::unique_ptr<Material>> materials;
+  Scene& scene = world.sceneAt(0);
+  for (const Shape& s : shapes) {
+    materials.push_back(std::make_unique<Material>(s.mesh));
+    materials.back()->setColor("_Color", s.color);
+    GameObject& o = world.createObjectIn(scene, s.mesh);
+    o.transform().setPosition(s.position);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = s.mesh;
+    r.setSharedMaterial(materials.back().get());
+  }
+  engine.steps(2);
+  Picture p = screenshot("meshes.png");
+  ASSERT_EQ(p.width, 480);
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  for (const Shape& s : shapes) {
+    if (std::string_view(s.mesh) == "Plane") continue;
+    Vec3 sp = camera->worldToScreenPoint(s.position);
+    auto c = p.at(int(sp.x), p.height - 1 - int(sp.y));
+    // The shape's own hue: its strong channels above its missing ones (lit or in shade, fogged).
+    int strongest = 0, weakest = 255;
+    for (int i = 0; i < 3; ++i) {
+      float want = (&s.color.r)[i];
+      if (want > 0.5f) strongest = std::max(strongest, c[std::size_t(i)]);
+      if (want < 0.5f) weakest = std::min(weakest, c[std::size_t(i)]);
+    }
+    EXPECT_GT(strongest - weakest, 40) << s.mesh << ": " << show(c);
+  }
+  EXPECT_EQ(window->stats().materials, 6);
+  // The fog greys the far ground more than the near ground (brown has little blue, the fog much).
+  auto groundAt = [&](float z) {
+    Vec3 sp = camera->worldToScreenPoint({0, -1.5f, z});
+    return p.at(int(sp.x), p.height - 1 - int(sp.y));
+  };
+  auto nearGround = groundAt(-3.5f), farGround = groundAt(4.5f);
+  EXPECT_GT(farGround[2], nearGround[2] + 30) << show(nearGround) << " then " << show(farGround);
+}
