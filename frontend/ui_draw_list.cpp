@@ -12,17 +12,22 @@ using plat::Vec2;
 
 namespace {
 
+// Bottom left, top left, top right, bottom right in world space (screen pixels), from one matrix.
 std::array<Vec2, 4> flatCorners(const plat::RectTransform& rt) {
-  auto c = rt.worldCorners();
-  return {Vec2{c[0].x, c[0].y}, Vec2{c[1].x, c[1].y}, Vec2{c[2].x, c[2].y}, Vec2{c[3].x, c[3].y}};
+  plat::Rect r = rt.rect();
+  plat::Mat4 m = rt.transform().localToWorld();
+  auto at = [&m](float x, float y) {
+    plat::Vec3 p = m.multiplyPoint({x, y, 0});
+    return Vec2{p.x, p.y};
+  };
+  return {at(r.x, r.y), at(r.x, r.yMax()), at(r.xMax(), r.yMax()), at(r.xMax(), r.y)};
 }
 
 // Pixels per unit of the rect's own x axis (canvas scale and any scaling in between).
-float pixelScale(const plat::RectTransform& rt) {
-  auto c = rt.worldCorners();
+float pixelScale(const plat::RectTransform& rt, const std::array<Vec2, 4>& corners) {
   float width = rt.rect().width;
   if (width <= 0) return rt.transform().lossyScale().y;
-  return plat::Vec3::distance(c[3], c[0]) / width;
+  return Vec2::distance(corners[3], corners[0]) / width;
 }
 
 }  // namespace
@@ -94,7 +99,7 @@ void UiDrawList::addTree(const plat::GameObject& o, float alpha) {
       if (text->text().empty()) continue;
       item.kind = UiItem::Kind::Text;
       item.text = text;
-      item.fontSize = text->fontSize * pixelScale(*rt);
+      item.fontSize = text->fontSize * pixelScale(*rt, item.corners);
       item.align = text->alignment;
       if (auto* field = o.getComponentInParent<plat::InputField>())
         item.caret = field->isFocused() && field->textComponent.get() == text;
