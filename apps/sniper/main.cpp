@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components.h"
+#include "frontend/run_window.h"
 #include "game/mission/offers_command.h"
 #include "options.h"
 #include "platform/content/content.h"
@@ -65,14 +66,27 @@ int main(int argc, char** argv) {
   if (!options->dataFolder.empty()) config.dataFolder = options->dataFolder;
   plat::headless::Engine engine(config);
   if (!options->seed) plat::Random::seedFromDevice();
+  // The first scene loads as the program starts: a content scene when one is named, otherwise
+  // the smoke scenes.
+  auto startGame = [&] {
+    if (!options->scene.empty()) return loadSceneToPlay(engine.world(), options->content, options->scene);
+    registerSmokeScenes(engine.world(), std::cerr);
+    engine.world().loadSceneAdditive("StartScean");
+    return true;
+  };
+  if (!options->headless && frontend::displayAvailable()) {
+    // A display: the same game and scripts in a window (headless again if none opens).
+    frontend::RunConfig run;
+    run.script = options->script;
+    run.window.stats = options->stats;
+    run.screenshot = options->screenshot;
+    run.screenshotAfter = options->screenshotAfter;
+    bool started = true;
+    auto loadGame = [&] { started = startGame(); };
+    if (auto code = frontend::runWindow(engine, run, loadGame, std::cout, std::cerr)) return started ? *code : 2;
+  }
   if (!options->script.empty()) {
-    // A script drives the scenes: the first scene loads as the program starts.
-    if (!options->scene.empty()) {
-      if (!loadSceneToPlay(engine.world(), options->content, options->scene)) return 2;
-    } else {
-      registerSmokeScenes(engine.world(), std::cerr);
-      engine.world().loadSceneAdditive("StartScean");
-    }
+    if (!startGame()) return 2;
     plat::headless::ScriptDriver driver(engine);
     if (options->script == "-") return driver.run(std::cin, std::cout);
     std::ifstream file(options->script);

@@ -12,6 +12,7 @@ bool parseNumber(const std::string& text, double& out) {
 const char* usage() {
   return "usage: sniper [--headless] [--seed N] [--dt SECONDS] [--seconds N] [--data DIR] [--server URL]\n"
          "              [--key-file FILE] [--script FILE|-] [--content DIR] [--scene NAME|FILE.scene.json]\n"
+         "              [--stats] [--screenshot FILE [--after SECONDS]]\n"
          "       sniper offers [--seed N] [--count N] [--sampler literal|fast]\n";
 }
 
@@ -35,6 +36,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     double number = 0;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--after") {
+      auto v = value(a);
+      if (!v || !parseNumber(*v, number) || number < 0)
+        return error.empty() ? (error = "--after needs seconds", std::nullopt) : std::nullopt;
+      o.screenshotAfter = number;
     } else if (a == "--seed") {
       auto v = value(a);
       if (!v || !parseNumber(*v, number) || number < 0)
@@ -51,15 +59,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return error.empty() ? (error = "--seconds needs a number", std::nullopt) : std::nullopt;
       o.seconds = number;
     } else if (a == "--data" || a == "--server" || a == "--key-file" || a == "--script" || a == "--scene" ||
-               a == "--content") {
+               a == "--content" || a == "--screenshot") {
       auto v = value(a);
       if (!v) return std::nullopt;
-      std::string& target = a == "--data"       ? o.dataFolder
-                            : a == "--server"   ? o.server
-                            : a == "--key-file" ? o.keyFile
-                            : a == "--script"   ? o.script
-                            : a == "--scene"    ? o.scene
-                                                : o.content;
+      std::string& target = a == "--data"         ? o.dataFolder
+                            : a == "--server"     ? o.server
+                            : a == "--key-file"   ? o.keyFile
+                            : a == "--script"     ? o.script
+                            : a == "--scene"      ? o.scene
+                            : a == "--screenshot" ? o.screenshot
+                                                  : o.content;
       target = *v;
     } else {
       error = "unknown option " + a;

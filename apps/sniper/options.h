@@ -19,6 +19,10 @@ struct Options {
   std::string scene;  // a scene name from the content folder, or a .scene.json file
   std::string content = "content";
   double seconds = 6;
+  // The window: the statistics panel, and a screenshot taken after some seconds of play.
+  bool stats = false;
+  std::string screenshot;
+  double screenshotAfter = 2;
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error` to a one-line reason.

@@ -52,6 +52,7 @@ void Engine::step(std::optional<float> realDt) {
   float dt = realDt.value_or(config_.frameTime);
   wallClock_->advance(std::chrono::microseconds(std::int64_t(double(dt) * 1e6)));
   world_->step(dt);
+  if (frameHook_) frameHook_(dt);
 }
 
 void Engine::steps(int count) {

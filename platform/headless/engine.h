@@ -53,6 +53,9 @@ class Engine {
   void runFor(double realSeconds);
   // Steps until pred holds (checked after each frame); false after maxRealSeconds.
   bool runUntil(const std::function<bool()>& pred, double maxRealSeconds);
+  // Called after every frame the engine steps, with the frame's real time: a window draws the
+  // world and shows it here, so scripts played in a window are seen frame by frame.
+  void setFrameHook(std::function<void(float)> hook) { frameHook_ = std::move(hook); }
 
  private:
   static std::filesystem::path makeTemporaryFolder();
@@ -64,6 +67,7 @@ class Engine {
   DataFolder dataFolder_;
   int deviceLogSink_ = 0;
   std::unique_ptr<World> world_;
+  std::function<void(float)> frameHook_;
 };
 
 }  // namespace plat::headless

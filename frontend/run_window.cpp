@@ -1,0 +1,92 @@
+#include "frontend/run_window.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "platform/core/application.h"
+
+namespace frontend {
+
+namespace {
+
+int playScript(plat::headless::Engine& engine, Window& window, std::istream& in, std::ostream& out) {
+  plat::headless::ScriptDriver driver(engine);
+  addWindowCommands(driver, window);
+  std::string line;
+  while (!driver.quitRequested() && !window.closed() && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto result = driver.execute(line);
+    if (!result) continue;
+    out << (result->ok ? (result->value.empty() ? "ok" : "ok " + result->value) : "error: " + result->value)
+        << '\n';
+    out.flush();
+    if (!result->ok) return 1;
+  }
+  return 0;
+}
+
+int play(plat::headless::Engine& engine, Window& window, const RunConfig& config, std::ostream& err) {
+  Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  double start = engine.world().clock().realtime;
+  while (!window.closed() && !plat::Application::quitRequested()) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = float(double(now - last) / double(frequency));
+    last = now;
+    if (dt <= 0) dt = 1.f / 1000;
+    engine.step(dt);
+    if (!config.screenshot.empty() && engine.world().clock().realtime - start >= config.screenshotAfter) {
+      std::string error;
+      if (!window.saveScreenshot(config.screenshot, error)) {
+        err << "sniper: " << error << "\n";
+        return 1;
+      }
+      return 0;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void addWindowCommands(plat::headless::ScriptDriver& driver, Window& window) {
+  using Result = plat::headless::ScriptDriver::Result;
+  driver.addCommand("screenshot", [&window](const std::vector<std::string>& a) {
+    if (a.size() != 1) return Result::failure("usage: screenshot FILE");
+    std::string error;
+    if (!window.saveScreenshot(a[0], error)) return Result::failure(error);
+    return Result::success(a[0]);
+  });
+}
+
+std::optional<int> runWindow(plat::headless::Engine& engine, const RunConfig& config,
+                             const std::function<void()>& setup, std::ostream& out, std::ostream& err) {
+  Window window(engine.world(), config.window);
+  std::string error;
+  if (!window.open(error)) {
+    err << "sniper: no window (" << error << "), running headless\n";
+    return std::nullopt;
+  }
+  std::ifstream file;
+  if (!config.script.empty() && config.script != "-") {
+    file.open(config.script);
+    if (!file) {
+      err << "sniper: cannot read " << config.script << "\n";
+      return 2;
+    }
+  }
+  if (setup) setup();
+  engine.setFrameHook([&window](float dt) {
+    window.pollEvents();
+    window.drawFrame(dt);
+  });
+  int code = 0;
+  if (config.script.empty())
+    code = play(engine, window, config, err);
+  else
+    code = playScript(engine, window, config.script == "-" ? std::cin : file, out);
+  engine.setFrameHook(nullptr);
+  return code;
+}
+
+}  // namespace frontend

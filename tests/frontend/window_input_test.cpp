@@ -1,0 +1,186 @@
+// Window events as the engine's devices: built SDL events, no display needed.
+
+#include <gtest/gtest.h>
+
+#include "frontend/window_input.h"
+#include "platform/input/input.h"
+#include "platform/input/screen_keyboard.h"
+#include "platform/scene/world.h"
+
+using namespace plat;
+using frontend::WindowInput;
+
+namespace {
+
+struct WindowInputTest : testing::Test {
+  World world;
+  Scene& scene = world.createScene("Test");
+  InputDriver driver{world};
+  WindowInput input{driver};
+
+  void SetUp() override { input.setSizes(800, 600, 800, 600); }
+  void step() {
+    input.endFrame();
+    world.step(1.f / 60);
+  }
+  void send(SDL_Event e) { input.handle(e); }
+  static SDL_Event mouseButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+  static SDL_Event motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+  }
+  static SDL_Event keyEvent(bool down, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    return e;
+  }
+  static SDL_Event textEvent(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    return e;
+  }
+  const Touch* touch(int finger) const {
+    for (const Touch& t : Input::touches())
+      if (t.fingerId == finger) return &t;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(WindowInputTest, ALeftDragIsOneFingerWithTheOriginAtTheBottom) {
+  send(motion(100, 50));
+  send(mouseButton(true, 100, 50));
+  step();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(touch(0)->phase, TouchPhase::Began);
+  EXPECT_EQ(touch(0)->position, (Vec2{100, 550}));
+  send(motion(160, 30));
+  step();
+  EXPECT_EQ(touch(0)->phase, TouchPhase::Moved);
+  EXPECT_EQ(touch(0)->deltaPosition, (Vec2{60, 20}));
+  send(mouseButton(false, 160, 30));
+  step();
+  EXPECT_EQ(touch(0)->phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::mousePosition(), (Vec2{160, 570}));
+  EXPECT_FALSE(Input::getMouseButton(MouseButton::Left));  // the left button is the finger only
+  // Other buttons stay mouse buttons; moving without a press is no touch.
+  send(mouseButton(true, 10, 10, SDL_BUTTON_RIGHT));
+  send(motion(20, 20));
+  step();
+  EXPECT_TRUE(Input::getMouseButtonDown(MouseButton::Right));
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(WindowInputTest, HighDensityWindowsScaleToDrawablePixels) {
+  input.setSizes(400, 300, 800, 600);
+  send(mouseButton(true, 100, 50));
+  step();
+  EXPECT_EQ(touch(0)->position, (Vec2{200, 500}));
+}
+
+TEST_F(WindowInputTest, TheWheelPinchesTwoFingersAboutThePointerUntilItRests) {
+  send(motion(400, 300));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;
+  send(wheel);
+  step();
+  ASSERT_NE(touch(10), nullptr);
+  ASSERT_NE(touch(11), nullptr);
+  auto spread = [&] { return Vec2::distance(touch(10)->position, touch(11)->position); };
+  float first = spread();
+  EXPECT_EQ((touch(10)->position + touch(11)->position) / 2, (Vec2{400, 300}));
+  send(wheel);
+  step();
+  EXPECT_GT(spread(), first);  // away from the player: fingers apart (zoom in)
+  wheel.wheel.y = -3;
+  send(wheel);
+  step();
+  EXPECT_LT(spread(), first);
+  int frames = 0;
+  while (touch(10) && touch(10)->phase != TouchPhase::Ended && frames < 100) {
+    step();
+    ++frames;
+  }
+  EXPECT_EQ(frames, WindowInput::kPinchQuietFrames - 1);
+  step();
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(WindowInputTest, RealFingersAreTouchesOfTheirOwn) {
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 987654321;
+  f.tfinger.x = 0.5f;
+  f.tfinger.y = 0.25f;
+  send(f);
+  f.tfinger.fingerId = 5;
+  f.tfinger.x = 0.1f;
+  send(f);
+  step();
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(touch(100)->position, (Vec2{400, 450}));
+  EXPECT_EQ(touch(101)->position, (Vec2{80, 450}));
+  f.type = SDL_FINGERUP;
+  f.tfinger.fingerId = 987654321;
+  send(f);
+  step();
+  EXPECT_EQ(touch(100)->phase, TouchPhase::Ended);
+  // Mouse events SDL makes up from touches are not a second finger.
+  SDL_Event fake = mouseButton(true, 10, 10);
+  fake.button.which = SDL_TOUCH_MOUSEID;
+  send(fake);
+  step();
+  EXPECT_EQ(touch(0), nullptr);
+}
+
+TEST_F(WindowInputTest, EscapeIsTheBackKeyAndKeysAreKeys) {
+  send(keyEvent(true, SDLK_ESCAPE));
+  send(keyEvent(true, SDLK_w));
+  step();
+  EXPECT_TRUE(Input::getKeyDown(Key::Back));
+  EXPECT_TRUE(Input::getKey(Key::W));
+  send(keyEvent(false, SDLK_ESCAPE));
+  step();
+  EXPECT_TRUE(Input::getKeyUp(Key::Back));
+  EXPECT_EQ(frontend::keyFromSdl(SDLK_7), Key::Alpha7);
+  EXPECT_EQ(frontend::keyFromSdl(SDLK_F12), std::nullopt);
+}
+
+TEST_F(WindowInputTest, TypingEditsTheOnScreenKeyboardsText) {
+  send(textEvent("x"));  // no keyboard open: typing goes nowhere
+  ScreenKeyboard& k = ScreenKeyboard::open("Sa");
+  step();
+  send(textEvent("m"));
+  send(textEvent("\xC3\xA9"));  // é, two bytes
+  step();
+  EXPECT_EQ(k.text(), "Sam\xC3\xA9");
+  send(keyEvent(true, SDLK_BACKSPACE));
+  step();
+  EXPECT_EQ(k.text(), "Sam");
+  EXPECT_FALSE(Input::getKey(Key::Backspace));  // the keyboard took it
+  send(keyEvent(true, SDLK_RETURN));
+  step();
+  EXPECT_EQ(k.status(), ScreenKeyboard::Status::Done);
+  EXPECT_FALSE(ScreenKeyboard::isVisible());
+
+  ScreenKeyboard::open("Bo");
+  step();
+  send(keyEvent(true, SDLK_ESCAPE));
+  step();
+  EXPECT_EQ(k.status(), ScreenKeyboard::Status::Canceled);
+  EXPECT_FALSE(Input::getKeyDown(Key::Back));  // closing the keyboard is not the back key
+}

@@ -1,0 +1,302 @@
+// The window on a virtual display: what it draws, and that a click reaches the interface through
+// the engine's own event system. Skipped where no display can be had.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "frontend/run_window.h"
+#include "frontend/window.h"
+#include "platform/headless/engine.h"
+#include "platform/headless/script_driver.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+
+using namespace plat;
+
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  // From the top left, as pictures are stored.
+  std::array<int, 3> at(int x, int y) const {
+    std::size_t i = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+Picture loadPng(const std::string& path) {
+  Picture p;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+  if (!data) return p;
+  p.rgb.assign(data, data + std::size_t(p.width) * std::size_t(p.height) * 3);
+  stbi_image_free(data);
+  return p;
+}
+
+bool near(std::array<int, 3> got, std::array<int, 3> want, int tolerance = 3) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(got[std::size_t(i)] - want[std::size_t(i)]) > tolerance) return false;
+  return true;
+}
+
+std::string show(std::array<int, 3> c) {
+  return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+}
+
+// Keeps SDL's video and the OpenGL library loaded until the process ends, so that what the system's
+// graphics libraries keep for the process's life is reported under their names (and suppressed
+// by window_lsan.supp) rather than as frames of libraries already unloaded.
+struct KeepGraphicsLoaded : testing::Environment {
+  void SetUp() override {
+    if (frontend::displayAvailable() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+  }
+};
+const auto* const kKeepGraphicsLoaded = testing::AddGlobalTestEnvironment(new KeepGraphicsLoaded);
+
+struct WindowTest : testing::Test {
+  headless::Engine engine;
+  World& world = engine.world();
+  std::unique_ptr<frontend::Window> window;
+  std::unique_ptr<Material> red = std::make_unique<Material>("Red");
+  int clicks = 0;
+  std::filesystem::path folder;
+  bool keepFolder = false;
+
+  // Sky, a lit red cube before the camera, and a green button with a label at the bottom left.
+  void SetUp() override {
+    if (!frontend::displayAvailable()) GTEST_SKIP() << "no display";
+    // SNIPER_SCREENSHOT_DIR keeps the pictures for a person to look at.
+    if (const char* keep = std::getenv("SNIPER_SCREENSHOT_DIR"); keep && *keep) {
+      folder = keep;
+      keepFolder = true;
+    } else {
+      folder = std::filesystem::temp_directory_path() / ("sniper-window-test-" + std::to_string(::getpid()));
+    }
+    std::filesystem::create_directories(folder);
+
+    auto& settings = RenderSystem::of(world);
+    settings.skyColor = {0.2f, 0.4f, 0.8f, 1};
+    settings.ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    Scene& scene = world.createScene("Fixture");
+    GameObject& cam = world.createObjectIn(scene, "Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 0, -5});
+    cam.addComponent<Camera>();
+    GameObject& sun = world.createObjectIn(scene, "Sun");
+    sun.addComponent<Light>();
+    sun.transform().setRotation(Quat::lookRotation({0, 0, 1}));
+    red->setColor("_Color", {1, 0, 0, 1});
+    GameObject& box = world.createObjectIn(scene, "Box");
+    box.transform().setLocalScale({1.5f, 1.5f, 1.5f});
+    auto& mr = box.addComponent<MeshRenderer>();
+    mr.mesh = "Cube";
+    mr.setSharedMaterial(red.get());
+
+    GameObject& canvas = world.createObjectIn(scene, "Canvas");
+    canvas.addComponent<RectTransform>();
+    canvas.addComponent<Canvas>().referenceResolution = {320, 240};
+    GameObject& fire = world.createObject("Fire", &canvas.transform());
+    auto& rt = fire.addComponent<RectTransform>();
+    rt.setAnchors({0, 0}, {0, 0});
+    rt.setSizeDelta({100, 50});
+    rt.setAnchoredPosition({60, 40});
+    fire.addComponent<Image>().color = {0, 1, 0, 1};
+    fire.addComponent<Button>().onClick.add([this] { ++clicks; });
+    GameObject& label = world.createObject("Label", &fire.transform());
+    auto& lrt = label.addComponent<RectTransform>();
+    lrt.setAnchors({0, 0}, {1, 1});
+    lrt.setSizeDelta({0, 0});
+    auto& text = label.addComponent<Text>();
+    text.setText("FIRE");
+    text.fontSize = 30;
+    text.color = Color::black();
+    text.alignment = Text::Align::Center;
+    text.raycastTarget = false;
+  }
+  void TearDown() override {
+    engine.setFrameHook(nullptr);
+    window.reset();
+    std::error_code ec;
+    if (!folder.empty() && !keepFolder) std::filesystem::remove_all(folder, ec);
+  }
+
+  bool open(frontend::WindowConfig config = {}) {
+    config.width = config.width == 1280 ? 320 : config.width;
+    config.height = config.height == 720 ? 240 : config.height;
+    config.vsync = false;
+    window = std::make_unique<frontend::Window>(world, config);
+    std::string error;
+    if (!window->open(error)) {
+      window.reset();
+      ADD_FAILURE() << "a display is named but no window opens: " << error;
+      return false;
+    }
+    engine.setFrameHook([this](float dt) {
+      window->pollEvents();
+      window->drawFrame(dt);
+    });
+    return true;
+  }
+  Picture screenshot(const std::string& name) {
+    std::string path = (folder / name).string();
+    std::string error;
+    EXPECT_TRUE(window->saveScreenshot(path, error)) << error;
+    return loadPng(path);
+  }
+  void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.windowID = 0;
+    SDL_PushEvent(&e);
+  }
+  void clickAt(int x, int y) {
+    pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    engine.step();
+    pushMouse(SDL_MOUSEBUTTONUP, x, y);
+    engine.steps(2);
+  }
+};
+
+}  // namespace
+
+TEST_F(WindowTest, DrawsTheSkyTheLitBoxAndTheInterface) {
+  if (!open()) return;
+  engine.steps(3);
+  Picture p = screenshot("frame.png");
+  ASSERT_EQ(p.width, 320);
+  ASSERT_EQ(p.height, 240);
+  EXPECT_TRUE(near(p.at(160, 4), {51, 102, 204})) << "sky: " << show(p.at(160, 4));
+  // Front face lit head on: red * (ambient + light), clamped to full red.
+  EXPECT_TRUE(near(p.at(160, 120), {255, 0, 0})) << "box: " << show(p.at(160, 120));
+  EXPECT_TRUE(near(p.at(290, 120), {51, 102, 204})) << "beside the box: " << show(p.at(290, 120));
+  // The button: green at its edge, dark label pixels inside.
+  EXPECT_TRUE(near(p.at(14, 200), {0, 255, 0})) << "button: " << show(p.at(14, 200));
+  int dark = 0;
+  for (int y = 176; y < 224; ++y)
+    for (int x = 12; x < 108; ++x)
+      if (p.at(x, y)[1] < 100) ++dark;
+  EXPECT_GT(dark, 40) << "the label's text";
+  EXPECT_GE(window->stats().drawCalls, 2);
+  EXPECT_EQ(window->stats().materials, 1);
+}
+
+TEST_F(WindowTest, AClickAtTheButtonsCentreReachesItThroughTheEngine) {
+  if (!open()) return;
+  engine.steps(2);
+  clickAt(200, 120);  // on the box, not the interface
+  EXPECT_EQ(clicks, 0);
+  clickAt(60, 200);  // the button's centre: 40 px up from the bottom of 240
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowTest, ResizingSetsTheScreenAndKeepsTheSafeAreaAndLayout) {
+  frontend::WindowConfig config;
+  config.safeInsets[0] = 10;  // left
+  config.safeInsets[3] = 30;  // top (a notch)
+  if (!open(config)) return;
+  EXPECT_EQ(Screen::safeArea(), (Rect{10, 0, 310, 210}));
+  window->setSize(400, 300);
+  engine.steps(3);
+  EXPECT_EQ(Screen::width(), 400);
+  EXPECT_EQ(Screen::height(), 300);
+  EXPECT_EQ(Screen::safeArea(), (Rect{10, 0, 390, 270}));
+  Picture p = screenshot("resized.png");
+  ASSERT_EQ(p.width, 400);
+  ASSERT_EQ(p.height, 300);
+  // The canvas scales to the new size; the button stays at the bottom left, the box in the middle.
+  float scale = world.findByName("Canvas")->getComponent<Canvas>()->scaleFactor();
+  int bx = int(15 * scale), by = 300 - int(40 * scale);
+  EXPECT_TRUE(near(p.at(bx, by), {0, 255, 0})) << show(p.at(bx, by));
+  EXPECT_TRUE(near(p.at(200, 150), {255, 0, 0})) << show(p.at(200, 150));
+}
+
+TEST_F(WindowTest, ScriptsPlayInTheWindowAndTakeScreenshots) {
+  if (!open()) return;
+  headless::ScriptDriver driver(engine);
+  frontend::addWindowCommands(driver, *window);
+  auto path = (folder / "scripted.png").string();
+  auto shot = driver.execute("screenshot " + path);
+  ASSERT_TRUE(shot && shot->ok) << (shot ? shot->value : "");
+  EXPECT_EQ(loadPng(path).width, 320);
+  auto tap = driver.execute("tap Canvas/Fire");
+  ASSERT_TRUE(tap && tap->ok) << (tap ? tap->value : "");
+  EXPECT_EQ(clicks, 1);
+  auto bad = driver.execute("screenshot " + (folder / "missing" / "x.png").string());
+  ASSERT_TRUE(bad);
+  EXPECT_FALSE(bad->ok);
+}
+
+TEST_F(WindowTest, EveryBuiltInMeshShowsInItsColourUnderASideLightAndFog) {
+  if (!open({.width = 480, .height = 240})) return;
+  world.findByName("Box")->setActive(false);
+  world.findByName("Canvas")->setActive(false);
+  auto& settings = RenderSystem::of(world);
+  settings.fog = true;
+  settings.fogColor = {0.7f, 0.7f, 0.7f, 1};
+  settings.fogDensity = 0.06f;
+  world.findByName("Sun")->transform().setRotation(Quat::euler(40, 30, 0));
+  GameObject& cam = *world.findByName("Main Camera");
+  cam.transform().setPosition({0, 2, -9});
+  cam.transform().setRotation(Quat::lookRotation(Vec3{0, 0, 0} - Vec3{0, 2, -9}));
+
+  struct Shape {
+    const char* mesh;
+    Vec3 position;
+    Color color;
+  };
+  const Shape shapes[] = {
+      {"Cube", {-4.5f, 0, 0}, {1, 0, 0, 1}},    {"Sphere", {-2.5f, 0, 0}, {0, 1, 0, 1}},
+      {"Capsule", {-0.5f, 0, 0}, {0, 0, 1, 1}}, {"Cylinder", {1.5f, 0, 0}, {1, 1, 0, 1}},
+      {"Quad", {3.5f, 0, 0}, {1, 0, 1, 1}},     {"Plane", {0, -1.5f, 0}, {0.4f, 0.3f, 0.2f, 1}}};
+  std::vector<std::unique_ptr<Material>> materials;
+  Scene& scene = world.sceneAt(0);
+  for (const Shape& s : shapes) {
+    materials.push_back(std::make_unique<Material>(s.mesh));
+    materials.back()->setColor("_Color", s.color);
+    GameObject& o = world.createObjectIn(scene, s.mesh);
+    o.transform().setPosition(s.position);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = s.mesh;
+    r.setSharedMaterial(materials.back().get());
+  }
+  engine.steps(2);
+  Picture p = screenshot("meshes.png");
+  ASSERT_EQ(p.width, 480);
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  for (const Shape& s : shapes) {
+    if (std::string_view(s.mesh) == "Plane") continue;
+    Vec3 sp = camera->worldToScreenPoint(s.position);
+    auto c = p.at(int(sp.x), p.height - 1 - int(sp.y));
+    // The shape's own hue: its strong channels above its missing ones (lit or in shade, fogged).
+    int strongest = 0, weakest = 255;
+    for (int i = 0; i < 3; ++i) {
+      float want = (&s.color.r)[i];
+      if (want > 0.5f) strongest = std::max(strongest, c[std::size_t(i)]);
+      if (want < 0.5f) weakest = std::min(weakest, c[std::size_t(i)]);
+    }
+    EXPECT_GT(strongest - weakest, 40) << s.mesh << ": " << show(c);
+  }
+  EXPECT_EQ(window->stats().materials, 6);
+  // The fog greys the far ground more than the near ground (brown has little blue, the fog much).
+  auto groundAt = [&](float z) {
+    Vec3 sp = camera->worldToScreenPoint({0, -1.5f, z});
+    return p.at(int(sp.x), p.height - 1 - int(sp.y));
+  };
+  auto nearGround = groundAt(-3.5f), farGround = groundAt(4.5f);
+  EXPECT_GT(farGround[2], nearGround[2] + 30) << show(nearGround) << " then " << show(farGround);
+}
