@@ -1,0 +1,92 @@
+#include "platform/nav/nav_mesh_surface.h"
+
+#include <fmt/format.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/core/application.h"
+#include "platform/core/log.h"
+#include "platform/nav/nav_system.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/storage/data_folder.h"
+
+namespace plat {
+namespace {
+
+// FNV-1a over the bytes of the geometry and the settings.
+struct Hash {
+  std::uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, std::size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+};
+
+std::map<std::string, std::weak_ptr<NavigationMesh>>& memoryCache() {
+  static std::map<std::string, std::weak_ptr<NavigationMesh>> cache;
+  return cache;
+}
+
+bool isWalkableGeometry(const Collider& c) {
+  if (!c.isActiveAndEnabled() || c.isTrigger()) return false;
+  const Rigidbody* body = c.attachedRigidbody();
+  return !body;  // bodies move: people, falling objects, machinery
+}
+
+}  // namespace
+
+NavGeometry NavMeshSurface::collectGeometry() const {
+  NavGeometry g;
+  for (auto* box : object().getComponentsInChildren<BoxCollider>()) {
+    if (!isWalkableGeometry(*box)) continue;
+    const Transform& t = box->transform();
+    g.addBox(t.transformPoint(box->center()), Vec3::scale(box->size(), t.lossyScale()), t.rotation());
+  }
+  for (auto* mesh : object().getComponentsInChildren<MeshCollider>())
+    if (isWalkableGeometry(*mesh) && mesh->mesh()) g.addMesh(*mesh->mesh(), mesh->transform().localToWorld());
+  return g;
+}
+
+std::string NavMeshSurface::cacheKey(const NavGeometry& geometry, const NavBakeSettings& s) {
+  Hash h;
+  h.bytes(geometry.vertices().data(), geometry.vertices().size() * sizeof(float));
+  h.bytes(geometry.triangles().data(), geometry.triangles().size() * sizeof(int));
+  h.bytes(&s, sizeof s);
+  return fmt::format("{:016x}", h.h);
+}
+
+bool NavMeshSurface::build() {
+  fromCache_ = false;
+  NavGeometry geometry = collectGeometry();
+  if (geometry.empty()) {
+    Log::error("\"" + object().name() + "\": no walkable geometry to bake a navigation mesh from");
+    return false;
+  }
+  std::string key = cacheKey(geometry, settings);
+  std::string file = "navmesh-" + key + ".bin";
+  DataFolder folder(Application::dataPath());
+
+  std::shared_ptr<NavigationMesh> mesh = memoryCache()[key].lock();
+  if (!mesh && cacheOnDisk)
+    if (auto bytes = folder.readText(file)) mesh = NavigationMesh::fromData({bytes->begin(), bytes->end()});
+  fromCache_ = mesh != nullptr;
+  if (!mesh) {
+    mesh = NavigationMesh::bake(geometry, settings);
+    if (!mesh) {
+      Log::error("\"" + object().name() + "\": the geometry has no walkable surface");
+      return false;
+    }
+    if (cacheOnDisk) {
+      const auto& data = mesh->data();
+      folder.writeText(file, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    }
+  }
+  memoryCache()[key] = mesh;
+  NavSystem::of(*object().world()).setMesh(mesh);
+  return true;
+}
+
+}  // namespace plat
