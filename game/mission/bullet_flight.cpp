@@ -26,7 +26,8 @@ I* reactorOn(plat::GameObject& o) {
 
 Target2* personOf(plat::GameObject& o) {
   if (auto* t = o.transform().root().object().getComponent<Target2>()) return t;
-  if (plat::Transform* p = find::findParent("Target", o.transform())) return p->object().getComponent<Target2>();
+  if (plat::Transform* p = find::findParent("Target", o.transform()))
+    return p->object().getComponent<Target2>();
   return nullptr;
 }
 }  // namespace
@@ -77,10 +78,11 @@ plat::Routine gunScript::simulateBulletTravelInSpace(float flightTime, Vec3 orig
   Flight f;
   f.tempcanGoTroughtNumWalls = canGoTroughtNumWalls;
   auto kind = bulletIngun;
-  f.armordPircingMoreChance = (kind == sameInfo::bullet::armorPiercing || kind == sameInfo::bullet::armorPiercingIncendiary ||
-                               kind == sameInfo::bullet::armorPiercingIncendiaryTracer)
-                                  ? 3
-                                  : 0;
+  f.armordPircingMoreChance =
+      (kind == sameInfo::bullet::armorPiercing || kind == sameInfo::bullet::armorPiercingIncendiary ||
+       kind == sameInfo::bullet::armorPiercingIncendiaryTracer)
+          ? 3
+          : 0;
   auto first = plat::Physics::raycast(origin, direction);
   if (first) {
     plat::RaycastHit hit = *first;
@@ -111,7 +113,8 @@ plat::Routine gunScript::simulateBulletTravelInSpace(float flightTime, Vec3 orig
       } while (f.goDeeper && f.count < f.tempcanGoTroughtNumWalls);
     }
   }
-  if (f.setTargetSuspisious && !f.hitTarget && f.lastHidenTarget) f.lastHidenTarget->SetTargetSuspicion(true, false);
+  if (f.setTargetSuspisious && !f.hitTarget && f.lastHidenTarget)
+    f.lastHidenTarget->SetTargetSuspicion(true, false);
 }
 
 bool gunScript::HitTarget(Flight& f, const plat::RaycastHit& hit, Vec3 direction) {
@@ -143,8 +146,9 @@ void gunScript::showFlashEffect(Vec3 point) {
   plat::instantiate(*spownEffect_->projectails.back(), point, plat::Quat::identity());
 }
 
-bool gunScript::hitTargetPartAndDoDamage(plat::GameObject& hitObject, Vec3 direction, const plat::RaycastHit& hit,
-                                         int countHitRuoghtObject, bool showParticleEffect) {
+bool gunScript::hitTargetPartAndDoDamage(plat::GameObject& hitObject, Vec3 direction,
+                                         const plat::RaycastHit& hit, int countHitRuoghtObject,
+                                         bool showParticleEffect) {
   bool struck = false;
   bool wasDead = false;
   plat::Ref<Target2> person = personOf(hitObject);
@@ -191,7 +195,8 @@ bool gunScript::hitTargetPartAndDoDamage(plat::GameObject& hitObject, Vec3 direc
     flash = true;
     p = 5;
   } else if (tag == "Window") {
-    if (auto* w = reactorOn<WindowShotReactor>(hitObject)) w->setWindowDastroyed(hitObject, r ? r->glassHole.get() : nullptr, hit);
+    if (auto* w = reactorOn<WindowShotReactor>(hitObject))
+      w->setWindowDastroyed(hitObject, r ? r->glassHole.get() : nullptr, hit);
   } else if (tag == "DropObject") {
     if (auto* d = reactorOn<DropObjectShotReactor>(hitObject)) d->onDropObjectHit();
   }

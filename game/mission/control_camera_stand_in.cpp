@@ -24,7 +24,8 @@ void ControlCameraStandIn::start() {
   controlCamera = this;
   GameRunner* r = GameRunner::curent();
   if (r && r->gameSettings) dificulty = r->gameSettings->gameDifficulty;
-  if (plat::Transform* g = find::findChildBayTag("Gun", transform())) gun_ = g->object().getComponent<gunScript>();
+  if (plat::Transform* g = find::findChildBayTag("Gun", transform()))
+    gun_ = g->object().getComponent<gunScript>();
   if (gun_) {
     if (rifle) gun_->SetGun(*rifle, magazineBullets);
     Bullet first;

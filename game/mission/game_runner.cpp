@@ -33,21 +33,23 @@ std::string replaceAll(std::string s, std::string_view what, const std::string& 
 std::span<const std::string_view> enumNames(GameRunner::runEnd) { return kRunEnd; }
 
 void GameRunner::visitFields(plat::FieldVisitor& v) {
-  v("pointsToHide", pointsToHide)("targetsBodyguard", targetsBodyguard)("targetsProtectedPerson", targetsProtectedPerson)(
-      "ironHole", ironHole)("woodHole", woodHole)("concritHole", concritHole)("glassHole", glassHole)(
-      "ironSarks", ironSarks)("bulletTypes", bulletTypes)("bipodPointOnGround", bipodPointOnGround)(
-      "rotateGunOnStart", rotateGunOnStart)("debug", debug)("audioGameRun", audioGameRun)("cameraControl", cameraControl)(
-      "ScopeBlure", ScopeBlure)("MainGameInfoCanvas", MainGameInfoCanvas)("canvas", canvas)("gameOverScin", gameOverScin)(
+  v("pointsToHide", pointsToHide)("targetsBodyguard", targetsBodyguard)(
+      "targetsProtectedPerson", targetsProtectedPerson)("ironHole", ironHole)("woodHole", woodHole)(
+      "concritHole", concritHole)("glassHole", glassHole)("ironSarks", ironSarks)("bulletTypes", bulletTypes)(
+      "bipodPointOnGround", bipodPointOnGround)("rotateGunOnStart", rotateGunOnStart)("debug", debug)(
+      "audioGameRun", audioGameRun)("cameraControl", cameraControl)("ScopeBlure", ScopeBlure)(
+      "MainGameInfoCanvas", MainGameInfoCanvas)("canvas", canvas)("gameOverScin", gameOverScin)(
       "missionFinishedScrean", missionFinishedScrean)("missionSpownPoint", missionSpownPoint)(
-      "customCheckBox", customCheckBox)("CountDownText", CountDownText)("arrowsReload", arrowsReload)("timerT", timerT)(
-      "tenseSound", tenseSound)("itemsToHideDay", itemsToHideDay)("ScoreRow", ScoreRow)(
+      "customCheckBox", customCheckBox)("CountDownText", CountDownText)("arrowsReload", arrowsReload)(
+      "timerT", timerT)("tenseSound", tenseSound)("itemsToHideDay", itemsToHideDay)("ScoreRow", ScoreRow)(
       "warrningMessage", warrningMessage)("GlowMaterialSetToFalse", GlowMaterialSetToFalse)("bonus", bonus)(
-      "randomBodyguardNumber", randomBodyguardNumber)("deadBodyGuards", deadBodyGuards)("countHeadShots", countHeadShots)(
-      "calledAllBodyguards", calledAllBodyguards)("gameOverMissions", gameOverMissions)("gameOver", gameOver)(
-      "timeLeft", timeLeft)("tinmeInGame", tinmeInGame)("runResult", runResult)("targetKild", targetKild)(
+      "randomBodyguardNumber", randomBodyguardNumber)("deadBodyGuards", deadBodyGuards)(
+      "countHeadShots", countHeadShots)("calledAllBodyguards", calledAllBodyguards)(
+      "gameOverMissions", gameOverMissions)("gameOver", gameOver)("timeLeft", timeLeft)(
+      "tinmeInGame", tinmeInGame)("runResult", runResult)("targetKild", targetKild)(
       "finishInTime", finishInTime)("onlyHeadshot", onlyHeadshot)("onlyBodyParts", onlyBodyParts)(
-      "targetKildFirst", targetKildFirst)("setMIssionMinBullets", setMIssionMinBullets)(
-      "findTargetInRadious", findTargetInRadious);
+      "targetKildFirst", targetKildFirst)("setMIssionMinBullets", setMIssionMinBullets)("findTargetInRadious",
+                                                                                        findTargetInRadious);
 }
 
 MissionView* GameRunner::view() const {
@@ -79,7 +81,8 @@ void GameRunner::start() {
   layOutObjectives();
   setRuleFlags();
   if (canvas)
-    if (plat::Transform* safe = canvas->transform().find("CanvasSaftyScreen")) SafePanelOnCanvas = safe->object();
+    if (plat::Transform* safe = canvas->transform().find("CanvasSaftyScreen"))
+      SafePanelOnCanvas = safe->object();
   if (backgroundAudioSource) {
     backgroundAudioSource->play();
     if (gameSettings && gameSettings->music) backgroundAudioSource->stop();
@@ -87,7 +90,8 @@ void GameRunner::start() {
   bool suitcase = false;
   if (missionInfo)
     for (auto& m : missionInfo->missions)
-      if (m.missinonsInfo == Kind::killTarget && m.nameTarget == TargetsNames::name::Men_with_suitcase) suitcase = true;
+      if (m.missinonsInfo == Kind::killTarget && m.nameTarget == TargetsNames::name::Men_with_suitcase)
+        suitcase = true;
   // Every shipped map has the machinery; a map without it goes on without the gondola.
   auto machines = plat::World::current().findObjectsOfType<MapMachinery>();
   if (!machines.empty()) machines.front()->GondolaStartDownMission(suitcase);
@@ -115,8 +119,7 @@ void GameRunner::registerPeople() {
     allTargetsOnMap.emplace_back(t->targetName, t->targStatusInGame, plat::Ref<Target2>(t));
     t->ID = int(allTargetsOnMap.size()) - 1;
     if (!t->gameRunner) t->gameRunner = this;
-    if (MissionView* v = view(); v && v->targetBlood)
-      t->bloodOnGround = plat::instantiate(*v->targetBlood);
+    if (MissionView* v = view(); v && v->targetBlood) t->bloodOnGround = plat::instantiate(*v->targetBlood);
   }
 }
 
@@ -168,13 +171,26 @@ void GameRunner::setRuleFlags() {
         timeToFinishInSec = m.timeInSec;
         findImsihinInTime = int(i);
         break;
-      case Kind::BodyGuardHeadShot: missionHeadshot = true; break;
-      case Kind::BodyGuardNoHeadShot: missionNoHeadshot = true; break;
-      case Kind::killInBullets: minUsedBullets = m.bulletReq; break;
-      case Kind::NoZoom: noZoomMission = true; break;
-      case Kind::NoHoldBreth: noHoldBreathMis = true; break;
-      case Kind::noReload: noReloadMis = true; break;
-      default: break;
+      case Kind::BodyGuardHeadShot:
+        missionHeadshot = true;
+        break;
+      case Kind::BodyGuardNoHeadShot:
+        missionNoHeadshot = true;
+        break;
+      case Kind::killInBullets:
+        minUsedBullets = m.bulletReq;
+        break;
+      case Kind::NoZoom:
+        noZoomMission = true;
+        break;
+      case Kind::NoHoldBreth:
+        noHoldBreathMis = true;
+        break;
+      case Kind::noReload:
+        noReloadMis = true;
+        break;
+      default:
+        break;
     }
   }
 }
@@ -248,7 +264,8 @@ void GameRunner::targetHit(int ID, int hitInParts, bool checkMission) {
 
 void GameRunner::AchivedAllPoints(int ID) {
   if (gameOverMissions || !missionInfo) return;
-  const targetStatus* person = ID >= 0 && ID < int(allTargetsOnMap.size()) ? &allTargetsOnMap[std::size_t(ID)] : nullptr;
+  const targetStatus* person =
+      ID >= 0 && ID < int(allTargetsOnMap.size()) ? &allTargetsOnMap[std::size_t(ID)] : nullptr;
   for (std::size_t i = 0; i < missionInfo->missions.size(); ++i) {
     if (missionAchived[i]) continue;
     const MissionInfo& m = missionInfo->missions[i];
@@ -257,7 +274,8 @@ void GameRunner::AchivedAllPoints(int ID) {
         if (MissionView* v = view(); v && v->achivedPoints >= m.pointsToGet) tick(int(i));
         break;
       case Kind::killAllBodyGuards:
-        if (person && person->targPositionInGame == Role::bodyguard && deadBodyGuards >= int(allBodyGuards.size()))
+        if (person && person->targPositionInGame == Role::bodyguard &&
+            deadBodyGuards >= int(allBodyGuards.size()))
           tick(int(i));
         refreshBodyguardText(int(i));
         break;
@@ -277,7 +295,8 @@ void GameRunner::AchivedAllPoints(int ID) {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   checkIfIsMissionFinished();
@@ -287,7 +306,8 @@ void GameRunner::AchivedAllPointsXP() {
   if (gameOverMissions || !missionInfo) return;
   int i = firstOpen(Kind::getXPoints);
   if (i >= 0)
-    if (MissionView* v = view(); v && v->achivedPoints >= missionInfo->missions[std::size_t(i)].pointsToGet) tick(i);
+    if (MissionView* v = view(); v && v->achivedPoints >= missionInfo->missions[std::size_t(i)].pointsToGet)
+      tick(i);
   checkIfIsMissionFinished();
 }
 
@@ -336,8 +356,11 @@ void GameRunner::CheckIfAchivedAllPoints() {
         case Kind::targetAtLast:
         case Kind::NoZoom:
         case Kind::NoHoldBreth:
-        case Kind::noReload: tick(int(i)); break;
-        default: break;
+        case Kind::noReload:
+          tick(int(i));
+          break;
+        default:
+          break;
       }
     } else if (k == Kind::killInBullets && minUsedBullets < shots) {
       setCheckBox(int(i));
@@ -358,8 +381,8 @@ void GameRunner::checkIfIsMissionFinished() {
 }
 
 bool GameRunner::checkIfMissionIsComplited() const {
-  bool ok = targetKildFirst && onlyHeadshot && onlyBodyParts && finishInTime && setMIssionMinBullets && noHoldBreath &&
-            noReload;
+  bool ok = targetKildFirst && onlyHeadshot && onlyBodyParts && finishInTime && setMIssionMinBullets &&
+            noHoldBreath && noReload;
   if (noZoomMission) ok = ok && noZoom;
   // A kill objective is met only by the kill: a target that left the map loses the run.
   if (hasObjective(Kind::killTarget)) ok = ok && targetKild;
@@ -407,7 +430,8 @@ plat::Routine GameRunner::gameOverRoutine() {
   do {
     co_await plat::waitSeconds(1);
     if (!countDown_ && CountDownText)
-      countDown_ = plat::instantiate(*CountDownText, MainGameInfoCanvas ? &MainGameInfoCanvas->transform() : nullptr);
+      countDown_ =
+          plat::instantiate(*CountDownText, MainGameInfoCanvas ? &MainGameInfoCanvas->transform() : nullptr);
     // The shown value stops at 0; the count keeps its seven steps for t = 4.
     std::string text = "Mission ends in: " + std::to_string(std::max(timeLeft, 0)) + "s";
     countDownShown_.push_back(text);
@@ -424,7 +448,9 @@ plat::Routine GameRunner::gameOverRoutine() {
 void GameRunner::showEndWindow() {
   runResult = gameOver ? runEnd::lost : runEnd::won;
   const plat::Ref<plat::GameObject>& tpl = gameOver ? gameOverScin : missionFinishedScrean;
-  plat::Transform* parent = SafePanelOnCanvas ? &SafePanelOnCanvas->transform() : canvas ? &canvas->transform() : nullptr;
+  plat::Transform* parent = SafePanelOnCanvas ? &SafePanelOnCanvas->transform()
+                            : canvas          ? &canvas->transform()
+                                              : nullptr;
   if (tpl) {
     plat::GameObject& w = plat::instantiate(*tpl, parent);
     if (plat::Transform* score = w.transform().find("Score"))
@@ -464,7 +490,8 @@ Target2* GameRunner::findClosestBodyguard(Vec3 position, float minDistence) cons
   return best;
 }
 
-void GameRunner::stopGuard(plat::GameObject* guard, plat::GameObject* deadPerson, plat::GameObject* callPerson) {
+void GameRunner::stopGuard(plat::GameObject* guard, plat::GameObject* deadPerson,
+                           plat::GameObject* callPerson) {
   for (auto& g : allBodyGuards)
     if (g && guard && &g->object() == guard) {
       g->startRoutine(g->stopGuard(deadPerson, callPerson, 10));
@@ -584,8 +611,8 @@ plat::Routine GameRunner::timer() {
     co_await plat::waitSeconds(1);
     if (timerT) timerT->setText(TimeFormat::calculateTimeToClockStr(std::int64_t(tinmeInGame)));
     ++tinmeInGame;
-    if (finishInTime && !gameOverMissions && finishInTimeMis && timeToFinishInSec < tinmeInGame && missionInfo &&
-        findImsihinInTime >= 0 && findImsihinInTime < int(missionAchived.size()) &&
+    if (finishInTime && !gameOverMissions && finishInTimeMis && timeToFinishInSec < tinmeInGame &&
+        missionInfo && findImsihinInTime >= 0 && findImsihinInTime < int(missionAchived.size()) &&
         !missionAchived[std::size_t(findImsihinInTime)] &&
         missionInfo->missions[std::size_t(findImsihinInTime)].missinonsInfo == Kind::kilInTime) {
       setCheckBox(findImsihinInTime);
@@ -635,7 +662,8 @@ void GameRunner::Restart() {
 
 void GameRunner::Quit() {
   StaticValue::gameSet = gameSettings;
-  if (MissionSceneSwitch* s = sceneSwitch()) s->loadSceen(2, object().scene() ? object().scene()->name() : "");
+  if (MissionSceneSwitch* s = sceneSwitch())
+    s->loadSceen(2, object().scene() ? object().scene()->name() : "");
   plat::Time::setScale(1);
   audioGameRun.RemoveAudio();
   UnloadTensSound();

@@ -52,7 +52,8 @@ class GameRunner : public plat::ComponentT<GameRunner> {
   plat::Ref<MissionView> cameraControl;
   const plat::Texture* ScopeBlure = nullptr;
   plat::Ref<plat::GameObject> MainGameInfoCanvas, canvas;
-  plat::Ref<plat::GameObject> gameOverScin, missionFinishedScrean, missionSpownPoint, customCheckBox, CountDownText;
+  plat::Ref<plat::GameObject> gameOverScin, missionFinishedScrean, missionSpownPoint, customCheckBox,
+      CountDownText;
   plat::Ref<plat::GameObject> arrowsReload;
   plat::Ref<plat::Text> timerT;
   const plat::AudioClip* tenseSound = nullptr;

@@ -12,5 +12,7 @@ class GameRunnerAudio {
 
   // Unloads the audio data of the three clips.
   void RemoveAudio();
-  void visitFields(plat::FieldVisitor& v) { v("holdBreath", holdBreath)("heartbeat", heartbeat)("breatheOut", breatheOut); }
+  void visitFields(plat::FieldVisitor& v) {
+    v("holdBreath", holdBreath)("heartbeat", heartbeat)("breatheOut", breatheOut);
+  }
 };

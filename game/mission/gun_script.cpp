@@ -16,9 +16,9 @@ void gunScript::visitFields(plat::FieldVisitor& v) {
   MainGunClass::visitFields(v);
   v("bulletsInGun", bulletsInGun)("availableBullets", availableBullets)("maxBulletsInGun", maxBulletsInGun)(
       "SelectedBullet", SelectedBullet)("gunTipe", gunTipe)("bulletIngun", bulletIngun)("gunPover", gunPover)(
-      "bulletSpeed", bulletSpeed)("itemsToHide", itemsToHide)("TimeToShoot", TimeToShoot)("scopeCamer", scopeCamer)(
-      "tempPosScopeCAm", tempPosScopeCAm)("canGoTroughtNumWalls", canGoTroughtNumWalls)(
-      "countDoublekill", countDoublekill);
+      "bulletSpeed", bulletSpeed)("itemsToHide", itemsToHide)("TimeToShoot", TimeToShoot)(
+      "scopeCamer", scopeCamer)("tempPosScopeCAm", tempPosScopeCAm)(
+      "canGoTroughtNumWalls", canGoTroughtNumWalls)("countDoublekill", countDoublekill);
 }
 
 MissionView* gunScript::view() const {
@@ -98,7 +98,8 @@ bool gunScript::weaponFire(float curentTime, int /*vind*/) {
 
 bool gunScript::canReload() {
   RifleAnimations* a = animations();
-  if (availableBullets <= 0 || bulletsInGun >= maxBulletsInGun || (a && !a->getCanPlayAnimation())) return false;
+  if (availableBullets <= 0 || bulletsInGun >= maxBulletsInGun || (a && !a->getCanPlayAnimation()))
+    return false;
   if (a) a->ReloadAnimation();
   int t = bulletsInGun + availableBullets;
   if (t <= maxBulletsInGun) {

@@ -88,8 +88,9 @@ class gunScript : public plat::ComponentT<gunScript, MainGunClass> {
   bool HitTarget(Flight& f, const plat::RaycastHit& hit, plat::Vec3 direction);
   void calculateCanPenetrate(Flight& f, std::string_view tag);
   void rememberNearMiss(Flight& f, plat::GameObject& o);
-  bool hitTargetPartAndDoDamage(plat::GameObject& hitObject, plat::Vec3 direction, const plat::RaycastHit& hit,
-                                int countHitRuoghtObject, bool showParticleEffect);
+  bool hitTargetPartAndDoDamage(plat::GameObject& hitObject, plat::Vec3 direction,
+                                const plat::RaycastHit& hit, int countHitRuoghtObject,
+                                bool showParticleEffect);
   void hitTargetAndShowBlod(Target2& person, plat::GameObject& from, plat::Vec3 direction);
   void impactEffect(const plat::Ref<plat::GameObject>& tpl, const plat::RaycastHit& hit);
   void showFlashEffect(plat::Vec3 point);

@@ -6,7 +6,8 @@
 void MainGunClass::mountParts(plat::GameObject* bipodPointOnGround, plat::Vec3 rotateGunOnStart) {
   if (goScopeOnGun && scopePosition && !scopeOnGun) {
     plat::instantiate(*goScopeOnGun, &scopePosition->transform());
-    if (plat::Transform* s = find::findChildBayTag("Scope", scopePosition->transform())) scopeOnGun = s->object();
+    if (plat::Transform* s = find::findChildBayTag("Scope", scopePosition->transform()))
+      scopeOnGun = s->object();
   }
   if (goMagInGun && magPositiopn && !magInGun && magPositiopn->transform().childCount() == 0)
     magInGun = plat::instantiate(*goMagInGun, &magPositiopn->transform());
@@ -26,7 +27,8 @@ void MainGunClass::mountParts(plat::GameObject* bipodPointOnGround, plat::Vec3 r
 
 plat::Camera* MainGunClass::scopeViewCamera() const {
   const plat::Transform& from = scopeOnGun ? scopeOnGun->transform() : object().transform();
-  if (plat::Transform* cam = find::findChildBayTag("ScopeCam", from)) return cam->object().getComponent<plat::Camera>();
+  if (plat::Transform* cam = find::findChildBayTag("ScopeCam", from))
+    return cam->object().getComponent<plat::Camera>();
   return nullptr;
 }
 

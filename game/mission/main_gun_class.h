@@ -8,7 +8,7 @@
 
 class MainGunClass : public plat::Component {
  public:
-  plat::Ref<plat::GameObject> scopeOnGun, magInGun, bipodOnGun;       // mounted parts
+  plat::Ref<plat::GameObject> scopeOnGun, magInGun, bipodOnGun;        // mounted parts
   plat::Ref<plat::GameObject> goScopeOnGun, goMagInGun, goBipodOnGun;  // part templates of the rifle
   plat::Ref<plat::GameObject> bipodOnGroundPoint;
   bool zoomState = false;
@@ -27,7 +27,8 @@ class MainGunClass : public plat::Component {
   void visitFields(plat::FieldVisitor& v) override {
     v("scopeOnGun", scopeOnGun)("magInGun", magInGun)("bipodOnGun", bipodOnGun)("goScopeOnGun", goScopeOnGun)(
         "goMagInGun", goMagInGun)("goBipodOnGun", goBipodOnGun)("bipodOnGroundPoint", bipodOnGroundPoint)(
-        "zoomState", zoomState)("bullets", bullets)("scopePosition", scopePosition)("magPositiopn", magPositiopn)(
-        "bipodPositiopn", bipodPositiopn)("bipodOnGounDefault", bipodOnGounDefault)("mainCamera", mainCamera);
+        "zoomState", zoomState)("bullets", bullets)("scopePosition", scopePosition)(
+        "magPositiopn", magPositiopn)("bipodPositiopn", bipodPositiopn)(
+        "bipodOnGounDefault", bipodOnGounDefault)("mainCamera", mainCamera);
   }
 };

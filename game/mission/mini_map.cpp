@@ -33,8 +33,8 @@ plat::GameObject& point(plat::World& w, plat::Scene& s, const char* name, Vec3 a
   return o;
 }
 
-plat::GameObject& solid(plat::World& w, plat::Scene& s, const char* name, const char* tag, Vec3 center, Vec3 size,
-                        plat::NavGeometry* nav = nullptr) {
+plat::GameObject& solid(plat::World& w, plat::Scene& s, const char* name, const char* tag, Vec3 center,
+                        Vec3 size, plat::NavGeometry* nav = nullptr) {
   plat::GameObject& o = point(w, s, name, center);
   o.setTag(tag);
   o.addComponent<plat::BoxCollider>().setSize(size);
@@ -128,7 +128,9 @@ void buildMiniMap(plat::World& w, plat::Scene& s) {
   plat::GameObject& runnerObject = point(w, s, "GameRunner", {});
   auto& runner = runnerObject.addComponent<GameRunner>();
   runnerObject.addComponent<StaticValueComponent>();
-  w.createObject("BackgroundSound", &runnerObject.transform()).addComponent<plat::AudioSource>().setLoop(true);
+  w.createObject("BackgroundSound", &runnerObject.transform())
+      .addComponent<plat::AudioSource>()
+      .setLoop(true);
   runner.canvas = canvas;
   runner.MainGameInfoCanvas = info;
   runner.timerT = timer.getComponent<plat::Text>();

@@ -5,7 +5,16 @@
 
 class objectsOnMap {
  public:
-  enum class items { Ground = 0, Wall = 1, ElectricBox = 2, Window = 3, Iron = 4, Wood = 5, Concrit = 6, allMaterjals = 7 };
+  enum class items {
+    Ground = 0,
+    Wall = 1,
+    ElectricBox = 2,
+    Window = 3,
+    Iron = 4,
+    Wood = 5,
+    Concrit = 6,
+    allMaterjals = 7
+  };
   using itemsToGoLook = items;
   static constexpr int countItems = 7;
   static constexpr int countItemsToGoLook = 8;

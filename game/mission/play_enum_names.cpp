@@ -8,7 +8,8 @@ namespace {
 constexpr std::array<std::string_view, 6> kTargetNames = {"none",      "Sergej_Dolivio", "Frank_Lee",
                                                           "Bob_Usoru", "Isamu_Shiu",     "Men_with_suitcase"};
 constexpr std::array<std::string_view, 6> kBulletNames = {
-    "normal", "armorPiercing", "incendiary", "tracer", "armorPiercingIncendiary", "armorPiercingIncendiaryTracer"};
+    "normal", "armorPiercing",           "incendiary",
+    "tracer", "armorPiercingIncendiary", "armorPiercingIncendiaryTracer"};
 constexpr std::array<std::string_view, 3> kRoles = {"civilian", "target", "bodyguard"};
 }  // namespace
 

@@ -58,7 +58,8 @@ std::optional<MisionInfoSc> parseOfferSpec(std::string_view spec, std::string& e
   std::size_t at = 0;
   while (at <= spec.size()) {
     std::size_t comma = spec.find(',', at);
-    std::string_view item = spec.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+    std::string_view item =
+        spec.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
     at = comma == std::string_view::npos ? spec.size() + 1 : comma + 1;
     if (item.empty()) continue;
     std::size_t colon = item.find(':');
@@ -127,7 +128,8 @@ void setUpMiniMap(plat::headless::Engine& engine, const PlayOptions& options) {
   registerMissionPlayComponents(plat::ComponentRegistry::global());
   StaticValue::missionInfo = options.offer;
   StaticValue::gameSet = options.settings;
-  auto build = [rifle = options.rifle, mag = options.magazineBullets](plat::World& world, plat::Scene& scene) {
+  auto build = [rifle = options.rifle, mag = options.magazineBullets](plat::World& world,
+                                                                      plat::Scene& scene) {
     minimap::buildMiniMap(world, scene);
     if (auto* v = standIn(world)) {
       v->rifle = rifle;
@@ -159,11 +161,13 @@ void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engin
     plat::GameObject* pivot = w->findWithTag("BipodRotationPoint");
     if (!gun || !gun->tempPosScopeCAm || !pivot) return Result::failure("no firing rig");
     Vec3 centre = target->transform().position();
-    if (auto* c = target->getComponent<plat::Collider>()) centre = target->transform().transformPoint(c->center());
+    if (auto* c = target->getComponent<plat::Collider>())
+      centre = target->transform().transformPoint(c->center());
     plat::Transform& cam = gun->tempPosScopeCAm->transform();
     for (int i = 0; i < 8; ++i) {
       Vec3 want = (centre - cam.position()).normalized();
-      pivot->transform().setRotation(plat::Quat::fromToRotation(cam.forward(), want) * pivot->transform().rotation());
+      pivot->transform().setRotation(plat::Quat::fromToRotation(cam.forward(), want) *
+                                     pivot->transform().rotation());
     }
     plat::Physics::syncTransforms();
     return Result::success();

@@ -17,7 +17,9 @@ class HideTarget : public plat::ComponentT<HideTarget> {
   plat::Ref<MissionView> controlCamera;
 
   void onTriggerExit(plat::Collider& other) override;
-  void visitFields(plat::FieldVisitor& v) override { v("addPoints", addPoints)("controlCamera", controlCamera); }
+  void visitFields(plat::FieldVisitor& v) override {
+    v("addPoints", addPoints)("controlCamera", controlCamera);
+  }
 
  private:
   std::vector<plat::Ref<Target2>> paid_;

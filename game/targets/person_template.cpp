@@ -8,7 +8,8 @@
 namespace people {
 
 void definePeopleLayer() {
-  if (plat::Layers::nameToLayer(kPeopleLayerName) < 0) plat::Layers::defineLayer(kPeopleLayer, kPeopleLayerName);
+  if (plat::Layers::nameToLayer(kPeopleLayerName) < 0)
+    plat::Layers::defineLayer(kPeopleLayer, kPeopleLayerName);
 }
 
 const plat::AnimatorController& personController() {
@@ -22,8 +23,8 @@ const plat::AnimatorController& personController() {
       const char* state;
       const char* param;
     };
-    const Pose poses[] = {{"Hide", "Hide"},         {"GetCall", "GetCall"}, {"Sit", "Sit"},
-                          {"Lean", "Lin"},          {"LookAt", "GoToPerson"}, {"PanicRun", "PanicProtocol"},
+    const Pose poses[] = {{"Hide", "Hide"},    {"GetCall", "GetCall"},   {"Sit", "Sit"},
+                          {"Lean", "Lin"},     {"LookAt", "GoToPerson"}, {"PanicRun", "PanicProtocol"},
                           {"Limp", "HitInLeg"}};
     c.clips.push_back({"Locomotion", 1.f, true, {}});
     c.clips.push_back({"HitInLeag", 0.8f, false, {}});
@@ -32,8 +33,10 @@ const plat::AnimatorController& personController() {
     for (const Pose& p : poses) {
       c.clips.push_back({p.state, 1.f, true, {}});
       c.states.push_back({p.state, p.state, 1});
-      c.transitions.push_back({"*", p.state, {{p.param, plat::AnimConditionMode::If, 0}}, std::nullopt, 0.2f});
-      c.transitions.push_back({p.state, "Locomotion", {{p.param, plat::AnimConditionMode::IfNot, 0}}, std::nullopt, 0.2f});
+      c.transitions.push_back(
+          {"*", p.state, {{p.param, plat::AnimConditionMode::If, 0}}, std::nullopt, 0.2f});
+      c.transitions.push_back(
+          {p.state, "Locomotion", {{p.param, plat::AnimConditionMode::IfNot, 0}}, std::nullopt, 0.2f});
     }
     c.transitions.push_back({"HitInLeag", "Limp", {}, 1.f, 0.2f});
     c.defaultState = "Locomotion";
@@ -48,7 +51,8 @@ const StatusIcons& statusIcons() {
 }
 
 namespace {
-plat::GameObject& part(plat::World& w, plat::GameObject& root, const char* name, const char* tag, plat::Vec3 at) {
+plat::GameObject& part(plat::World& w, plat::GameObject& root, const char* name, const char* tag,
+                       plat::Vec3 at) {
   plat::GameObject& o = w.createObject(name, &root.transform());
   o.setTag(tag);
   o.setLayer(kPeopleLayer);
@@ -57,12 +61,14 @@ plat::GameObject& part(plat::World& w, plat::GameObject& root, const char* name,
   rb.setKinematic(true);
   return o;
 }
-void capsule(plat::World& w, plat::GameObject& root, const char* name, const char* tag, plat::Vec3 at, float h, float r) {
+void capsule(plat::World& w, plat::GameObject& root, const char* name, const char* tag, plat::Vec3 at,
+             float h, float r) {
   auto& c = part(w, root, name, tag, at).addComponent<plat::CapsuleCollider>();
   c.setHeight(h);
   c.setRadius(r);
 }
-void box(plat::World& w, plat::GameObject& root, const char* name, const char* tag, plat::Vec3 at, plat::Vec3 size) {
+void box(plat::World& w, plat::GameObject& root, const char* name, const char* tag, plat::Vec3 at,
+         plat::Vec3 size) {
   part(w, root, name, tag, at).addComponent<plat::BoxCollider>().setSize(size);
 }
 }  // namespace

@@ -13,11 +13,16 @@ Stops::Stops(plat::GameObject& point, plat::Vec3 rotation)
 
 std::string_view Stops::parameterOf(onReachPintAnimation a) {
   switch (a) {
-    case onReachPintAnimation::Sit: return "Sit";
-    case onReachPintAnimation::lean: return "Lin";
-    case onReachPintAnimation::lookPlayer: return "GoToPerson";
-    case onReachPintAnimation::hide: return "Hide";
-    case onReachPintAnimation::Nothing: break;
+    case onReachPintAnimation::Sit:
+      return "Sit";
+    case onReachPintAnimation::lean:
+      return "Lin";
+    case onReachPintAnimation::lookPlayer:
+      return "GoToPerson";
+    case onReachPintAnimation::hide:
+      return "Hide";
+    case onReachPintAnimation::Nothing:
+      break;
   }
   return {};
 }

@@ -21,14 +21,17 @@ class Stops {
   Stops(plat::GameObject& point, plat::Vec3 rotation);
   // A fully given point (maps built in code).
   Stops(plat::GameObject& point, float wait, onReachPintAnimation animation, plat::Vec3 rotation = {})
-      : targetPoint(point), timTowaitOnPoint(wait), onReachPointAnimation(animation), rotatPosition(rotation) {}
+      : targetPoint(point),
+        timTowaitOnPoint(wait),
+        onReachPointAnimation(animation),
+        rotatPosition(rotation) {}
 
   // The bool animator parameter the animation switches ("" for Nothing).
   static std::string_view parameterOf(onReachPintAnimation a);
 
   void visitFields(plat::FieldVisitor& v) {
-    v("targetPoint", targetPoint)("timTowaitOnPoint", timTowaitOnPoint)("onReachPointAnimation", onReachPointAnimation)(
-        "rotatPosition", rotatPosition);
+    v("targetPoint", targetPoint)("timTowaitOnPoint", timTowaitOnPoint)(
+        "onReachPointAnimation", onReachPointAnimation)("rotatPosition", rotatPosition);
   }
 };
 

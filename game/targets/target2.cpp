@@ -14,17 +14,19 @@ using plat::Vec3;
 
 void Target2::visitFields(plat::FieldVisitor& v) {
   v("ID", ID)("pointsToVisit", pointsToVisit)("targetName", targetName)("helth", helth)(
-      "targStatusInGame", targStatusInGame)("viewRadius", viewRadius)("viewAngle", viewAngle)("targetMask", targetMask)(
-      "targetInfoImage", targetInfoImage)("imageRank", imageRank)("callingBodyGuards", callingBodyGuards)(
-      "targetToHitMission", targetToHitMission)("isMoving", isMoving)("gameRunner", gameRunner)("canvas", canvas)(
-      "alertImg", alertImg)("questionMarkImg", questionMarkImg)("ExclamationPointImg", ExclamationPointImg)(
-      "CallBodyguardsImg", CallBodyguardsImg)("targetMissionHit", targetMissionHit)("onPoint", onPoint)(
-      "alertPlayer", alertPlayer)("lastVisitedPoint", lastVisitedPoint)("prevLastVisitedPoint", prevLastVisitedPoint)(
-      "isDead", isDead)("nextToBodyguard", nextToBodyguard)("hide", hide)("callAllBodyguards", callAllBodyguards)(
-      "walkingOnstairs", walkingOnstairs)("hitinLeag", hitinLeag)("normalPersonGoToBodyguard", normalPersonGoToBodyguard)(
-      "runSpeed", runSpeed)("walkOnStairsSpeed", walkOnStairsSpeed)("hitInLegWalkSpeed", hitInLegWalkSpeed)(
-      "timeToWaitOnPoint", timeToWaitOnPoint)("animationOnPoint", animationOnPoint)("targetPoint", targetPoint)(
-      "onGondola", onGondola)("checkForNextTargetTime", checkForNextTargetTime);
+      "targStatusInGame", targStatusInGame)("viewRadius", viewRadius)("viewAngle", viewAngle)(
+      "targetMask", targetMask)("targetInfoImage", targetInfoImage)("imageRank", imageRank)(
+      "callingBodyGuards", callingBodyGuards)("targetToHitMission", targetToHitMission)("isMoving", isMoving)(
+      "gameRunner", gameRunner)("canvas", canvas)("alertImg", alertImg)("questionMarkImg", questionMarkImg)(
+      "ExclamationPointImg", ExclamationPointImg)("CallBodyguardsImg", CallBodyguardsImg)(
+      "targetMissionHit", targetMissionHit)("onPoint", onPoint)("alertPlayer", alertPlayer)(
+      "lastVisitedPoint", lastVisitedPoint)("prevLastVisitedPoint", prevLastVisitedPoint)("isDead", isDead)(
+      "nextToBodyguard", nextToBodyguard)("hide", hide)("callAllBodyguards", callAllBodyguards)(
+      "walkingOnstairs", walkingOnstairs)("hitinLeag", hitinLeag)(
+      "normalPersonGoToBodyguard", normalPersonGoToBodyguard)("runSpeed", runSpeed)(
+      "walkOnStairsSpeed", walkOnStairsSpeed)("hitInLegWalkSpeed", hitInLegWalkSpeed)(
+      "timeToWaitOnPoint", timeToWaitOnPoint)("animationOnPoint", animationOnPoint)(
+      "targetPoint", targetPoint)("onGondola", onGondola)("checkForNextTargetTime", checkForNextTargetTime);
 }
 
 GameRunner* Target2::runner() const {
@@ -59,7 +61,8 @@ void Target2::update() {
     if (plat::Camera* cam = plat::Camera::main()) {
       Vec3 to = cam->transform().position() - canvas->transform().position();
       if (to.sqrMagnitude() > 0)
-        canvas->transform().setRotation(plat::Quat::lookRotation(to.normalized()) * plat::Quat::euler(0, 180, 0));
+        canvas->transform().setRotation(plat::Quat::lookRotation(to.normalized()) *
+                                        plat::Quat::euler(0, 180, 0));
     }
   agentMove();
   sightCheck();
@@ -99,7 +102,8 @@ void Target2::targetOnPoint() {
   isMoving = false;
   lastVisitedPoint = -1;
   if (characterControler)
-    characterControler->startRoutine(characterControler->RotateToNextPosition(rotateOnPoint, plat::Ref<Target2>(this)));
+    characterControler->startRoutine(
+        characterControler->RotateToNextPosition(rotateOnPoint, plat::Ref<Target2>(this)));
   startRoutine(PlayAnimationOnPoint(animationOnPoint, true, 1));
   GameRunner* r = runner();
   if (alertPlayer == 1) {

@@ -119,7 +119,8 @@ class Target2 : public plat::ComponentT<Target2> {
   plat::Routine setBeckRigidBodyOfTargetToCinematic();
   void setRigidBodyOfTargetToCinematic(bool set);
   void hideAndSik(float t, bool setAnimationToHide, bool getCall);
-  plat::Routine stopGuard(plat::Ref<plat::GameObject> deadPerson, plat::Ref<plat::GameObject> callPerson, float t);
+  plat::Routine stopGuard(plat::Ref<plat::GameObject> deadPerson, plat::Ref<plat::GameObject> callPerson,
+                          float t);
   void setAlarm();
   void PanicProtocol(plat::GameObject* deadPerson);
   void AlartCanvasActive(const plat::Texture* picture);

@@ -131,8 +131,8 @@ plat::Routine Target2::setDestinationAftertSec(float t) {
   SetTargetDestination(dedPerson.get());
 }
 
-plat::Routine Target2::stopGuard(plat::Ref<plat::GameObject> deadPerson, plat::Ref<plat::GameObject> callPerson,
-                                 float t) {
+plat::Routine Target2::stopGuard(plat::Ref<plat::GameObject> deadPerson,
+                                 plat::Ref<plat::GameObject> callPerson, float t) {
   if (isDead) co_return;
   dedPerson = deadPerson;
   if (anim && anim->enabled()) anim->setFloat("Forward", 0);
@@ -346,7 +346,6 @@ int Target2::setToDead(int hitInPart, bool checkOnAnd, bool checkMission) {
   canvasActive = false;
   shownPicture_ = nullptr;
   isDead = true;
-  isMoving = false;
   if (!checkOnAnd && r) r->AchivedAllPoints(ID);
   return points;
 }
@@ -401,7 +400,8 @@ void Target2::setIconTargetToHit() {
   if (canvas) canvas->setActive(enabled());
   canvasActive = enabled();
   if (alertIcon_) alertIcon_->setActive(true);
-  if (targetInfoImage) targetInfoImage->spriteName = targetMissionHit ? targetMissionHit->name() : std::string();
+  if (targetInfoImage)
+    targetInfoImage->spriteName = targetMissionHit ? targetMissionHit->name() : std::string();
   shownPicture_ = targetMissionHit;
   imageRank = -1;
 }

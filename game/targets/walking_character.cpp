@@ -27,7 +27,8 @@ void WalkingCharacter::Move(plat::Vec3 move) {
   if (auto* a = animator()) {
     a->setFloat(forwardHash_ ? forwardHash_ : plat::Animator::hash("Forward"), m_ForwardAmount, 0.1f,
                 plat::Time::delta());
-    a->setFloat(turnHash_ ? turnHash_ : plat::Animator::hash("Turn"), m_TurnAmount, 0.1f, plat::Time::delta());
+    a->setFloat(turnHash_ ? turnHash_ : plat::Animator::hash("Turn"), m_TurnAmount, 0.1f,
+                plat::Time::delta());
     if (move.sqrMagnitude() > 0) a->setSpeed(m_AnimSpeedMultiplier);
   }
 }

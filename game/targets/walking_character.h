@@ -11,7 +11,7 @@ class WalkingCharacter : public plat::ComponentT<WalkingCharacter> {
  public:
   static constexpr std::string_view kTypeName = "WalkingCharacter";
 
-  float m_MovingTurnSpeed = 360;     // degrees per second
+  float m_MovingTurnSpeed = 360;      // degrees per second
   float m_StationaryTurnSpeed = 180;  // degrees per second
   float m_AnimSpeedMultiplier = 1;
   float m_TurnAmount = 0;
