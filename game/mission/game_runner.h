@@ -1,0 +1,187 @@
+#pragma once
+// The controller of one mission run: turns the chosen offer into objectives and rule flags,
+// registers the people of the map, resolves objectives as events arrive, and runs the end
+// count-down.
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "game/mission/bullet_projectails.h"
+#include "game/mission/game_runner_audio.h"
+#include "game/mission/mision_info_sc.h"
+#include "game/mission/objective_check_row.h"
+#include "game/mission/target_status.h"
+#include "game/profile/game_settings.h"
+#include "game/profile/spesel_list.h"
+#include "game/targets/stops.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/event.h"
+#include "platform/render/material.h"
+#include "platform/scene/component.h"
+
+class MissionView;
+class Target2;
+
+class GameRunner : public plat::ComponentT<GameRunner> {
+ public:
+  static constexpr std::string_view kTypeName = "GameRunner";
+  static constexpr int kExecutionOrder = -100;  // registers the people before they start
+  enum class runEnd { running = 0, won = 1, lost = 2 };
+
+  // The runner of the running map.
+  static GameRunner* curent() { return curent_.get(); }
+
+  // --- shared with people
+  std::vector<plat::Ref<Target2>> allBodyGuards;
+  std::vector<Stops> pointsToHide;
+  speselList wisitedHidenPoints{0};
+  std::vector<Stops> targetsBodyguard, targetsProtectedPerson;
+
+  // --- shot effects
+  plat::Ref<plat::GameObject> ironHole, woodHole, concritHole, glassHole, ironSarks;
+  std::vector<bulletProjectails> bulletTypes;
+  plat::Ref<plat::GameObject> bipodPointOnGround;
+  plat::Vec3 rotateGunOnStart;
+
+  // --- scene references
+  std::optional<GameSettings> gameSettings;
+  bool debug = false;
+  GameRunnerAudio audioGameRun;
+  plat::Ref<MissionView> cameraControl;
+  const plat::Texture* ScopeBlure = nullptr;
+  plat::Ref<plat::GameObject> MainGameInfoCanvas, canvas;
+  plat::Ref<plat::GameObject> gameOverScin, missionFinishedScrean, missionSpownPoint, customCheckBox,
+      CountDownText;
+  plat::Ref<plat::GameObject> arrowsReload;
+  plat::Ref<plat::Text> timerT;
+  const plat::AudioClip* tenseSound = nullptr;
+  std::vector<plat::Ref<plat::GameObject>> itemsToHideDay;
+  plat::Ref<plat::GameObject> ScoreRow, warrningMessage;
+  std::vector<const plat::Material*> GlowMaterialSetToFalse;
+  int bonus = 0;
+
+  // --- found at start
+  plat::Ref<plat::GameObject> SafePanelOnCanvas;
+  plat::Ref<plat::AudioSource> backgroundAudioSource;
+
+  // --- run data
+  std::optional<MisionInfoSc> missionInfo;
+  std::vector<targetStatus> allTargetsOnMap;
+  std::vector<bool> missionAchived;
+  plat::Ref<plat::GameObject> missionInfoSpownPoint;
+  std::vector<plat::Ref<ObjectiveCheckRow>> missionsInfoCheckbox;
+  int randomBodyguardNumber = 0;
+  int deadBodyGuards = 0;
+  int countHeadShots = 0;
+  bool calledAllBodyguards = false;
+  bool gameOverMissions = false;
+  bool gameOver = false;
+  int timeLeft = 5;
+  int tinmeInGame = 0;
+  int ernedMoney = 0;
+  bool playingDramaticSound = false;
+  bool canHoldBreth = true;
+  bool canRotateArrows = true;
+  bool animatonArrowsStarted = false;
+  runEnd runResult = runEnd::running;
+
+  // --- rule flags from the objectives
+  bool finishInTimeMis = false;
+  int timeToFinishInSec = 0;
+  int findImsihinInTime = -1;
+  bool missionHeadshot = false, missionNoHeadshot = false;
+  int minUsedBullets = 0;
+  bool noZoomMission = false, noHoldBreathMis = false, noReloadMis = false;
+  // nothing has gone wrong yet
+  bool finishInTime = true, onlyHeadshot = true, onlyBodyParts = true, targetKildFirst = true,
+       setMIssionMinBullets = true, noHoldBreath = true, noZoom = true, noReload = true;
+  bool targetKild = false;
+  float findTargetInRadious = 5;
+
+  // Map objects and the rifle add handlers that unload their audio; invoked on quit.
+  plat::Event<> RemoveAllAudioSistemDel;
+
+  // --- hooks
+  void start() override;
+  void onDestroy() override;
+
+  // --- called by people and map objects
+  void targetHit(int ID, int hitInParts, bool checkMission);
+  void AchivedAllPoints(int ID);
+  void AchivedAllPointsXP();
+  void TargetDiedMissionFaild(int ID);
+  void CallAllBodyguards(Target2& callPerson);
+  void GameOver(int t, bool gameover);
+  Target2* findClosestBodyguard(plat::Vec3 position, float minDistence) const;
+  void stopGuard(plat::GameObject* guard, plat::GameObject* deadPerson, plat::GameObject* callPerson);
+  plat::GameObject* findGuard(plat::GameObject* guard) const;
+  void addNewHiddenPoint(plat::GameObject& point);
+  bool updateRotatoinOnHidenPoint(plat::GameObject& point);
+  bool findAliveBodyGuard() const;
+  bool findAliveTarget() const;
+  void findClosestTargetAndSendToPoint(plat::Vec3 pointOnMap);
+  void setTargetInfo();
+  bool CanPlaySound() const;
+  const bulletProjectails* FindProjectailc(sameInfo::bullet bType) const;
+
+  // --- called by the view controller and the rifle
+  void fireBut();
+  void CheckIfAchivedAllPoints();
+  void noUseZoom(bool value);
+  void noRealoadBu(bool value);
+  void holdBreathButton(bool value);
+  void rotateArrowsOnReload();
+  void cancelRotateReloadArrows() { canRotateArrows = false; }
+  // The run clock; started by the view controller once the opening animation has played.
+  void startTimer();
+  void Restart();
+  void Quit();
+
+  // --- called by others
+  void StartGameAnimations(bool enabled);
+  void MuteBackgroundMusic(bool mute);
+  void SetVisibleZoomSlider(bool visible);
+  void SetGameSettings(const GameSettings& settings) { gameSettings = settings; }
+  void UnloadTensSound();
+
+  // The objective list's state: 0 open, 1 ticked, 2 failed.
+  int objectiveState(int index) const;
+  // The text shown for objective index.
+  std::string objectiveText(int index) const;
+  // The count-down text, empty when none is shown.
+  std::string countDownText() const;
+  // Counts the count-down's shown values (for checks of its timing).
+  const std::vector<std::string>& countDownShown() const { return countDownShown_; }
+
+  void visitFields(plat::FieldVisitor& v) override;
+
+ private:
+  void registerPeople();
+  void layOutObjectives();
+  void setRuleFlags();
+  void tick(int index);
+  void setCheckBox(int index);  // failed
+  int firstOpen(MissionInfo::missions kind) const;
+  bool hasObjective(MissionInfo::missions kind) const;
+  void checkIfIsMissionFinished();
+  bool checkIfMissionIsComplited() const;
+  void refreshBodyguardText(int index);
+  plat::Routine gameOverRoutine();
+  plat::Routine timer();
+  plat::Routine rotateReloadArrow(float t);
+  plat::Routine playTense();
+  void showEndWindow();
+  MissionView* view() const;
+
+  static plat::Ref<GameRunner> curent_;
+  plat::Ref<plat::GameObject> countDown_;
+  std::vector<std::string> countDownShown_;
+  bool timerStarted_ = false;
+  bool tenseOn_ = false;
+};
+
+std::span<const std::string_view> enumNames(GameRunner::runEnd);
+
+inline plat::Ref<GameRunner> GameRunner::curent_;

@@ -1,0 +1,6 @@
+#include "game/mission/game_runner_audio.h"
+
+void GameRunnerAudio::RemoveAudio() {
+  for (const plat::AudioClip* c : {holdBreath, heartbeat, breatheOut})
+    if (c) const_cast<plat::AudioClip*>(c)->unloadAudioData();
+}

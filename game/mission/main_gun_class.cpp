@@ -1,0 +1,40 @@
+#include "game/mission/main_gun_class.h"
+
+#include "game/profile/find.h"
+#include "platform/scene/world.h"
+
+void MainGunClass::mountParts(plat::GameObject* bipodPointOnGround, plat::Vec3 rotateGunOnStart) {
+  if (goScopeOnGun && scopePosition && !scopeOnGun) {
+    plat::instantiate(*goScopeOnGun, &scopePosition->transform());
+    if (plat::Transform* s = find::findChildBayTag("Scope", scopePosition->transform()))
+      scopeOnGun = s->object();
+  }
+  if (goMagInGun && magPositiopn && !magInGun && magPositiopn->transform().childCount() == 0)
+    magInGun = plat::instantiate(*goMagInGun, &magPositiopn->transform());
+  if (goBipodOnGun && bipodPositiopn && !bipodOnGounDefault && !bipodOnGun)
+    bipodOnGun = plat::instantiate(*goBipodOnGun, &bipodPositiopn->transform());
+  if ((bipodOnGun || bipodOnGounDefault) && bipodOnGroundPoint) {
+    plat::Transform& point = bipodOnGroundPoint->transform();
+    plat::Transform* player = find::findParent("Player", point);
+    plat::Transform* pivot = find::findParent("BipodRotationPoint", point);
+    if (player) player->setPosition(player->position() - (point.position() - player->position()));
+    if (pivot && bipodPointOnGround) {
+      pivot->setPosition(bipodPointOnGround->transform().position() + (point.position() - pivot->position()));
+      pivot->setEulerAngles(rotateGunOnStart);
+    }
+  }
+}
+
+plat::Camera* MainGunClass::scopeViewCamera() const {
+  const plat::Transform& from = scopeOnGun ? scopeOnGun->transform() : object().transform();
+  if (plat::Transform* cam = find::findChildBayTag("ScopeCam", from))
+    return cam->object().getComponent<plat::Camera>();
+  return nullptr;
+}
+
+bool MainGunClass::zoom(bool z) {
+  if (mainCamera) mainCamera->setEnabled(!z);
+  if (plat::Camera* c = scopeViewCamera()) c->setEnabled(z);
+  zoomState = z;
+  return z;
+}

@@ -1,0 +1,220 @@
+#include "game/mission/mini_map.h"
+
+#include "game/mission/control_camera_stand_in.h"
+#include "game/mission/game_runner.h"
+#include "game/mission/gun_script.h"
+#include "game/mission/objective_check_row.h"
+#include "game/mission/static_value_component.h"
+#include "game/targets/hide_target.h"
+#include "game/targets/newa_mash_agent_walking.h"
+#include "game/targets/person_template.h"
+#include "game/targets/target2.h"
+#include "platform/audio/audio_source.h"
+#include "platform/nav/nav_system.h"
+#include "platform/physics/layers.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+
+using plat::Vec3;
+using Anim = Stops::onReachPintAnimation;
+using Role = targetStat::targetPosition;
+
+namespace minimap {
+namespace {
+
+plat::GameObject& templ(plat::World& w, const char* name) {
+  if (plat::GameObject* t = w.findTemplate(name)) return *t;
+  return w.createTemplate(name);
+}
+
+plat::GameObject& point(plat::World& w, plat::Scene& s, const char* name, Vec3 at) {
+  plat::GameObject& o = w.createObjectIn(s, name);
+  o.transform().setPosition(at);
+  return o;
+}
+
+plat::GameObject& solid(plat::World& w, plat::Scene& s, const char* name, const char* tag, Vec3 center,
+                        Vec3 size, plat::NavGeometry* nav = nullptr) {
+  plat::GameObject& o = point(w, s, name, center);
+  o.setTag(tag);
+  o.addComponent<plat::BoxCollider>().setSize(size);
+  if (nav) nav->addBox(center, size);
+  return o;
+}
+
+plat::GameObject& volume(plat::World& w, plat::Scene& s, const char* name, Vec3 center, Vec3 size) {
+  plat::GameObject& o = point(w, s, name, center);
+  o.setLayer(plat::Layers::IgnoreRaycast);
+  auto& c = o.addComponent<plat::BoxCollider>();
+  c.setTrigger(true);
+  c.setSize(size);
+  return o;
+}
+
+Target2& person(plat::World& w, const char* name, Role role, TargetsNames::name n, Vec3 at,
+                std::vector<Stops> route, GameRunner& runner) {
+  plat::GameObject& o = w.instantiate(people::personTemplate(w));
+  o.setName(name);
+  o.transform().setPosition(at);
+  auto& t = *o.getComponent<Target2>();
+  t.targStatusInGame = role;
+  t.targetName = n;
+  t.pointsToVisit = std::move(route);
+  t.gameRunner = runner;
+  if (role == Role::bodyguard) o.getComponent<plat::NavAgent>()->setSpeed(1.6f);
+  return t;
+}
+
+plat::GameObject& textTemplate(plat::World& w, const char* name) {
+  plat::GameObject& t = templ(w, name);
+  if (!t.getComponent<plat::Text>()) t.addComponent<plat::Text>();
+  return t;
+}
+
+}  // namespace
+
+void buildRunnerTemplates(plat::World& w) {
+  if (w.findTemplate("ObjectiveCheckBox")) return;
+  templ(w, "ObjectiveListPanel");
+  plat::GameObject& box = templ(w, "ObjectiveCheckBox");
+  plat::GameObject& label = w.createObject("Text", &box.transform());
+  auto& row = box.addComponent<ObjectiveCheckRow>();
+  row.missionText = label.addComponent<plat::Text>();
+  textTemplate(w, "CountDownText");
+  for (const char* win : {"WonWindow", "LostWindow"}) {
+    plat::GameObject& t = templ(w, win);
+    w.createObject("Score", &t.transform()).addComponent<plat::Text>();
+  }
+  for (const char* fx : {"BloodPool", "IronHole", "WoodHole", "ConcreteHole", "GlassHole", "IronSparks",
+                         "TracerBullet", "IncendiaryFlash"})
+    templ(w, fx);
+}
+
+void buildMiniMap(plat::World& w, plat::Scene& s) {
+  people::definePeopleLayer();
+  buildRunnerTemplates(w);
+  w.setActiveScene(s);
+  plat::NavGeometry nav;
+
+  // Ground and surfaces of each material.
+  solid(w, s, "Ground", "Ground", {0, -0.5f, 50}, {90, 1, 110}, &nav);
+  solid(w, s, "WallA", "Wall", {-3, 1.5f, 25}, {2, 3, 0.3f});
+  solid(w, s, "ConcritPillar", "Concrit", {3, 1.5f, 25}, {1, 3, 1});
+  solid(w, s, "Sandbag", "allMaterjals", {6, 0.5f, 25}, {2, 1, 0.6f});
+  solid(w, s, "WoodCrate", "Wood", {0, 1, 54}, {2, 2, 1}, &nav);
+  solid(w, s, "IronContainer", "Iron", {-25, 1.5f, 45}, {6, 3, 3}, &nav);
+  solid(w, s, "Decor", "Untagged", {25, 1, 30}, {1, 2, 1});
+  solid(w, s, "WindowW1", "Window", {4, 1.5f, 42.5f}, {3, 3, 0.1f});
+  solid(w, s, "BarrelB1", "Barrel", {10, 0.6f, 33}, {0.8f, 1.2f, 0.8f});
+  solid(w, s, "BarrelB2", "Barrel", {13, 0.6f, 33}, {0.8f, 1.2f, 0.8f});
+  solid(w, s, "ElectricBoxE1", "ElectricBox", {-15, 0.75f, 53}, {1, 1.5f, 0.6f});
+  solid(w, s, "LampL1", "Lamp", {-17, 3, 50}, {0.4f, 0.4f, 0.4f});
+  solid(w, s, "LampL2", "Lamp", {-13, 3, 55}, {0.4f, 0.4f, 0.4f});
+  solid(w, s, "LampL3", "Lamp", {-8, 3, 36}, {0.4f, 0.4f, 0.4f});
+  solid(w, s, "DropObjectD1", "DropObject", {14, 3.5f, 48}, {1, 1, 1});
+  volume(w, s, "StairsS1", {-9, 1, 43}, {3, 2, 3}).addComponent<NewaMashAgentWalking>();
+  volume(w, s, "HideVolumeV1", {10, 1, 40}, {3, 3, 3}).addComponent<HideTarget>();
+
+  // The canvas the runner lays out on.
+  plat::GameObject& canvas = point(w, s, "Canvas", {});
+  canvas.addComponent<plat::Canvas>();
+  w.createObject("CanvasSaftyScreen", &canvas.transform());
+  plat::GameObject& info = w.createObject("MainGameInfoCanvas", &canvas.transform());
+  plat::GameObject& timer = w.createObject("Timer", &info.transform());
+  timer.addComponent<plat::Text>();
+  w.createObject("TargetHighStatus", &canvas.transform());
+
+  // The runner.
+  plat::GameObject& runnerObject = point(w, s, "GameRunner", {});
+  auto& runner = runnerObject.addComponent<GameRunner>();
+  runnerObject.addComponent<StaticValueComponent>();
+  w.createObject("BackgroundSound", &runnerObject.transform())
+      .addComponent<plat::AudioSource>()
+      .setLoop(true);
+  runner.canvas = canvas;
+  runner.MainGameInfoCanvas = info;
+  runner.timerT = timer.getComponent<plat::Text>();
+  runner.missionSpownPoint = *w.findTemplate("ObjectiveListPanel");
+  runner.customCheckBox = *w.findTemplate("ObjectiveCheckBox");
+  runner.CountDownText = *w.findTemplate("CountDownText");
+  runner.missionFinishedScrean = *w.findTemplate("WonWindow");
+  runner.gameOverScin = *w.findTemplate("LostWindow");
+  runner.ironHole = *w.findTemplate("IronHole");
+  runner.woodHole = *w.findTemplate("WoodHole");
+  runner.concritHole = *w.findTemplate("ConcreteHole");
+  runner.glassHole = *w.findTemplate("GlassHole");
+  runner.ironSarks = *w.findTemplate("IronSparks");
+  for (int k = 0; k <= 5; ++k) {
+    bulletProjectails b;
+    b.bulletType = sameInfo::bullet(k);
+    b.projectails = {*w.findTemplate("TracerBullet"), *w.findTemplate("IncendiaryFlash")};
+    runner.bulletTypes.push_back(b);
+  }
+  plat::GameObject& bipodGround = point(w, s, "BipodGround", {0, 2, 0});
+  runner.bipodPointOnGround = bipodGround;
+
+  // The firing rig, facing +z.
+  plat::GameObject& pivot = point(w, s, "BipodRotationPoint", {0, 2, 0});
+  pivot.setTag("BipodRotationPoint");
+  plat::GameObject& player = w.createObject("Player", &pivot.transform());
+  player.setTag("Player");
+  plat::GameObject& viewObject = w.createObject("ViewController", &player.transform());
+  auto& view = viewObject.addComponent<ControlCameraStandIn>();
+  view.targetBlood = *w.findTemplate("BloodPool");
+  Bullets list;
+  list.Name = "Default";
+  list.avalebleBulletsInGun = {Bullet{"Default", 880, Bullet::BulletTipe::Normal}};
+  view.gunBulletList = {list};
+  plat::GameObject& mainCam = w.createObject("MainCam", &viewObject.transform());
+  mainCam.setTag(std::string(plat::Camera::kMainCameraTag));
+  mainCam.addComponent<plat::Camera>();
+  plat::GameObject& riflePoint = w.createObject("RiflePoint", &viewObject.transform());
+  plat::GameObject& rifle = w.createObject("Rifle", &riflePoint.transform());
+  rifle.setTag("Gun");
+  auto& gun = rifle.addComponent<gunScript>();
+  plat::GameObject& scopeCam = w.createObject("ScopeCam", &rifle.transform());
+  scopeCam.setTag("ScopeCam");
+  scopeCam.transform().setLocalPosition({0, 0, 0.3f});
+  scopeCam.addComponent<plat::Camera>().setFieldOfView(20);
+  gun.mainCamera = mainCam.getComponent<plat::Camera>();
+  runner.cameraControl = view;
+
+  // Route points and hide points.
+  auto& f1 = point(w, s, "F1", {0, 0, 40});
+  auto& f2 = point(w, s, "F2", {4, 0, 44});
+  auto& g1a = point(w, s, "G1a", {-6, 0, 38});
+  auto& g1b = point(w, s, "G1b", {-8, 0, 42});
+  auto& g2a = point(w, s, "G2a", {8, 0, 36});
+  auto& g2b = point(w, s, "G2b", {10, 0, 40});
+  auto& c1a = point(w, s, "C1a", {-4, 0, 36});
+  auto& c1b = point(w, s, "C1b", {-14, 0, 50});
+  auto& c2a = point(w, s, "C2a", {14, 0, 48});
+  auto& c2b = point(w, s, "C2b", {16, 0, 45});
+  const Vec3 hides[] = {{-12, 0, 30}, {12, 0, 30}, {0, 0, 56}, {-20, 0, 62}, {20, 0, 62}, {6, 0, 60}};
+  for (int i = 0; i < 6; ++i) {
+    std::string name = "H" + std::to_string(i + 1);
+    Stops h;
+    h.targetPoint = point(w, s, name.c_str(), hides[i]);
+    h.rotatPosition = {0, 180, 0};
+    runner.pointsToHide.push_back(h);
+  }
+
+  // People, in scene order: the named target, the bodyguards, the civilians.
+  person(w, "Frank_Lee", Role::target, TargetsNames::name::Frank_Lee, {0, 0, 40},
+         {Stops(f1, 12, Anim::Sit, {0, 180, 0}), Stops(f2, 8, Anim::Nothing, {0, 270, 0})}, runner);
+  person(w, "G1", Role::bodyguard, TargetsNames::name::none, {-6, 0, 38},
+         {Stops(g1a, 10, Anim::lookPlayer, {0, 90, 0}), Stops(g1b, 10, Anim::lean, {0, 90, 0})}, runner);
+  person(w, "G2", Role::bodyguard, TargetsNames::name::none, {8, 0, 36},
+         {Stops(g2a, 10, Anim::lookPlayer, {0, 270, 0}), Stops(g2b, 10, Anim::lean, {0, 270, 0})}, runner);
+  person(w, "C1", Role::civilian, TargetsNames::name::none, {-4, 0, 36},
+         {Stops(c1a, 9, Anim::Nothing, {0, 90, 0}), Stops(c1b, 9, Anim::Nothing, {0, 90, 0})}, runner);
+  person(w, "C2", Role::civilian, TargetsNames::name::none, {14, 0, 48},
+         {Stops(c2a, 20, Anim::Sit, {0, 180, 0}), Stops(c2b, 6, Anim::Nothing, {0, 270, 0})}, runner);
+
+  plat::NavBakeSettings bake;
+  bake.cellSize = 0.25f;
+  bake.cellHeight = 0.1f;
+  plat::NavSystem::of(w).setMesh(plat::NavigationMesh::bake(nav, bake));
+}
+
+}  // namespace minimap

@@ -1,0 +1,20 @@
+#pragma once
+// "MiniMap", the small mission map built in code: the firing rig, the runner with its templates,
+// five people on their routes (Frank_Lee, bodyguards G1 and G2, civilians C1 and C2), six hide
+// points, surfaces of each material, a window, barrels, an electric box, lamps, a falling object,
+// a stairs volume and a hidden-body volume, on a baked navigation mesh. A content file will
+// replace it; the builder keeps to the same names and structure.
+
+#include "platform/scene/world.h"
+
+namespace minimap {
+
+inline constexpr const char* kSceneName = "MiniMap";
+
+// Builds the map into scene (made active for the build). Templates are made once per world.
+void buildMiniMap(plat::World& world, plat::Scene& scene);
+// The runner's templates (objective list and check box, count-down text, end windows, blood
+// pool, holes, sparks, tracer and flash); made once per world.
+void buildRunnerTemplates(plat::World& world);
+
+}  // namespace minimap

@@ -1,0 +1,193 @@
+#include "game/mission/play_setup.h"
+
+#include <charconv>
+
+#include "game/mission/control_camera_stand_in.h"
+#include "game/mission/game_runner.h"
+#include "game/mission/gun_script.h"
+#include "game/mission/mini_map.h"
+#include "game/mission/mission_creator_script.h"
+#include "game/mission/play_enum_names.h"
+#include "game/mission/register_mission_play.h"
+#include "game/profile/static_value.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/registry.h"
+
+using plat::Vec3;
+using Result = plat::headless::ScriptDriver::Result;
+
+namespace play {
+namespace {
+
+std::optional<int> wholeNumber(std::string_view s) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<MissionInfo::missions> kindByName(std::string_view name) {
+  for (int k = 0; k <= 10; ++k)
+    if (MissionInfo::kindName(MissionInfo::missions(k)) == name) return MissionInfo::missions(k);
+  return std::nullopt;
+}
+
+std::optional<TargetsNames::name> targetByName(std::string_view name) {
+  auto names = enumNames(TargetsNames::name{});
+  for (std::size_t i = 1; i < names.size(); ++i)
+    if (names[i] == name) return TargetsNames::name(int(i));
+  return std::nullopt;
+}
+
+ControlCameraStandIn* standIn(plat::World& w) { return w.findObjectOfType<ControlCameraStandIn>(); }
+
+}  // namespace
+
+std::optional<MisionInfoSc> parseOfferSpec(std::string_view spec, std::string& error) {
+  if (auto id = wholeNumber(spec)) {
+    if (*id < 0 || *id >= MissionCreatorScript::missionsCount) {
+      error = "offer ID out of range 0-999";
+      return std::nullopt;
+    }
+    MissionCreatorScript creator;
+    auto offers = creator.setMissions(*id + 1);
+    return offers[std::size_t(*id)];
+  }
+  MisionInfoSc offer;
+  std::vector<MissionInfo> mains, subs;
+  std::size_t at = 0;
+  while (at <= spec.size()) {
+    std::size_t comma = spec.find(',', at);
+    std::string_view item =
+        spec.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+    at = comma == std::string_view::npos ? spec.size() + 1 : comma + 1;
+    if (item.empty()) continue;
+    std::size_t colon = item.find(':');
+    std::string_view name = item.substr(0, colon);
+    std::string_view arg = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
+    if (name == "bodyguards") {
+      auto n = wholeNumber(arg);
+      if (!n || *n < 0) {
+        error = "bodyguards needs a count";
+        return std::nullopt;
+      }
+      offer.BodyGuardsOnMap = *n;
+      continue;
+    }
+    auto kind = kindByName(name);
+    if (!kind) {
+      error = "unknown objective kind: " + std::string(name);
+      return std::nullopt;
+    }
+    MissionInfo m;
+    m.missinonsInfo = *kind;
+    using K = MissionInfo::missions;
+    if (*kind == K::killTarget) {
+      auto t = targetByName(arg);
+      if (!t) {
+        error = "killTarget needs a target name";
+        return std::nullopt;
+      }
+      m.nameTarget = *t;
+    } else if (*kind == K::getXPoints || *kind == K::kilInTime || *kind == K::killInBullets) {
+      auto n = wholeNumber(arg);
+      if (!n || *n < 0) {
+        error = std::string(name) + " needs a whole number";
+        return std::nullopt;
+      }
+      (*kind == K::getXPoints ? m.pointsToGet : *kind == K::kilInTime ? m.timeInSec : m.bulletReq) = *n;
+    }
+    (int(*kind) < MissionInfo::missionsToSelectCount ? mains : subs).push_back(m);
+  }
+  if (mains.empty() && subs.empty()) {
+    error = "the offer has no objective";
+    return std::nullopt;
+  }
+  offer.mainMissionCount = int(mains.size());
+  offer.missions = mains;
+  offer.missions.insert(offer.missions.end(), subs.begin(), subs.end());
+  auto award = offer.GetMissionAward();
+  offer.money = award.award;
+  offer.getXp = award.xp;
+  offer.GetTitle();
+  return offer;
+}
+
+itemInfo defaultRifle() {
+  itemInfo r;
+  r.name = "TrainingRifle";
+  r.damage = 4;
+  r.bulletSpeedMs = 880;
+  r.bulletType = sameInfo::bullet::normal;
+  r.bulletsInMag = "5";
+  return r;
+}
+
+void setUpMiniMap(plat::headless::Engine& engine, const PlayOptions& options) {
+  plat::World& w = engine.world();
+  registerMissionPlayComponents(plat::ComponentRegistry::global());
+  StaticValue::missionInfo = options.offer;
+  StaticValue::gameSet = options.settings;
+  auto build = [rifle = options.rifle, mag = options.magazineBullets](plat::World& world,
+                                                                      plat::Scene& scene) {
+    minimap::buildMiniMap(world, scene);
+    if (auto* v = standIn(world)) {
+      v->rifle = rifle;
+      v->magazineBullets = mag;
+    }
+  };
+  if (!w.hasSceneSource(minimap::kSceneName)) w.registerScene(minimap::kSceneName, build);
+  build(w, w.createScene(minimap::kSceneName));
+}
+
+void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engine& engine) {
+  plat::World* w = &engine.world();
+  driver.addCommand("fire", [w](const std::vector<std::string>&) {
+    auto* v = standIn(*w);
+    if (!v) return Result::failure("no mission view");
+    return Result::success(v->Fire() ? "true" : "false");
+  });
+  driver.addCommand("reload", [w](const std::vector<std::string>&) {
+    auto* v = standIn(*w);
+    if (!v) return Result::failure("no mission view");
+    return Result::success(v->Reload() ? "true" : "false");
+  });
+  driver.addCommand("aim", [w, &driver](const std::vector<std::string>& a) {
+    if (a.size() != 1) return Result::failure("usage: aim PATH");
+    plat::GameObject* target = driver.resolve(a[0]);
+    if (!target) return Result::failure("no object at " + a[0]);
+    auto* v = standIn(*w);
+    gunScript* gun = v ? v->rifleScript() : nullptr;
+    plat::GameObject* pivot = w->findWithTag("BipodRotationPoint");
+    if (!gun || !gun->tempPosScopeCAm || !pivot) return Result::failure("no firing rig");
+    Vec3 centre = target->transform().position();
+    if (auto* c = target->getComponent<plat::Collider>())
+      centre = target->transform().transformPoint(c->center());
+    plat::Transform& cam = gun->tempPosScopeCAm->transform();
+    for (int i = 0; i < 8; ++i) {
+      Vec3 want = (centre - cam.position()).normalized();
+      pivot->transform().setRotation(plat::Quat::fromToRotation(cam.forward(), want) *
+                                     pivot->transform().rotation());
+    }
+    plat::Physics::syncTransforms();
+    return Result::success();
+  });
+  driver.addCommand("objectives", [w](const std::vector<std::string>&) {
+    GameRunner* r = w->findObjectOfType<GameRunner>();
+    if (!r) return Result::failure("no mission runner");
+    static constexpr const char* kState[] = {"open", "ticked", "failed"};
+    std::string out;
+    for (int i = 0; i < int(r->missionAchived.size()); ++i) {
+      if (i) out += "; ";
+      out += std::string(kState[r->objectiveState(i)]) + ":" + r->objectiveText(i);
+    }
+    return Result::success(out);
+  });
+  driver.addCommand("score", [w](const std::vector<std::string>&) {
+    auto* v = standIn(*w);
+    if (!v) return Result::failure("no mission view");
+    return Result::success(std::to_string(v->achivedPoints));
+  });
+}
+
+}  // namespace play

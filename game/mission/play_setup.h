@@ -1,0 +1,49 @@
+#pragma once
+// Playing a mission map from the headless driver: the offer as a spec
+// ("killTarget:Frank_Lee,kilInTime:30") or an offer ID, the rifle, and the driver commands
+// `fire`, `reload` and `aim PATH`.
+//
+// The program wires `sniper --headless --scene MiniMap --offer SPEC` as:
+//   std::string err;
+//   auto offer = play::parseOfferSpec(spec, err);            // nullopt + err on a bad spec
+//   play::setUpMiniMap(engine, play::PlayOptions{*offer});    // registers and loads "MiniMap"
+//   play::addPlayCommands(driver, engine);
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/mission/mision_info_sc.h"
+#include "game/profile/game_settings.h"
+#include "game/workshop/item_info.h"
+#include "platform/headless/engine.h"
+#include "platform/headless/script_driver.h"
+
+namespace play {
+
+// Objectives as kind[:parameter] joined by ",": killTarget:NAME, killAllBodyGuards,
+// getXPoints:N, kilInTime:SECONDS, BodyGuardHeadShot, BodyGuardNoHeadShot, targetAtLast,
+// killInBullets:N, NoZoom, NoHoldBreth, noReload; and bodyguards:N for the offer's bodyguard
+// count. Main kinds (0 to 2) go first. A whole number instead is an offer ID: offer N of the
+// generator (as `sniper offers` prints it with the same seed).
+std::optional<MisionInfoSc> parseOfferSpec(std::string_view spec, std::string& error);
+
+// The rifle used when none is given: damage 4, 880 m/s, a normal bullet, a magazine of 5.
+itemInfo defaultRifle();
+
+struct PlayOptions {
+  std::optional<MisionInfoSc> offer;  // none: the map runs without an offer
+  itemInfo rifle = defaultRifle();
+  std::optional<int> magazineBullets;
+  GameSettings settings;
+};
+
+// Carries the offer and settings into the map, registers the map's scene source and builds the
+// scene now; the rifle goes to the view controller.
+void setUpMiniMap(plat::headless::Engine& engine, const PlayOptions& options);
+
+// fire (ok true/false), reload, aim PATH (turns the firing rig so that the scope's ray meets the
+// centre of the object's collider), objectives (one line: state:text per objective), score.
+void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engine& engine);
+
+}  // namespace play

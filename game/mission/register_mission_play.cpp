@@ -1,0 +1,30 @@
+#include "game/mission/register_mission_play.h"
+
+#include "game/mission/control_camera_stand_in.h"
+#include "game/mission/game_runner.h"
+#include "game/mission/gun_script.h"
+#include "game/mission/objective_check_row.h"
+#include "game/mission/static_value_component.h"
+#include "game/targets/draw_point.h"
+#include "game/targets/hide_target.h"
+#include "game/targets/hiden_points.h"
+#include "game/targets/newa_mash_agent_walking.h"
+#include "game/targets/person_template.h"
+#include "game/targets/target2.h"
+#include "game/targets/walking_character.h"
+#include "platform/scene/registry.h"
+
+void registerMissionPlayComponents(plat::ComponentRegistry& registry) {
+  people::definePeopleLayer();
+  registry.add<GameRunner>();
+  registry.add<StaticValueComponent>();
+  registry.add<ObjectiveCheckRow>();
+  registry.add<gunScript>();
+  registry.add<ControlCameraStandIn>();
+  registry.add<Target2>();
+  registry.add<WalkingCharacter>();
+  registry.add<NewaMashAgentWalking>();
+  registry.add<HideTarget>();
+  registry.add<HidenPoints>();
+  registry.add<DrawPoint>();
+}

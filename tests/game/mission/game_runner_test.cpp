@@ -1,0 +1,136 @@
+// The mission runner on MiniMap: registration, objectives, the end test and the count-down.
+
+#include <gtest/gtest.h>
+
+#include "play_fixture.h"
+
+namespace {
+
+TEST(GameRunner, ThinningKeepsTheFirstBodyguardsInSceneOrderWithDenseIds) {
+  PlayFixture p("killAllBodyGuards,bodyguards:1");
+  GameRunner& r = p.runner();
+  ASSERT_EQ(r.allBodyGuards.size(), 1u);
+  EXPECT_EQ(r.allBodyGuards[0]->name(), "G1");
+  EXPECT_EQ(p.person("G2"), nullptr);
+  const char* order[] = {"Frank_Lee", "G1", "C1", "C2"};
+  ASSERT_EQ(r.allTargetsOnMap.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(p.person(order[i])->ID, i) << order[i];
+  // The objective text counts against the bodyguards kept, not the offer's count.
+  EXPECT_EQ(r.objectiveText(0), "Kill all bodyguards (0/1)");
+  p.person("G1")->dieOperation(1, true, false);
+  EXPECT_EQ(r.objectiveText(0), "Kill all bodyguards (1/1)");
+  EXPECT_EQ(r.objectiveState(0), 1);
+}
+
+TEST(GameRunner, TargetAtLastFailsAtOnceWhileAnotherMainIsOpenAndTicksWhenLast) {
+  {
+    PlayFixture p("killTarget:Frank_Lee,killAllBodyGuards,targetAtLast");
+    p.person("Frank_Lee")->dieOperation(0, true, false);
+    EXPECT_EQ(p.runner().objectiveState(0), 1);
+    EXPECT_EQ(p.runner().objectiveState(2), 2);
+    EXPECT_FALSE(p.runner().targetKildFirst);
+  }
+  {
+    PlayFixture p("killTarget:Frank_Lee,killAllBodyGuards,targetAtLast");
+    p.person("G1")->dieOperation(0, true, false);
+    p.person("G2")->dieOperation(0, true, false);
+    p.person("Frank_Lee")->dieOperation(0, true, false);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(p.runner().objectiveState(i), 1) << i;
+    // A civilian who then finds no one alive to tell restarts the count-down at 11.
+    p.runFor(25);
+    EXPECT_EQ(p.runner().runResult, GameRunner::runEnd::won);
+  }
+}
+
+TEST(GameRunner, KillInBulletsSevenFailsOnTheEighthShotAndTicksWithSeven) {
+  for (int shots : {7, 8}) {
+    PlayFixture p("killTarget:Frank_Lee,killInBullets:7", 10);
+    for (int i = 0; i < shots; ++i) ASSERT_TRUE(p.fireAt({0, 200, 50})) << i;
+    EXPECT_EQ(p.runner().objectiveState(1), shots == 8 ? 2 : 0) << shots;
+    p.person("Frank_Lee")->dieOperation(0, true, false);
+    EXPECT_EQ(p.runner().objectiveState(1), shots == 8 ? 2 : 1) << shots;
+  }
+}
+
+TEST(GameRunner, KilInTimeTicksWhenTheLastMainResolvesAndFailsOnTheTickShowingTheLimit) {
+  {
+    PlayFixture p("killTarget:Frank_Lee,kilInTime:30");
+    p.runFor(5);
+    EXPECT_EQ(p.runner().objectiveState(1), 0);
+    p.person("Frank_Lee")->dieOperation(0, true, false);
+    EXPECT_EQ(p.runner().objectiveState(1), 1);
+  }
+  {
+    PlayFixture p("killTarget:Frank_Lee,kilInTime:3");
+    GameRunner& r = p.runner();
+    ASSERT_TRUE(p.engine->runUntil([&] { return r.objectiveState(1) == 2; }, 10));
+    EXPECT_EQ(r.timerT->text(), "00:03");
+    EXPECT_FALSE(r.finishInTime);
+  }
+}
+
+TEST(GameRunner, CountDownShowsFiveAfterOneSecondAndItsValuesStopAtZero) {
+  PlayFixture p("killTarget:Frank_Lee");
+  GameRunner& r = p.runner();
+  p.person("Frank_Lee")->dieOperation(0, true, false);
+  ASSERT_TRUE(r.gameOverMissions);
+  p.runFor(0.95);
+  EXPECT_TRUE(r.countDownShown().empty());
+  p.runFor(0.1);
+  ASSERT_EQ(r.countDownShown().size(), 1u);
+  EXPECT_EQ(r.countDownText(), "Mission ends in: 5s");
+  p.runFor(7);
+  std::vector<std::string> want;
+  for (int v : {5, 4, 3, 2, 1, 0, 0}) want.push_back("Mission ends in: " + std::to_string(v) + "s");
+  EXPECT_EQ(r.countDownShown(), want);
+  EXPECT_EQ(r.runResult, GameRunner::runEnd::won);
+  EXPECT_NE(p.world().findByPath("Canvas/CanvasSaftyScreen/WonWindow(Clone)"), nullptr);
+}
+
+TEST(GameRunner, AnAlarmAfterAWonCountDownRestartsTheCountAndStaysAWin) {
+  PlayFixture p("killTarget:Frank_Lee");
+  GameRunner& r = p.runner();
+  p.person("Frank_Lee")->dieOperation(0, true, false);
+  p.runFor(3.05);
+  EXPECT_EQ(r.timeLeft, 2);
+  r.CallAllBodyguards(*p.person("G1"));
+  EXPECT_EQ(r.timeLeft, 5);
+  EXPECT_FALSE(r.gameOver);
+  p.runFor(8);
+  EXPECT_EQ(r.runResult, GameRunner::runEnd::won);
+}
+
+TEST(GameRunner, MissingOrGoneTargetsLeaveObjectivesOpenAndAreNotAlive) {
+  {
+    PlayFixture p("killTarget:Bob_Usoru");
+    for (const char* n : {"Frank_Lee", "G1", "G2", "C1", "C2"}) p.person(n)->dieOperation(0, true, false);
+    EXPECT_EQ(p.runner().objectiveState(0), 0);
+    EXPECT_FALSE(p.runner().gameOverMissions);
+  }
+  {
+    PlayFixture p("killTarget:Frank_Lee,killAllBodyGuards");
+    plat::destroy(p.person("Frank_Lee")->object());
+    EXPECT_FALSE(p.runner().findAliveTarget());
+    p.runner().findClosestTargetAndSendToPoint({0, 0, 40});
+    p.runner().setTargetInfo();
+    p.runFor(1);
+    SUCCEED();
+  }
+}
+
+TEST(GameRunner, ATargetLeavingByGondolaLosesTheRun) {
+  PlayFixture p("killTarget:Frank_Lee");
+  p.runner().TargetDiedMissionFaild(0);
+  EXPECT_EQ(p.runner().objectiveState(0), 2);
+  p.runFor(8);
+  EXPECT_EQ(p.runner().runResult, GameRunner::runEnd::lost);
+}
+
+TEST(GameRunner, AMapWithoutAnOfferHasNoObjectivesAndNoBodyguards) {
+  PlayFixture p("");
+  EXPECT_TRUE(p.runner().missionAchived.empty());
+  EXPECT_TRUE(p.runner().allBodyGuards.empty());
+  EXPECT_EQ(p.person("G1"), nullptr);
+}
+
+}  // namespace
