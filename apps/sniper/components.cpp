@@ -1,5 +1,8 @@
 #include "components.h"
 
+#include "game/mission/register_mission_play.h"
+#include "game/profile/channel/save_data_c.h"
+#include "game/targets/register_map_objects.h"
 #include "game/ui/register_game_ui.h"
 #include "platform/anim/register.h"
 #include "platform/audio/register.h"
@@ -18,4 +21,7 @@ void registerAllComponents() {
   plat::registerRenderComponents(r);
   plat::registerAudioComponents(r);
   registerGameUiComponents(r);
+  registerChannelComponents(r);
+  registerMissionPlayComponents(r);
+  registerMapObjectComponents(r);
 }

@@ -7,6 +7,7 @@
 
 #include "components.h"
 #include "frontend/run_window.h"
+#include "game/mission/mission_images.h"
 #include "game/mission/offers_command.h"
 #include "options.h"
 #include "platform/content/content.h"
@@ -44,6 +45,23 @@ bool loadSceneToPlay(plat::World& world, std::filesystem::path content, const st
   world.loadSceneAdditive(name);
   return true;
 }
+
+// `sniper offers`: the generator with the pictures of the content folder when there is one.
+int runOffers(const std::vector<std::string>& args) {
+  MissionTextures images;
+  if (std::filesystem::is_directory("content")) {
+    plat::World world;
+    registerAllComponents();
+    try {
+      plat::Content::load(world, "content");
+      images = loadMissionImages();
+    } catch (const std::exception& e) {
+      std::cerr << "sniper: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  return runOffersCommand(args, std::cout, std::cerr, images);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +72,7 @@ int main(int argc, char** argv) {
     std::cerr << "sniper: " << error << "\n" << usage();
     return 2;
   }
-  if (options->command == "offers") return runOffersCommand(options->commandArgs, std::cout, std::cerr);
+  if (options->command == "offers") return runOffers(options->commandArgs);
   if (!options->command.empty()) {
     std::cerr << "sniper: unknown command " << options->command << "\n" << usage();
     return 2;
@@ -83,7 +101,8 @@ int main(int argc, char** argv) {
     run.screenshotAfter = options->screenshotAfter;
     bool started = true;
     auto loadGame = [&] { started = startGame(); };
-    if (auto code = frontend::runWindow(engine, run, loadGame, std::cout, std::cerr)) return started ? *code : 2;
+    if (auto code = frontend::runWindow(engine, run, loadGame, std::cout, std::cerr))
+      return started ? *code : 2;
   }
   if (!options->script.empty()) {
     if (!startGame()) return 2;

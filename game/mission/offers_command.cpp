@@ -56,9 +56,11 @@ std::string offerJsonLine(const MisionInfoSc& offer) {
   return j.dump();
 }
 
-int runOffersCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runOffersCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const MissionTextures& missionImages) {
   const char* usage = "usage: sniper offers [--seed N] [--count N] [--sampler literal|fast]";
   MissionCreatorScript creator;
+  creator.missionImages = missionImages;
   long count = MissionCreatorScript::missionsCount;
   bool seeded = false;
   std::uint64_t seed = 0;

@@ -10,7 +10,8 @@
 
 // args are the words after "offers". Without --seed the shared random source is used as it
 // stands. Returns the process exit code: 0, or 2 with a one-line reason on err for a bad option.
-int runOffersCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runOffersCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const MissionTextures& missionImages = {});
 
 // One offer as a JSON object keyed by the record's own field names, plus "dificulty", the summed
 // difficulty with the night bonus that the band test used.
