@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "game/mission/control_camera_stand_in.h"
+#include "game/mission/control_camera.h"
 #include "game/mission/game_runner.h"
+#include "game/mission/geted_pointst_sc.h"
 #include "game/mission/gun_script.h"
 #include "game/mission/play_setup.h"
 #include "game/targets/target2.h"
@@ -15,6 +16,7 @@
 
 struct PlayFixture {
   std::unique_ptr<plat::headless::Engine> engine;
+  std::vector<std::string> popups;  // every popup line asked for, in order
 
   explicit PlayFixture(const std::string& offer, int magazine = 10, float damage = 4,
                        sameInfo::bullet kind = sameInfo::bullet::normal) {
@@ -31,11 +33,13 @@ struct PlayFixture {
     o.rifle.bulletType = kind;
     o.magazineBullets = magazine;
     play::setUpMiniMap(*engine, o);
+    if (auto* list = world().findObjectOfType<GetedPointstSc>())
+      list->onAnnounced.add([this](std::string text) { popups.push_back(std::move(text)); });
     engine->step();
   }
   plat::World& world() { return engine->world(); }
   GameRunner& runner() { return *world().findObjectOfType<GameRunner>(); }
-  ControlCameraStandIn& view() { return *world().findObjectOfType<ControlCameraStandIn>(); }
+  ControlCamera& view() { return *world().findObjectOfType<ControlCamera>(); }
   gunScript& gun() { return *view().rifleScript(); }
   Target2* person(const std::string& name) {
     plat::GameObject* o = world().findByName(name);
