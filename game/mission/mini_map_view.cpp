@@ -25,7 +25,9 @@ plat::RectTransform& rect(plat::GameObject& o) {
 }
 
 plat::Text& text(plat::World& w, plat::GameObject& parent, const char* name) {
-  return w.createObject(name, &parent.transform()).addComponent<plat::Text>();
+  auto& t = w.createObject(name, &parent.transform()).addComponent<plat::Text>();
+  t.raycastTarget = false;  // labels never take a touch from the view
+  return t;
 }
 
 plat::Button& button(plat::World& w, plat::GameObject& parent, const char* name, plat::Vec2 at = {},

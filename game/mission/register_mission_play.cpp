@@ -2,11 +2,11 @@
 
 #include "game/mission/control_camera.h"
 #include "game/mission/control_camera_stand_in.h"
-#include "game/mission/geted_pointst_sc.h"
-#include "game/mission/scope.h"
 #include "game/mission/game_runner.h"
+#include "game/mission/geted_pointst_sc.h"
 #include "game/mission/gun_script.h"
 #include "game/mission/objective_check_row.h"
+#include "game/mission/scope.h"
 #include "game/mission/static_value_component.h"
 #include "game/targets/draw_point.h"
 #include "game/targets/hide_target.h"

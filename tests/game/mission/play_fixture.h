@@ -1,6 +1,7 @@
 #pragma once
 // A MiniMap run on the headless engine, with helpers to find people, aim and fire.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,8 @@ struct PlayFixture {
   std::vector<std::string> popups;  // every popup line asked for, in order
 
   explicit PlayFixture(const std::string& offer, int magazine = 10, float damage = 4,
-                       sameInfo::bullet kind = sameInfo::bullet::normal) {
+                       sameInfo::bullet kind = sameInfo::bullet::normal, GameSettings settings = {},
+                       const std::function<void(plat::World&)>& beforeStart = {}) {
     plat::headless::EngineConfig c;
     c.seed = 7;
     engine = std::make_unique<plat::headless::Engine>(c);
@@ -32,6 +34,8 @@ struct PlayFixture {
     o.rifle.damage = damage;
     o.rifle.bulletType = kind;
     o.magazineBullets = magazine;
+    o.settings = settings;
+    if (beforeStart) beforeStart(engine->world());
     play::setUpMiniMap(*engine, o);
     if (auto* list = world().findObjectOfType<GetedPointstSc>())
       list->onAnnounced.add([this](std::string text) { popups.push_back(std::move(text)); });
