@@ -447,16 +447,10 @@ plat::Routine GameRunner::gameOverRoutine() {
 
 void GameRunner::showEndWindow() {
   runResult = gameOver ? runEnd::lost : runEnd::won;
-  const plat::Ref<plat::GameObject>& tpl = gameOver ? gameOverScin : missionFinishedScrean;
-  plat::Transform* parent = SafePanelOnCanvas ? &SafePanelOnCanvas->transform()
-                            : canvas          ? &canvas->transform()
-                                              : nullptr;
-  if (tpl) {
-    plat::GameObject& w = plat::instantiate(*tpl, parent);
-    if (plat::Transform* score = w.transform().find("Score"))
-      if (auto* txt = score->object().getComponent<plat::Text>(); txt && view())
-        txt->setText(std::to_string(view()->achivedPoints));
-  }
+  if (gameOver)
+    setGameOverWindow();
+  else
+    missionWon();
   plat::Log::info(std::string("mission ") + (gameOver ? "lost" : "won"));
 }
 
@@ -658,6 +652,7 @@ void GameRunner::Restart() {
   if (MissionSceneSwitch* s = sceneSwitch(); s && plat::World::current().sceneCount() > 1)
     s->restartScene(plat::World::current().sceneAt(1).name(), 4);
   plat::Time::setScale(1);
+  plat::Time::setFixedDelta(kPhysicsStep);
 }
 
 void GameRunner::Quit() {
@@ -665,6 +660,7 @@ void GameRunner::Quit() {
   if (MissionSceneSwitch* s = sceneSwitch())
     s->loadSceen(2, object().scene() ? object().scene()->name() : "");
   plat::Time::setScale(1);
+  plat::Time::setFixedDelta(kPhysicsStep);
   audioGameRun.RemoveAudio();
   UnloadTensSound();
   for (auto& e : allTargetsOnMap) {

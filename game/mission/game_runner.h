@@ -13,6 +13,7 @@
 #include "game/mission/mision_info_sc.h"
 #include "game/mission/objective_check_row.h"
 #include "game/mission/target_status.h"
+#include "game/profile/channel/channel_askers.h"
 #include "game/profile/game_settings.h"
 #include "game/profile/spesel_list.h"
 #include "game/targets/stops.h"
@@ -24,11 +25,13 @@
 class MissionView;
 class Target2;
 
-class GameRunner : public plat::ComponentT<GameRunner> {
+class GameRunner : public plat::ComponentT<GameRunner>, public MissionAsker {
  public:
   static constexpr std::string_view kTypeName = "GameRunner";
   static constexpr int kExecutionOrder = -100;  // registers the people before they start
   enum class runEnd { running = 0, won = 1, lost = 2 };
+  // The physics step at normal game speed (holding the breath shortens it).
+  static constexpr float kPhysicsStep = 0.02f;
 
   // The runner of the running map.
   static GameRunner* curent() { return curent_.get(); }
@@ -138,6 +141,20 @@ class GameRunner : public plat::ComponentT<GameRunner> {
   void startTimer();
   void Restart();
   void Quit();
+  // Starts the hold-breath routine with 8 s when a hold is allowed.
+  void setBreathingAir();
+  plat::Routine startBreathing(float t);
+
+  // --- end of the run: the won and lost windows, the top lists and the way home
+  void missionWon();
+  void setGameOverWindow();
+  void goToGarage();
+  void ShowAllScore();
+  void ShowFriendsScore();
+  void ShowHighestScore(const std::string& rows) override;
+  void ShowHighestScoreFriends(const std::string& rows) override;
+  plat::Ref<plat::GameObject> tempGameOverScrean;  // the open end window
+  bool friendListPrinted = false;
 
   // --- called by others
   void StartGameAnimations(bool enabled);
@@ -173,6 +190,10 @@ class GameRunner : public plat::ComponentT<GameRunner> {
   plat::Routine rotateReloadArrow(float t);
   plat::Routine playTense();
   void showEndWindow();
+  void setAchivedDailyMissions();
+  void showTopRows(const std::string& rows, std::string_view content);
+  void stopForEndWindow();
+  bool endActed_ = false;  // home or quit from an end window was pressed
   MissionView* view() const;
 
   static plat::Ref<GameRunner> curent_;

@@ -121,3 +121,11 @@ void gunScript::HideItems(bool hide) {
   for (auto& o : itemsToHide)
     if (o) o->setActive(!hide);
 }
+
+void gunScript::ShowGui() {
+  if (MissionView* v = view()) v->onEndOfReload();
+}
+
+void gunScript::playSound(plat::AudioClip* clip) {
+  if (MissionView* v = view()) v->playSound(clip);
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/mission/animated_rifle.h"
 #include "game/mission/bullet_projectails.h"
 #include "game/mission/bullets.h"
 #include "game/mission/main_gun_class.h"
@@ -20,7 +21,7 @@ class MissionView;
 class Target2;
 class RifleAnimations;
 
-class gunScript : public plat::ComponentT<gunScript, MainGunClass> {
+class gunScript : public plat::ComponentT<gunScript, MainGunClass>, public AnimatedRifle {
  public:
   static constexpr std::string_view kTypeName = "gunScript";
 
@@ -56,6 +57,12 @@ class gunScript : public plat::ComponentT<gunScript, MainGunClass> {
   bool canFire() const { return bullets > 0; }
   void sendInfoOfScore(int score, const std::string& scoreTextInfo);
   void HideItems(bool hide);
+
+  // AnimatedRifle: the animation set tells the view controller through the rifle.
+  void ShowGui() override;
+  void playSound(plat::AudioClip* clip) override;
+  int getBulletsInGun() const override { return bulletsInGun; }
+  int getMaxBulletsInGun() const override { return maxBulletsInGun; }
 
   // Material chance of a surface tag: c, whether a roll is made, and whether it counts as a rough
   // surface passed (countHitRuoghtObject).

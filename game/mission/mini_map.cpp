@@ -1,8 +1,8 @@
 #include "game/mission/mini_map.h"
 
-#include "game/mission/control_camera_stand_in.h"
 #include "game/mission/game_runner.h"
 #include "game/mission/gun_script.h"
+#include "game/mission/mini_map_view.h"
 #include "game/mission/objective_check_row.h"
 #include "game/mission/static_value_component.h"
 #include "game/targets/hide_target.h"
@@ -81,10 +81,7 @@ void buildRunnerTemplates(plat::World& w) {
   auto& row = box.addComponent<ObjectiveCheckRow>();
   row.missionText = label.addComponent<plat::Text>();
   textTemplate(w, "CountDownText");
-  for (const char* win : {"WonWindow", "LostWindow"}) {
-    plat::GameObject& t = templ(w, win);
-    w.createObject("Score", &t.transform()).addComponent<plat::Text>();
-  }
+  buildEndWindowTemplates(w);
   for (const char* fx : {"BloodPool", "IronHole", "WoodHole", "ConcreteHole", "GlassHole", "IronSparks",
                          "TracerBullet", "IncendiaryFlash"})
     templ(w, fx);
@@ -159,12 +156,6 @@ void buildMiniMap(plat::World& w, plat::Scene& s) {
   plat::GameObject& player = w.createObject("Player", &pivot.transform());
   player.setTag("Player");
   plat::GameObject& viewObject = w.createObject("ViewController", &player.transform());
-  auto& view = viewObject.addComponent<ControlCameraStandIn>();
-  view.targetBlood = *w.findTemplate("BloodPool");
-  Bullets list;
-  list.Name = "Default";
-  list.avalebleBulletsInGun = {Bullet{"Default", 880, Bullet::BulletTipe::Normal}};
-  view.gunBulletList = {list};
   plat::GameObject& mainCam = w.createObject("MainCam", &viewObject.transform());
   mainCam.setTag(std::string(plat::Camera::kMainCameraTag));
   mainCam.addComponent<plat::Camera>();
@@ -177,7 +168,14 @@ void buildMiniMap(plat::World& w, plat::Scene& s) {
   scopeCam.transform().setLocalPosition({0, 0, 0.3f});
   scopeCam.addComponent<plat::Camera>().setFieldOfView(20);
   gun.mainCamera = mainCam.getComponent<plat::Camera>();
+  auto& view = buildViewController(w, s, canvas, viewObject, rifle);
+  view.targetBlood = *w.findTemplate("BloodPool");
+  Bullets list;
+  list.Name = "Default";
+  list.avalebleBulletsInGun = {Bullet{"Default", 880, Bullet::BulletTipe::Normal}};
+  view.gunBulletList = {list};
   runner.cameraControl = view;
+  runner.ScoreRow = *w.findTemplate("ScoreRow");
 
   // Route points and hide points.
   auto& f1 = point(w, s, "F1", {0, 0, 40});

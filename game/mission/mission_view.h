@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/render/texture.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
@@ -36,9 +37,21 @@ class MissionView : public plat::Component {
   virtual void setScopeBlure(const plat::Texture* /*picture*/) {}
   virtual MainGunClass* gun() const { return nullptr; }
 
+  // --- the hold-breath routine of the runner
+  bool usetHoldBreath = false;  // the breath is held
+  virtual void HoldBreath(bool /*hold*/) {}
+  // Sets the breath bar for air x and returns the bar's height (x * 100 / its full height).
+  virtual float setBreathingAirValue(float procent) { return procent; }
+  // Plays a clip once through the view controller (silent when sounds are off).
+  virtual void playSound(const plat::AudioClip* /*clip*/) {}
+  // A shot or reload animation has ended.
+  virtual void onEndOfReload() {}
+  // An end window opened: the fire controls and zoom button go, the view counts as paused.
+  virtual void onEndWindow() {}
+
   void visitFields(plat::FieldVisitor& v) override {
     v("achivedPoints", achivedPoints)("usetBullets", usetBullets)("distance", distance)(
-        "mainTargetDead", mainTargetDead)("targetBlood", targetBlood);
+        "mainTargetDead", mainTargetDead)("targetBlood", targetBlood)("usetHoldBreath", usetHoldBreath);
   }
 };
 

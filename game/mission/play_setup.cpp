@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "game/mission/control_camera_stand_in.h"
+#include "game/mission/control_camera.h"
 #include "game/mission/game_runner.h"
 #include "game/mission/gun_script.h"
 #include "game/mission/mini_map.h"
@@ -39,7 +39,7 @@ std::optional<TargetsNames::name> targetByName(std::string_view name) {
   return std::nullopt;
 }
 
-ControlCameraStandIn* standIn(plat::World& w) { return w.findObjectOfType<ControlCameraStandIn>(); }
+ControlCamera* viewController(plat::World& w) { return w.findObjectOfType<ControlCamera>(); }
 
 }  // namespace
 
@@ -131,7 +131,7 @@ void setUpMiniMap(plat::headless::Engine& engine, const PlayOptions& options) {
   auto build = [rifle = options.rifle, mag = options.magazineBullets](plat::World& world,
                                                                       plat::Scene& scene) {
     minimap::buildMiniMap(world, scene);
-    if (auto* v = standIn(world)) {
+    if (auto* v = viewController(world)) {
       v->rifle = rifle;
       v->magazineBullets = mag;
     }
@@ -143,12 +143,12 @@ void setUpMiniMap(plat::headless::Engine& engine, const PlayOptions& options) {
 void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engine& engine) {
   plat::World* w = &engine.world();
   driver.addCommand("fire", [w](const std::vector<std::string>&) {
-    auto* v = standIn(*w);
+    auto* v = viewController(*w);
     if (!v) return Result::failure("no mission view");
     return Result::success(v->Fire() ? "true" : "false");
   });
   driver.addCommand("reload", [w](const std::vector<std::string>&) {
-    auto* v = standIn(*w);
+    auto* v = viewController(*w);
     if (!v) return Result::failure("no mission view");
     return Result::success(v->Reload() ? "true" : "false");
   });
@@ -156,7 +156,7 @@ void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engin
     if (a.size() != 1) return Result::failure("usage: aim PATH");
     plat::GameObject* target = driver.resolve(a[0]);
     if (!target) return Result::failure("no object at " + a[0]);
-    auto* v = standIn(*w);
+    auto* v = viewController(*w);
     gunScript* gun = v ? v->rifleScript() : nullptr;
     plat::GameObject* pivot = w->findWithTag("BipodRotationPoint");
     if (!gun || !gun->tempPosScopeCAm || !pivot) return Result::failure("no firing rig");
@@ -184,7 +184,7 @@ void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engin
     return Result::success(out);
   });
   driver.addCommand("score", [w](const std::vector<std::string>&) {
-    auto* v = standIn(*w);
+    auto* v = viewController(*w);
     if (!v) return Result::failure("no mission view");
     return Result::success(std::to_string(v->achivedPoints));
   });

@@ -1,9 +1,12 @@
 #include "game/mission/register_mission_play.h"
 
+#include "game/mission/control_camera.h"
 #include "game/mission/control_camera_stand_in.h"
 #include "game/mission/game_runner.h"
+#include "game/mission/geted_pointst_sc.h"
 #include "game/mission/gun_script.h"
 #include "game/mission/objective_check_row.h"
+#include "game/mission/scope.h"
 #include "game/mission/static_value_component.h"
 #include "game/targets/draw_point.h"
 #include "game/targets/hide_target.h"
@@ -21,6 +24,9 @@ void registerMissionPlayComponents(plat::ComponentRegistry& registry) {
   registry.add<ObjectiveCheckRow>();
   registry.add<gunScript>();
   registry.add<ControlCameraStandIn>();
+  registry.add<ControlCamera>();
+  registry.add<Scope>();
+  registry.add<GetedPointstSc>();
   registry.add<Target2>();
   registry.add<WalkingCharacter>();
   registry.add<NewaMashAgentWalking>();

@@ -1,11 +1,13 @@
 #pragma once
 // A MiniMap run on the headless engine, with helpers to find people, aim and fire.
 
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "game/mission/control_camera_stand_in.h"
+#include "game/mission/control_camera.h"
 #include "game/mission/game_runner.h"
+#include "game/mission/geted_pointst_sc.h"
 #include "game/mission/gun_script.h"
 #include "game/mission/play_setup.h"
 #include "game/targets/target2.h"
@@ -15,9 +17,11 @@
 
 struct PlayFixture {
   std::unique_ptr<plat::headless::Engine> engine;
+  std::vector<std::string> popups;  // every popup line asked for, in order
 
   explicit PlayFixture(const std::string& offer, int magazine = 10, float damage = 4,
-                       sameInfo::bullet kind = sameInfo::bullet::normal) {
+                       sameInfo::bullet kind = sameInfo::bullet::normal, GameSettings settings = {},
+                       const std::function<void(plat::World&)>& beforeStart = {}) {
     plat::headless::EngineConfig c;
     c.seed = 7;
     engine = std::make_unique<plat::headless::Engine>(c);
@@ -30,12 +34,16 @@ struct PlayFixture {
     o.rifle.damage = damage;
     o.rifle.bulletType = kind;
     o.magazineBullets = magazine;
+    o.settings = settings;
+    if (beforeStart) beforeStart(engine->world());
     play::setUpMiniMap(*engine, o);
+    if (auto* list = world().findObjectOfType<GetedPointstSc>())
+      list->onAnnounced.add([this](std::string text) { popups.push_back(std::move(text)); });
     engine->step();
   }
   plat::World& world() { return engine->world(); }
   GameRunner& runner() { return *world().findObjectOfType<GameRunner>(); }
-  ControlCameraStandIn& view() { return *world().findObjectOfType<ControlCameraStandIn>(); }
+  ControlCamera& view() { return *world().findObjectOfType<ControlCamera>(); }
   gunScript& gun() { return *view().rifleScript(); }
   Target2* person(const std::string& name) {
     plat::GameObject* o = world().findByName(name);

@@ -78,7 +78,7 @@ TEST(ShotPenetration, RollsThroughSurfacesInFrontOfALamp) {
     }
     p.surface("LaneLamp", "Lamp", lamp, {0.5f, 0.5f, 0.5f});
     ASSERT_TRUE(p.fireAt(lamp)) << k.name;
-    bool reached = !p.view().popups.empty() && p.view().popups.back() == "Lamp shot: 5 points";
+    bool reached = !p.popups.empty() && p.popups.back() == "Lamp shot: 5 points";
     EXPECT_EQ(reached, k.reached) << k.name;
     EXPECT_EQ(p.view().achivedPoints, k.reached ? 5 : 0) << k.name;
   }
@@ -95,12 +95,12 @@ TEST(Shot, HeadShotThroughAWallOnAMovingCallingTarget) {
   ASSERT_TRUE(p.fireAt(head));
   EXPECT_TRUE(g.isDead);
   EXPECT_EQ(p.view().achivedPoints, 50);
-  EXPECT_EQ(p.view().popups.back(), "Height risk, calling bodyguards: 95 points");
+  EXPECT_EQ(p.popups.back(), "Height risk, calling bodyguards: 95 points");
   // A second bullet into the body scores nothing.
-  std::size_t popups = p.view().popups.size();
+  std::size_t popups = p.popups.size();
   ASSERT_TRUE(p.fireAt(g.object().transform().find("Chest")->position()));
   EXPECT_EQ(p.view().achivedPoints, 50);
-  EXPECT_EQ(p.view().popups.size(), popups);
+  EXPECT_EQ(p.popups.size(), popups);
 }
 
 TEST(Shot, CiviliansCostTenOnEveryHitDeadOrAlive) {
@@ -109,7 +109,7 @@ TEST(Shot, CiviliansCostTenOnEveryHitDeadOrAlive) {
   ASSERT_TRUE(p.fireAt(c.object().transform().find("LowerLegL")->position()));
   EXPECT_FALSE(c.isDead);
   EXPECT_EQ(p.view().achivedPoints, -10);
-  EXPECT_EQ(p.view().popups.back(), "You killed civilian: -10 points");
+  EXPECT_EQ(p.popups.back(), "You killed civilian: -10 points");
   ASSERT_TRUE(p.fireAt(c.object().transform().find("Head")->position()));
   EXPECT_TRUE(c.isDead);
   plat::Transform* chest = c.object().transform().find("Chest");
@@ -125,7 +125,7 @@ TEST(Shot, LegHitsWoundThenKill) {
   EXPECT_FALSE(f.isDead);
   EXPECT_EQ(f.helth, 49);
   EXPECT_TRUE(f.hitinLeag);
-  EXPECT_EQ(p.view().popups.back(), "Legs shot: 10 points");
+  EXPECT_EQ(p.popups.back(), "Legs shot: 10 points");
   f.agent->setEnabled(false);
   f.transform().setPosition({-35, 0, 40});
   ASSERT_TRUE(p.fireAt(f.object().transform().find("UpperLegR")->position()));
@@ -138,7 +138,7 @@ TEST(Shot, LegHitsWoundThenKill) {
 TEST(Shot, LampsGiveFive) {
   PlayFixture p("getXPoints:1000");
   ASSERT_TRUE(p.fireAt({-8, 3, 36}));
-  EXPECT_EQ(p.view().popups.back(), "Lamp shot: 5 points");
+  EXPECT_EQ(p.popups.back(), "Lamp shot: 5 points");
   EXPECT_EQ(p.view().achivedPoints, 5);
 }
 

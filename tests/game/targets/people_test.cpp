@@ -187,7 +187,7 @@ TEST(People, TheHiddenBodyVolumePaysOnlyForABodyAndOnce) {
   head.setPosition({10, 1.5f, 46});
   p.runFor(0.05);
   EXPECT_EQ(p.view().achivedPoints, 150);
-  EXPECT_EQ(p.view().popups.back(), "Target hidden: 150 points");
+  EXPECT_EQ(p.popups.back(), "Target hidden: 150 points");
 }
 
 }  // namespace

@@ -1,0 +1,434 @@
+// ControlCamera: scene start, the per-frame aim ray and input, the per-physics-step level of
+// detail, sway and recoil, and the look speeds.
+
+#include "game/mission/control_camera.h"
+
+#include <cmath>
+
+#include "game/mission/all_animator_sum.h"
+#include "game/mission/game_runner.h"
+#include "game/mission/geted_pointst_sc.h"
+#include "game/mission/gun_script.h"
+#include "game/mission/scope.h"
+#include "game/profile/find.h"
+#include "game/profile/static_value.h"
+#include "game/targets/my_lod_group.h"
+#include "game/targets/target2.h"
+#include "platform/core/random.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
+#include "platform/scene/world.h"
+#include "platform/time/clock.h"
+
+using plat::Vec2;
+using plat::Vec3;
+
+namespace {
+constexpr std::string_view kScopeMatYaw = "Vector1_65bc54f1383a434e990d4190801c0719";
+constexpr std::string_view kScopeMatPitch = "Vector1_c4bc9eb895b74608a54989c3e285aed9";
+constexpr std::string_view kScopeMatBlur = "Texture2D_12f749a2eb6e4a99979a9e25e54c0b99";
+
+bool glowsUnderCrossHair(const plat::GameObject& o) {
+  return o.compareTag("Barrel") || o.compareTag("ElectricBox") || o.compareTag("DropObject") ||
+         o.compareTag("Lamp");
+}
+}  // namespace
+
+void ControlCamera::visitFields(plat::FieldVisitor& v) {
+  MissionView::visitFields(v);
+  v("onPause", onPause)("onFirescrean", onFirescrean)("zoomIn", zoomIn)("canMove", canMove)(
+      "canRotate", canRotate)("canZoom", canZoom)("onbutton", onbutton)("animationRunning", animationRunning)(
+      "Reloading", Reloading)("ZoomWithslider", ZoomWithslider)("noUseZoom", noUseZoom)(
+      "minBulletsUset", minBulletsUset)("closeMainZoomButton", closeMainZoomButton)(
+      "showHandsOnStart", showHandsOnStart)("minAlowdBullets", minAlowdBullets)("xAngle", xAngle)(
+      "yAngle", yAngle)("minRotate", minRotate)("maxRotate", maxRotate)("scopeMoveSpeed", scopeMoveSpeed)(
+      "scopeMoveSpeedCalX", scopeMoveSpeedCalX)("scopeMoveSpeedCalY", scopeMoveSpeedCalY)(
+      "gunIdleAnimationRotation", gunIdleAnimationRotation)(
+      "normalIdleAnimationRotation", normalIdleAnimationRotation)("maxGunStability", maxGunStability)(
+      "minGunStability", minGunStability)("animationSpeed", animationSpeed)("odstopanjeDoTockeAnimacijaIdle",
+                                                                            odstopanjeDoTockeAnimacijaIdle)(
+      "RecoilRotation_Aim", RecoilRotation_Aim)("RotationDampTime", RotationDampTime)("Recoil1", Recoil1)(
+      "vind", vind)("dificulty", dificulty)("currentZoom", currentZoom)("scopeRadious", scopeRadious)(
+      "maxHeightOfAir", maxHeightOfAir)("minHeightOfAir", minHeightOfAir)("breathBarHeight", breathBarHeight)(
+      "gunBulletList", gunBulletList)("rifflePivot", rifflePivot)("zoomButton", zoomButton)(
+      "fireButtons", fireButtons)("FireScope", FireScope)("vindText", vindText)("score", score)(
+      "targetStatusArrow", targetStatusArrow)("mainTagetOnScopeIcone", mainTagetOnScopeIcone)(
+      "noBulletsImage", noBulletsImage)("noBulletInGunSound", noBulletInGunSound)(
+      "guideZoomImage", guideZoomImage)("ChooseScopeTypeWindow", ChooseScopeTypeWindow)(
+      "settingsOriginal", settingsOriginal)("pSettingsWindow", pSettingsWindow)("scopeMat", scopeMat)(
+      "zoomSlider", zoomSlider)("zoomSliderText", zoomSliderText)("canvas", canvas)(
+      "getedPointsPintTextSistem", getedPointsPintTextSistem)("audioSource", audioSource);
+}
+
+GameRunner* ControlCamera::theRunner() const {
+  if (auto* r = dynamic_cast<GameRunner*>(runner.get())) return r;
+  return GameRunner::curent();
+}
+
+const GameSettings& ControlCamera::settings() const {
+  static const GameSettings kDefaults;
+  return settings_ ? *settings_ : kDefaults;
+}
+
+MainGunClass* ControlCamera::gun() const { return gun_.get(); }
+
+void ControlCamera::awake() { controlCamera = this; }
+
+void ControlCamera::onDestroy() {
+  if (controlCamera.get() == this) controlCamera.reset();
+}
+
+// ---------------------------------------------------------------- scene start
+
+void ControlCamera::start() {
+  controlCamera = this;
+  GameRunner* r = theRunner();
+  if (r) {
+    runner = plat::Ref<plat::Component>(r);
+    debug_ = r->debug;
+    if (r->gameSettings) settings_ = r->gameSettings;
+    if (!canvas) canvas = r->canvas;
+  }
+  dificulty = settings().gameDifficulty;
+  if (plat::Transform* g = find::findChildBayTag("Gun", transform()))
+    gun_ = g->object().getComponent<gunScript>();
+  findSceneParts();
+  if (gun_) {
+    if (rifle) {
+      gun_->SetGun(*rifle, magazineBullets);
+      setSteadiness(rifle->stability, rifle->recoil);
+    }
+    Bullet first;
+    if (!gunBulletList.empty() && !gunBulletList.front().avalebleBulletsInGun.empty())
+      first = gunBulletList.front().avalebleBulletsInGun.front();
+    gun_->controlCam = this;
+    gun_->create(first);
+    if (gun_->scopeOnGun) scope_ = gun_->scopeOnGun->getComponent<Scope>();
+    if (!scope_)
+      if (plat::Transform* s = find::findChildBayTag("Scope", gun_->transform()))
+        scope_ = s->object().getComponent<Scope>();
+  }
+  if (scope_) {
+    auto g = settings().graphicSetings;
+    scope_->Create(g == GameSettings::graphicSet::VeryLow || g == GameSettings::graphicSet::Low);
+    if (FireScope && scope_->scopeImagOnMap)
+      if (auto* img = FireScope->getComponent<plat::Image>())
+        img->spriteName = scope_->scopeImagOnMap->name();
+  }
+  printScore(achivedPoints, "");
+  onFirescrean = false;
+  vind = plat::Random::range(-10, 9);
+  if (vindText) vindText->setText(std::to_string(std::abs(vind)) + "m/s");
+  lastShot_ = lastZoom_ = plat::Time::time();
+  xAngle = yAngle = 0;
+  minAlowdBullets = r && r->minUsedBullets > 0 ? r->minUsedBullets : -1;
+  currentZoom = scope_ ? scope_->curentZoom : 0;
+  if (zoomSlider) {
+    zoomSlider->setValueWithoutNotify(0);
+    zoomSlider->onValueChanged.add([self = plat::Ref<ControlCamera>(this)](float) {
+      if (self) self->ZoomSlider();
+    });
+  }
+  if (zoomSliderText) zoomSliderText->setText(scope_ ? scope_->zoomLabel() : "");
+  if (MainGameTarget && !MainGameTarget->isDead) ShowMainTargetIconeOnScope();
+  calculateZoomSpeed();
+  if (scopeMat) {
+    auto* m = const_cast<plat::Material*>(scopeMat);
+    m->setFloat(kScopeMatYaw, 0);
+    m->setFloat(kScopeMatPitch, 0);
+  }
+  for (myLodGroup* g : object().world()->findObjectsOfType<myLodGroup>()) {
+    g->onStart();
+    myLodTargetL.emplace_back(g);
+  }
+  if (showHandsOnStart) ShowHandsAndGun(true);
+}
+
+void ControlCamera::findSceneParts() {
+  if (fireButtons) {
+    const plat::Transform& fc = fireButtons->transform();
+    if (plat::Transform* icon = find::findChild("holdBreathIcon", fc))
+      if (plat::Transform* bar = find::findChild("ReadImageBreath", *icon))
+        breathingImage = bar->object().getComponent<plat::RectTransform>();
+    if (plat::Transform* reload = find::findChild("ReloadButton", fc))
+      if (plat::Transform* t = find::findChild("bulletsText", *reload))
+        bulletText = t->object().getComponent<plat::Text>();
+    if (plat::Transform* s = find::findChild("ZoomSlider", fc)) {
+      zoomSlider = s->object().getComponent<plat::Slider>();
+      if (plat::Transform* t = find::findChild("ZoomText", *s))
+        zoomSliderText = t->object().getComponent<plat::Text>();
+    }
+  }
+  if (canvas) {
+    if (plat::Transform* safe = find::findChild("CanvasSaftyScreen", canvas->transform()))
+      SafePanelOnCanvas = safe->object();
+    if (!getedPointsPintTextSistem)
+      if (plat::Transform* p = find::findChild("PointsTextInfo", canvas->transform()))
+        getedPointsPintTextSistem = p->object().getComponent<GetedPointstSc>();
+  }
+  if (plat::Transform* t = find::findChild("Target", transform())) gunAimPoint = t->object();
+  if (plat::Transform* t = find::findChild("GunStartPoint", transform())) startPointGunPoint = t->object();
+  if (plat::Transform* t = find::findChild("TestPoint", transform())) testPoint = t->object();
+  if (plat::Transform* t = find::findChild("Rig 1", transform()))
+    aimRig = t->object().getComponent<plat::AimRig>();
+  if (!audioSource) audioSource = object().getComponent<plat::AudioSource>();
+}
+
+void ControlCamera::setSteadiness(float stability, float recoil) {
+  gunIdleAnimationRotation = maxGunStability + minGunStability - maxGunStability * stability / 100;
+  normalIdleAnimationRotation = gunIdleAnimationRotation;
+  Recoil1 = recoil;
+}
+
+void ControlCamera::calculateZoomSpeed() {
+  float zoom = scope_ ? scope_->curentZoom : 0;
+  bool scoped = zoomIn && zoom != 0;
+  int s = settings().sensitivity;
+  float w = float(plat::Screen::width()), h = float(plat::Screen::height());
+  // The vertical speed takes half the sensitivity in whole numbers, as it always has.
+  scopeMoveSpeedCalX = (scoped ? float(s) / zoom * scopeMoveSpeed : 90.f) / w;
+  scopeMoveSpeedCalY = (scoped ? float(s / 2) / zoom * scopeMoveSpeed : 45.f) / h;
+}
+
+// ---------------------------------------------------------------- every frame
+
+plat::Camera* ControlCamera::aimCamera() const {
+  if (!gun_) return nullptr;
+  if (gun_->scopeCamer)
+    if (auto* c = gun_->scopeCamer->getComponent<plat::Camera>()) return c;
+  return gun_->scopeViewCamera();
+}
+
+void ControlCamera::update() {
+  if (onPause || !canRotate) return;
+  aimRay();
+  readInput();
+  if (canMove) turnRifle();
+}
+
+void ControlCamera::aimRay() {
+  if (!gun_ || !gun_->tempPosScopeCAm) return;
+  plat::Transform& cam = gun_->tempPosScopeCAm->transform();
+  auto hit = plat::Physics::raycast(cam.position(), cam.forward());
+  if (!hit) {
+    distance = 0;
+    return;
+  }
+  if (dificulty == GameSettings::gameDiffic::Easy) distance = 3 * hit->distance;
+  if (scope_) scope_->setDistanceText(distance);
+  if (zoomIn && glowsUnderCrossHair(hit->object())) {
+    highlight(hit->object());
+  } else {
+    glowNow_ = nullptr;
+    if (!gloweMaterial.empty() && !glowReleasing_) startRoutine(releaseGlow());
+  }
+  updateArrows(hit->point);
+}
+
+void ControlCamera::highlight(plat::GameObject& o) {
+  auto* r = o.getComponent<plat::Renderer>();
+  plat::Material* m = r ? r->sharedMaterial() : nullptr;
+  glowNow_ = m;
+  if (!m) return;
+  if (std::find(gloweMaterial.begin(), gloweMaterial.end(), m) == gloweMaterial.end())
+    gloweMaterial.push_back(m);
+  m->setFloat("GlowBool", 1);
+}
+
+plat::Routine ControlCamera::releaseGlow() {
+  glowReleasing_ = true;
+  while (!gloweMaterial.empty() && gloweMaterial.front() != glowNow_) {
+    co_await plat::waitRealSeconds(0.3f);
+    if (gloweMaterial.empty() || gloweMaterial.front() == glowNow_) break;
+    gloweMaterial.front()->setFloat("GlowBool", 0);
+    gloweMaterial.erase(gloweMaterial.begin());
+  }
+  glowReleasing_ = false;
+}
+
+void ControlCamera::readInput() {
+  GameRunner* r = theRunner();
+  if (debug_ && scope_ && zoomIn && canZoom) {
+    float step = plat::Input::getKey(plat::Key::Q) ? 0.5f : plat::Input::getKey(plat::Key::E) ? -0.5f : 0.f;
+    double now = plat::Time::time();
+    if (step != 0 && scope_->zoomInOrOut(step, float(now - lastZoom_))) {
+      lastZoom_ = now;
+      currentZoom = scope_->curentZoom;
+      calculateZoomSpeed();
+      if (r) r->noUseZoom(false);
+    }
+  }
+  auto touches = plat::Input::touches();
+  if (touches.empty()) {
+    onbutton = false;
+    canZoom = true;
+    turnAllowed_ = true;
+    sliderInUse_ = false;
+    trackedFinger_ = -1;
+    return;
+  }
+  if (touches.size() == 1) {
+    const plat::Touch& t = touches[0];
+    if (onbutton || !turnAllowed_) return;
+    if (t.phase == plat::TouchPhase::Began || t.fingerId != trackedFinger_) {
+      trackedFinger_ = t.fingerId;
+      touchStart_ = t.position;
+      startX_ = xAngle;
+      startY_ = yAngle;
+    } else if (t.phase == plat::TouchPhase::Moved) {
+      yAngle = plat::mathf::clamp(startY_ - (t.position.y - touchStart_.y) * scopeMoveSpeedCalY, -50.f, 50.f);
+      xAngle = plat::mathf::clamp(startX_ + (t.position.x - touchStart_.x) * scopeMoveSpeedCalX, minRotate,
+                                  maxRotate);
+    }
+    return;
+  }
+  trackedFinger_ = -1;
+  if (zoomIn && canZoom && !sliderInUse_) pinch(touches[0], touches[1]);
+}
+
+void ControlCamera::pinch(const plat::Touch& a, const plat::Touch& b) {
+  float now = Vec2::distance(a.position, b.position);
+  float before = Vec2::distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
+  float step = plat::mathf::clamp((now - before) / kPinchPixelsPerStep, -1.f, 1.f);
+  GameRunner* r = theRunner();
+  double t = plat::Time::time();
+  if (!scope_) return;
+  if (scope_->zoomInOrOut(step, float(t - lastZoom_))) {
+    currentZoom = scope_->curentZoom;
+    calculateZoomSpeed();
+    lastZoom_ = t;
+    noUseZoom = false;
+    if (r) r->noUseZoom(false);
+    turnAllowed_ = false;
+  }
+  bool above = scope_->curentZoom > float(scope_->MinZoom);
+  if (r) r->noUseZoom(above);
+  if (above && guideZoomImage) plat::destroy(*guideZoomImage);
+}
+
+void ControlCamera::turnRifle() {
+  plat::Transform* pivot = rifflePivot ? &rifflePivot->transform() : transform().parent();
+  if (!pivot) return;
+  plat::Quat want = plat::Quat::euler(yAngle, xAngle, 0);
+  pivot->setLocalRotation(plat::Quat::slerp(pivot->localRotation(), want, 0.09f));
+  if (scopeMat) {
+    auto* m = const_cast<plat::Material*>(scopeMat);
+    plat::Quat q = pivot->localRotation();
+    m->setFloat(kScopeMatYaw, q.y);
+    m->setFloat(kScopeMatPitch, -q.x);
+  }
+}
+
+// ---------------------------------------------------------------- arrows and the main-target marker
+
+void ControlCamera::setArrowsOnScrean(int count) {
+  count = std::max(count, 0);
+  plat::Transform* parent = fireButtons ? &fireButtons->transform() : nullptr;
+  while (int(arrowsOnScrean.size()) < count && targetStatusArrow) {
+    plat::GameObject& a = plat::instantiate(*targetStatusArrow, parent);
+    a.setActive(false);
+    arrowsOnScrean.emplace_back(a);
+  }
+  while (int(arrowsOnScrean.size()) > count) {
+    if (arrowsOnScrean.back()) plat::destroy(*arrowsOnScrean.back());
+    arrowsOnScrean.pop_back();
+  }
+}
+
+void ControlCamera::ShowMainTargetIconeOnScope() {
+  if (mainTargetMarker || !mainTagetOnScopeIcone) return;
+  mainTargetMarker =
+      plat::instantiate(*mainTagetOnScopeIcone, fireButtons ? &fireButtons->transform() : nullptr);
+  mainTargetMarker->setActive(false);
+}
+
+void ControlCamera::updateArrows(Vec3 aimed) {
+  for (std::size_t i = 0; i < arrowsOnScrean.size(); ++i) {
+    if (!arrowsOnScrean[i]) continue;
+    Target2* guard =
+        i < targetsOnMapToShowAlertArrow.size() ? targetsOnMapToShowAlertArrow[i].get() : nullptr;
+    if (guard)
+      placeEdgeMarker(*arrowsOnScrean[i], guard->transform().position(), aimed);
+    else
+      arrowsOnScrean[i]->setActive(false);
+  }
+  if (mainTargetMarker) {
+    if (MainGameTarget && !MainGameTarget->isDead)
+      placeEdgeMarker(*mainTargetMarker, MainGameTarget->transform().position(), aimed);
+    else
+      mainTargetMarker->setActive(false);
+  }
+}
+
+void ControlCamera::placeEdgeMarker(plat::GameObject& marker, Vec3 world, Vec3 aimed) {
+  plat::Camera* cam = aimCamera();
+  if (!cam) return;
+  Vec3 vp = cam->worldToViewportPoint(world);
+  bool outside = vp.x <= 0.06f || vp.x >= 0.96f || vp.y <= 0.06f || vp.y >= 0.96f;
+  marker.setActive(outside);
+  if (!outside) return;
+  Vec3 d = (cam->transform().position() - aimed).normalized();
+  Vec3 v = (world - (aimed - d * (world.z - aimed.z))).normalized();
+  float a = std::atan2(v.y, v.x) * plat::mathf::kRad2Deg;
+  if (a < 0) a += 360;
+  float rad = a * plat::mathf::kDeg2Rad;
+  marker.transform().setLocalEulerAngles({0, 0, a});
+  marker.transform().setLocalPosition({scopeRadious * std::cos(rad), scopeRadious * std::sin(rad), 0});
+}
+
+// ---------------------------------------------------------------- every physics step
+
+void ControlCamera::fixedUpdate() {
+  levelOfDetail();
+  GunAimIdle();
+  recoilReturn();
+}
+
+void ControlCamera::levelOfDetail() {
+  plat::Camera* cam = zoomIn ? aimCamera() : nullptr;
+  for (auto& g : myLodTargetL) {
+    if (!g) continue;
+    if (!zoomIn || !cam) {
+      g->zoomInShowTarget(1);
+      continue;
+    }
+    Vec3 vp = cam->worldToViewportPoint(g->transform().position());
+    bool off = vp.x + 0.15f <= 0 || vp.x - 0.15f >= 1 || vp.y + 0.5f <= 0 || vp.y - 0.2f >= 1;
+    if (currentZoom <= 50)
+      g->ShowTargetLod(off ? 0 : 1);
+    else
+      g->zoomInShowTarget(off ? 0 : 1);
+  }
+}
+
+void ControlCamera::GunAimIdle() {
+  if (!gunAimPoint || !startPointGunPoint) return;
+  Vec3 goal = startPointGunPoint->transform().position() + gunPositionGoTo;
+  Vec3 p = gunAimPoint->transform().position();
+  if (std::fabs(p.x - goal.x) <= odstopanjeDoTockeAnimacijaIdle &&
+      std::fabs(p.y - goal.y) <= odstopanjeDoTockeAnimacijaIdle) {
+    float w = gunIdleAnimationRotation;
+    if (countMovedBallsGunIdle < 2) {
+      gunPositionGoTo = {plat::Random::range(-w, w), plat::Random::range(-w, w), 0};
+    } else {
+      gunPositionGoTo = {};
+      countMovedBallsGunIdle = 0;
+    }
+    ++countMovedBallsGunIdle;
+  } else {
+    gunAimPoint->transform().setPosition(Vec3::slerp(p, goal, animationSpeed * plat::Time::fixedDelta()));
+  }
+}
+
+void ControlCamera::recoilReturn() {
+  float dt = plat::Time::delta();
+  CurrentRecoil1 = Vec3::lerp(CurrentRecoil1, {}, plat::mathf::clamp(Recoil1 * dt, 0.f, 1.f));
+  RotationOutput = Vec3::slerp(RotationOutput, CurrentRecoil1, RotationDampTime * plat::Time::fixedDelta());
+  transform().setLocalEulerAngles(RotationOutput);
+}
+
+void ControlCamera::setScopeBlure(const plat::Texture* picture) {
+  if (scopeMat) const_cast<plat::Material*>(scopeMat)->setTexture(kScopeMatBlur, picture);
+}
