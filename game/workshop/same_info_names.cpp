@@ -4,8 +4,8 @@
 #include "game/workshop/same_info.h"
 
 namespace {
-constexpr std::array<std::string_view, 11> kFamilies = {"all", "M4",  "BoltRifle", "m24", "cal50", "M200",
-                                                        "LTR338", "M1a", "ak", "LRT", "wa2000"};
+constexpr std::array<std::string_view, 11> kFamilies = {"all",    "M4",  "BoltRifle", "m24", "cal50", "M200",
+                                                        "LTR338", "M1a", "ak",        "LRT", "wa2000"};
 constexpr std::array<std::string_view, 5> kPartKinds = {"mag", "scope", "bullet", "bipod", "none"};
 }  // namespace
 

@@ -181,7 +181,8 @@ void Content::applyMaterialFile(const std::string& file, const Json& doc, Materi
     bool ok = v.is_array() && (v.size() == 3 || v.size() == 4);
     for (std::size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number();
     if (!ok) throw ContentError(file, "", field, "expected a colour [r, g, b(, a)], got " + describeJson(v));
-    return Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.f};
+    return Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                 v.size() == 4 ? v[3].get<float>() : 1.f};
   };
   auto object = [&](const char* key) -> const Json& {
     const Json& v = doc[key];
@@ -208,7 +209,8 @@ void Content::applyMaterialFile(const std::string& file, const Json& doc, Materi
         if (!v.is_object() || !v.contains("texture") || !v["texture"].is_string())
           throw ContentError(file, "", field, "expected {\"texture\": \"Name\"}");
         const Texture* tex = findTexture(v["texture"].get<std::string>());
-        if (!tex) throw ContentError(file, "", field, "unknown texture " + inQuotes(v["texture"].get<std::string>()));
+        if (!tex)
+          throw ContentError(file, "", field, "unknown texture " + inQuotes(v["texture"].get<std::string>()));
         m.setTexture(t.key(), tex);
       }
     } else {

@@ -135,7 +135,7 @@ class Content final : public WorldSystem, public ContentLookup {
   struct JsonFile {
     std::string path;
     Json document;
-    std::unique_ptr<Material> material;  // materials only
+    std::unique_ptr<Material> material;              // materials only
     std::unique_ptr<AnimatorController> controller;  // animators, built on first use
   };
 
