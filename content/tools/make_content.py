@@ -453,7 +453,7 @@ def map_object_templates():
         {"type": "DropObject", "destroyedMat": {"material": "DropObjectBroken"}, "pontsToAdd": 100}],
         tag="DropObject", scale=(1, 1, 1),
         children=[node("Rope", (0, 2, 0), [mesh("Cylinder", "Rope")], scale=(0.05, 1.5, 0.05))]))
-    template("HideVolume", volume("HideVolume", None, (6, 1.6, 6), [{"type": "HideTarget", "addPoints": 150}]))
+    template("HideVolume", volume("HideVolume", None, (4, 1.6, 4), [{"type": "HideTarget", "addPoints": 150}]))
     template("RemovalVolume", volume("RemovalVolume", None, (20, 4, 10), [{"type": "DestroyTargetOnHit"}]))
     template("StairsVolume", volume("StairsVolume", None, (3, 2, 4), [{"type": "NewaMashAgentWalking"}]))
     template("BuildingDoor", node("BuildingDoor", children=[
@@ -788,8 +788,8 @@ def write_mountain():
                          [(16, S, 180), (9, N, 90), (11, LP, 270)], "TargetSuit"))
     # Bodyguards: the six who guard the named targets come first.
     guards = [
-        [(-17, 0, 66), (-13, 0, 64)], [(-24, 0, 64), (-26, 0, 60)],      # Sergej
-        [(20, 0, 82), (16, 0, 79)], [(26, 0, 77), (27, 0, 81)],          # Frank
+        [(-13, 0, 67), (-11, 0, 65)], [(-24, 0, 64), (-26, 0, 60)],      # Sergej
+        [(14, 0, 84), (12, 0, 82)], [(26, 0, 77), (27, 0, 81)],          # Frank
         [(-11, 0, 99), (-8, 0, 97)], [(-17, 0, 92), (-20, 0, 98)],       # Isamu
         [(24, 0, 122), (27, 0, 118)], [(16, 0, 121), (18, 0, 125)],      # Bob
         [(-6, 0, 56), (-2, 0, 54)], [(6, 0, 60), (10, 0, 58)], [(0, 0, 88), (4, 0, 91)],
@@ -844,9 +844,9 @@ def write_mountain():
     objects.append(node("CraneBeam1", (-20, 5.6, 65), [mesh("Cube", "Iron"), box()], tag="Iron", scale=(4, 0.3, 0.3)))
     objects.append(node("CraneBeam2", (22, 5.6, 80.5), [mesh("Cube", "Iron"), box()], tag="Iron", scale=(4, 0.3, 0.3)))
     # Hidden-body ledges around two guards' posts, and removal volumes below the lake edge.
-    hv = {"instance": "HideVolume", "name": "HideVolume1", "transform": {"pos": [-15, 1.7, 65]}}
-    objects.append(hv)
-    objects.append({"instance": "HideVolume", "name": "HideVolume2", "transform": {"pos": [18, 1.7, 80.5]}})
+    # Each encloses one guard's whole route and no other route crosses it.
+    objects.append({"instance": "HideVolume", "name": "HideVolume1", "transform": {"pos": [-12, 1.7, 66]}})
+    objects.append({"instance": "HideVolume", "name": "HideVolume2", "transform": {"pos": [13, 1.7, 83]}})
     objects.append({"instance": "RemovalVolume", "name": "RemovalVolume1", "transform": {"pos": [-20, -4, 165]}})
     objects.append({"instance": "RemovalVolume", "name": "RemovalVolume2", "transform": {"pos": [20, -4, 165]}})
     objects.append({"instance": "StairsVolume", "name": "Stairs1", "transform": {"pos": [-2, 1, 72]}})
