@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +24,7 @@
 #include "game/profile/static_value.h"
 #include "game/targets/day_time_light_maps_set.h"
 #include "game/targets/gondola.h"
+#include "game/targets/hide_target.h"
 #include "game/targets/moution_game_runer.h"
 #include "game/targets/register_map_objects.h"
 #include "game/targets/target2.h"
@@ -319,6 +321,28 @@ TEST_F(ShippedContent, MountainCarriesEveryDrawnTargetAndTheMissionsNeeds) {
       if (m && m->hasProperty("GlowBool")) {
         EXPECT_TRUE(glowListed.count(m)) << m->name();
       }
+    }
+  }
+
+  // A route lies wholly inside or wholly outside each hidden-body volume (a head leaving one pays).
+  std::vector<HideTarget*> volumes = world.findObjectsOfType<HideTarget>();
+  EXPECT_GE(volumes.size(), 2u);
+  for (HideTarget* v : volumes) {
+    auto* b = v->getComponent<plat::BoxCollider>();
+    ASSERT_NE(b, nullptr);
+    plat::Vec3 c = v->transform().transformPoint(b->center());
+    plat::Vec3 half = plat::Vec3::scale(b->size(), v->transform().lossyScale()) * 0.5f;
+    auto inside = [&](plat::Vec3 p) {
+      return std::abs(p.x - c.x) <= half.x && std::abs(p.z - c.z) <= half.z;
+    };
+    for (Target2* t : people) {
+      std::vector<plat::Vec3> route;
+      for (const Stops& s : t->pointsToVisit) route.push_back(s.targetPoint->transform().position());
+      std::set<bool> sides;
+      for (std::size_t i = 0; i < route.size(); ++i)
+        for (int k = 0; k < 10; ++k)
+          sides.insert(inside(route[i] + (route[(i + 1) % route.size()] - route[i]) * (k / 10.f)));
+      EXPECT_EQ(sides.size(), 1u) << t->object().name() << " crosses " << v->object().name();
     }
   }
 
