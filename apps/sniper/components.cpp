@@ -4,6 +4,7 @@
 #include "game/profile/channel/save_data_c.h"
 #include "game/targets/register_map_objects.h"
 #include "game/ui/register_game_ui.h"
+#include "game/workshop/item_info_component.h"
 #include "platform/anim/register.h"
 #include "platform/audio/register.h"
 #include "platform/nav/register_nav.h"
@@ -24,4 +25,5 @@ void registerAllComponents() {
   registerChannelComponents(r);
   registerMissionPlayComponents(r);
   registerMapObjectComponents(r);
+  registerWorkshopItemComponents(r);
 }

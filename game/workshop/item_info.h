@@ -4,7 +4,9 @@
 // adds what lives in the scene: the attachment points and the fitted part templates.
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/workshop/same_info.h"
@@ -60,6 +62,9 @@ class itemInfo {
   bool BipodDefaultOnGun() const { return !bipodDefaultOnGun.empty(); }
   std::int32_t getInverseRicoil() const { return 45 - recoil; }
 };
+
+// Content names of the part kinds ("mag", "scope", "bullet", "bipod", "none").
+std::span<const std::string_view> enumNames(itemInfo::partsType);
 
 // Two items fit when their compatibility values share one.
 inline bool itemsFit(const itemInfo& a, const itemInfo& b) {

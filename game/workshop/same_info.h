@@ -1,6 +1,9 @@
 #pragma once
 // The compatibility values by which rifles and parts fit, and the bullet kinds.
 
+#include <span>
+#include <string_view>
+
 class sameInfo {
  public:
   enum class magCopatible {
@@ -28,3 +31,6 @@ class sameInfo {
   magCopatible compateble = magCopatible::all;
   bullet bulletType = bullet::normal;
 };
+
+// Content names of the compatibility values ("all", "M4", "BoltRifle", ...).
+std::span<const std::string_view> enumNames(sameInfo::magCopatible);

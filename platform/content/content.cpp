@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/anim/controller_json.h"
 #include "platform/content/field_reader.h"
 #include "platform/content/node_builder.h"
 #include "platform/content/png_size.h"
@@ -162,8 +163,59 @@ void Content::readJsonAssets(const char* folder, const char* suffix, std::vector
       throw ContentError(file, "", "", "expected a JSON object, got " + describeJson(doc));
     std::string path = rel.substr(0, rel.size() - std::string_view(suffix).size());
     JsonFile entry{path, std::move(doc), nullptr};
-    if (materials) entry.material = std::make_unique<Material>(lastSegment(path));
+    if (materials) {
+      std::string shader = "Standard";
+      if (doc.contains("shader")) {
+        if (!doc["shader"].is_string()) throw ContentError(file, "", "shader", "expected a string");
+        shader = doc["shader"].get<std::string>();
+      }
+      entry.material = std::make_unique<Material>(lastSegment(path), shader);
+      applyMaterialFile(file, entry.document, *entry.material);
+    }
     out.push_back(std::move(entry));
+  }
+}
+
+void Content::applyMaterialFile(const std::string& file, const Json& doc, Material& m) const {
+  auto color = [&](const Json& v, const std::string& field) {
+    bool ok = v.is_array() && (v.size() == 3 || v.size() == 4);
+    for (std::size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number();
+    if (!ok) throw ContentError(file, "", field, "expected a colour [r, g, b(, a)], got " + describeJson(v));
+    return Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                 v.size() == 4 ? v[3].get<float>() : 1.f};
+  };
+  auto object = [&](const char* key) -> const Json& {
+    const Json& v = doc[key];
+    if (!v.is_object()) throw ContentError(file, "", key, "expected an object of properties");
+    return v;
+  };
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "format" || key == "name" || key == "shader") continue;
+    if (key == "color") {
+      m.setColor("_Color", color(it.value(), key));
+    } else if (key == "colors") {
+      for (auto c = object("colors").begin(); c != doc["colors"].end(); ++c)
+        m.setColor(c.key(), color(c.value(), "colors." + c.key()));
+    } else if (key == "floats") {
+      for (auto f = object("floats").begin(); f != doc["floats"].end(); ++f) {
+        if (!f.value().is_number()) throw ContentError(file, "", "floats." + f.key(), "expected a number");
+        m.setFloat(f.key(), f.value().get<float>());
+      }
+    } else if (key == "textures") {
+      for (auto t = object("textures").begin(); t != doc["textures"].end(); ++t) {
+        const Json& v = t.value();
+        std::string field = "textures." + t.key();
+        if (!v.is_object() || !v.contains("texture") || !v["texture"].is_string())
+          throw ContentError(file, "", field, "expected {\"texture\": \"Name\"}");
+        const Texture* tex = findTexture(v["texture"].get<std::string>());
+        if (!tex)
+          throw ContentError(file, "", field, "unknown texture " + inQuotes(v["texture"].get<std::string>()));
+        m.setTexture(t.key(), tex);
+      }
+    } else {
+      throw ContentError(file, "", key, "unknown material field");
+    }
   }
 }
 
@@ -373,6 +425,22 @@ const Json* Content::animatorSource(std::string_view name) const {
   const JsonFile* f = findJsonFile(animators_, name);
   return f ? &f->document : nullptr;
 }
+const AnimatorController* Content::findAnimator(std::string_view name) {
+  const JsonFile* found = findJsonFile(animators_, name);
+  if (!found) return nullptr;
+  auto& f = const_cast<JsonFile&>(*found);
+  if (!f.controller) {
+    std::string file = "animators/" + f.path + ".anim.json";
+    try {
+      f.controller = animatorFromJson(f.document, file);
+    } catch (const AnimatorLoadError& e) {
+      std::string what = e.what();
+      if (what.compare(0, file.size() + 2, file + ": ") == 0) what = what.substr(file.size() + 2);
+      throw ContentError(file, "", "", what);
+    }
+  }
+  return f.controller.get();
+}
 std::vector<std::string> Content::animatorNames() const {
   std::vector<std::string> out;
   for (auto& a : animators_) out.push_back(a.path);
@@ -411,6 +479,7 @@ const Asset* Content::findAsset(std::string_view kind, std::string_view name) {
   }
   if (kind == "audio") return findAudioClip(name);
   if (kind == "material") return findMaterial(name);
+  if (kind == "animator") return findAnimator(name);
   if (kind == "res")
     for (auto& r : records_)
       if (r->path == name) return r->record.asset;

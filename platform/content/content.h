@@ -4,7 +4,10 @@
 //   templates/<Name>.tpl.json       {"format": "template/1", "name": ..., "root": node}
 //   resources/<Folder>/<Name>.tpl.json   templates kept by folder (catalogue items, hand models)
 //   resources/<Folder>/<Name>.rec.json   {"format": "record/1", "type": "ShopItem", "fields": {...}}
-//   animators/<Name>.anim.json, materials/<Name>.mat.json   kept as JSON by name
+//   animators/<Name>.anim.json      controllers (format in platform/anim/controller_json.h),
+//                                   named by fields as {"animator": "Name"}
+//   materials/<Name>.mat.json       {"shader": ..., "color": [r, g, b, a] (the "_Color" property),
+//                                    "colors": {...}, "floats": {...}, "textures": {"p": {"texture": ...}}}
 //   textures/**/<Name>.png          name and size
 //   audio/**/<Name>.<ext>           name and byte size
 //   config.json                     a JSON object (server address, key file, advert and product ids)
@@ -26,6 +29,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/anim/controller.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/content/content_error.h"
 #include "platform/content/content_lookup.h"
@@ -91,6 +95,9 @@ class Content final : public WorldSystem, public ContentLookup {
   Material* findMaterial(std::string_view name) const;
   const Json* materialSource(std::string_view name) const;
   const Json* animatorSource(std::string_view name) const;
+  // The controller of animators/<name>.anim.json, built on first use; throws ContentError on a
+  // bad file; nullptr when there is no such file.
+  const AnimatorController* findAnimator(std::string_view name);
   std::vector<std::string> animatorNames() const;
   // config.json; an empty object when there is none.
   const Json& config() const { return config_; }
@@ -128,13 +135,15 @@ class Content final : public WorldSystem, public ContentLookup {
   struct JsonFile {
     std::string path;
     Json document;
-    std::unique_ptr<Material> material;  // materials only
+    std::unique_ptr<Material> material;              // materials only
+    std::unique_ptr<AnimatorController> controller;  // animators, built on first use
   };
 
   void loadAllFiles();
   void readTextures();
   void readAudio();
   void readJsonAssets(const char* folder, const char* suffix, std::vector<JsonFile>& out, bool materials);
+  void applyMaterialFile(const std::string& file, const Json& doc, Material& material) const;
   void readTemplates();
   void readResources();
   void readScenes();

@@ -216,7 +216,7 @@ void readAsset(const FieldContext& ctx, const Json& v, const AssetField& f, cons
     f.set(nullptr);
     return;
   }
-  static constexpr const char* kKinds[] = {"texture", "sprite", "audio", "material", "res"};
+  static constexpr const char* kKinds[] = {"texture", "sprite", "audio", "material", "animator", "res"};
   if (!v.is_object() || v.size() != 1) wrongType(ctx, name, "an asset such as {\"texture\": \"Name\"}", v);
   const std::string& kind = v.begin().key();
   bool known = false;

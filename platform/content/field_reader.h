@@ -8,7 +8,7 @@
 // name or number; lists as arrays; nested records as objects; null clears a reference.
 // References: {"obj": "#id/Child/Path"}, {"obj": "Root/Child"}, {"tpl": "Name"}, {"res": "Folder/Name"},
 // each with "comp": "Type" to name a component of that object; assets {"texture": ...},
-// {"sprite": ...}, {"audio": ...}, {"material": ...}, {"res": ...}.
+// {"sprite": ...}, {"audio": ...}, {"material": ...}, {"animator": ...}, {"res": ...}.
 
 #include <string>
 #include <string_view>

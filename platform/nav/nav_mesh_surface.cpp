@@ -30,8 +30,10 @@ std::map<std::string, std::weak_ptr<NavigationMesh>>& memoryCache() {
   return cache;
 }
 
+// Colliders that are switched on, whether or not the world has enabled them yet: a map's surface
+// bakes while its scene activates, before the objects below it are enabled.
 bool isWalkableGeometry(const Collider& c) {
-  if (!c.isActiveAndEnabled() || c.isTrigger()) return false;
+  if (!c.alive() || !c.enabled() || !c.object().activeInHierarchy() || c.isTrigger()) return false;
   const Rigidbody* body = c.attachedRigidbody();
   return !body;  // bodies move: people, falling objects, machinery
 }

@@ -1,5 +1,6 @@
-// Every file the game ships under content/ loads and every scene builds. The folder may be
-// missing or hold no content yet; other folders in it (the driver's scripts) are not content.
+// The shipped content folder at the engine level: its configuration file. Loading every shipped
+// file and building every scene needs the game's component types, so that check lives with the
+// game's tests (tests/game/content).
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,11 @@
 
 using namespace plat;
 
-TEST(RepoContent, EveryShippedFileLoads) {
-  World world;
-  Content& content = Content::load(world, SNIPER_REPO_CONTENT);
-  content.checkScenes();
-  for (const std::string& name : content.sceneNames()) EXPECT_TRUE(world.hasSceneSource(name)) << name;
-  if (std::filesystem::exists(std::filesystem::path(SNIPER_REPO_CONTENT) / "config.json")) {
-    EXPECT_TRUE(content.config().contains("serverAddress"));
-  }
+TEST(RepoContent, ConfigNamesTheServer) {
+  std::filesystem::path file = std::filesystem::path(SNIPER_REPO_CONTENT) / "config.json";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no config.json";
+  Json config = readContentJson(file, "config.json");
+  EXPECT_TRUE(config.contains("serverAddress"));
 }
 
 TEST(RepoContent, AMissingFolderIsEmptyContent) {

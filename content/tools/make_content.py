@@ -1,0 +1,916 @@
+#!/usr/bin/env python3
+"""Writes the game's content files: the Mountain map, the templates, the catalogue folders, the
+animators, the materials and the small PNG pictures. Run from anywhere; it writes next to itself
+(content/). The output is committed; run again after changing this script."""
+
+import json
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+DEFAULT, IGNORE_RAYCAST, UI, PEOPLE = 0, 2, 5, 8
+PEOPLE_MASK = 1 << PEOPLE
+
+
+def write_json(rel, doc):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def png(rel, w, h, pixel):
+    """A w x h RGBA picture; pixel(x, y) gives (r, g, b, a) bytes."""
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def rgb(c):
+    return [int(max(0, min(1, v)) * 255) for v in c]
+
+
+# ----------------------------------------------------------------------------------- node helpers
+
+def node(name, pos=None, comps=None, children=None, tag=None, layer=None, rot=None, scale=None, id=None,
+         active=None):
+    n = {"name": name}
+    if id:
+        n["id"] = id
+    if tag:
+        n["tag"] = tag
+    if layer is not None:
+        n["layer"] = layer
+    if active is not None:
+        n["active"] = active
+    t = {}
+    if pos is not None:
+        t["pos"] = list(pos)
+    if rot is not None:
+        t["rot"] = list(rot)
+    if scale is not None:
+        t["scale"] = list(scale)
+    if t:
+        n["transform"] = t
+    if comps:
+        n["components"] = comps
+    if children:
+        n["children"] = children
+    return n
+
+
+def obj(path, comp=None):
+    r = {"obj": path}
+    if comp:
+        r["comp"] = comp
+    return r
+
+
+def mesh(m, mat):
+    return {"type": "MeshRenderer", "mesh": m, "materials": [{"material": mat}]}
+
+
+def box(size=(1, 1, 1), trigger=False, center=None):
+    c = {"type": "BoxCollider", "size": list(size)}
+    if trigger:
+        c["isTrigger"] = True
+    if center:
+        c["center"] = list(center)
+    return c
+
+
+def solid(name, tag, center, size, mat, m="Cube", extra=None, id=None, rot=None):
+    """A visible static block: a unit mesh scaled to size, with a unit box collider."""
+    comps = [mesh(m, mat), box()] + (extra or [])
+    return node(name, center, comps, tag=tag, scale=size, id=id, rot=rot)
+
+
+def volume(name, center, size, comps, id=None):
+    return node(name, center, [box(size, trigger=True)] + comps, layer=IGNORE_RAYCAST, id=id)
+
+
+def kinematic():
+    return {"type": "Rigidbody", "isKinematic": True, "useGravity": False}
+
+
+# ----------------------------------------------------------------------------------------- materials
+
+GLOW = ["BarrelGlow", "ElectricBoxGlow", "LampGlow", "DropObjectGlow"]
+MATERIALS = {
+    "Ground": (0.36, 0.46, 0.27, 1), "Rock": (0.46, 0.43, 0.4, 1), "Snow": (0.92, 0.94, 0.97, 1),
+    "Wall": (0.82, 0.76, 0.64, 1), "Concrete": (0.6, 0.6, 0.6, 1), "Wood": (0.55, 0.35, 0.2, 1),
+    "Iron": (0.33, 0.37, 0.42, 1), "Sandbag": (0.7, 0.64, 0.45, 1), "Decor": (0.5, 0.5, 0.56, 1),
+    "Roof": (0.5, 0.18, 0.12, 1), "Glass": (0.62, 0.8, 0.92, 0.45), "GlassBroken": (0.5, 0.6, 0.65, 0.3),
+    "BarrelGlow": (0.72, 0.16, 0.1, 1), "BarrelWreck": (0.2, 0.1, 0.08, 1),
+    "ElectricBoxGlow": (0.3, 0.42, 0.36, 1), "ElectricBoxBurnt": (0.08, 0.08, 0.08, 1),
+    "LampGlow": (1, 0.95, 0.72, 1), "LampPost": (0.2, 0.2, 0.22, 1), "LampBroken": (0.22, 0.22, 0.22, 1),
+    "DropObjectGlow": (0.5, 0.44, 0.3, 1), "DropObjectBroken": (0.3, 0.27, 0.2, 1), "Rope": (0.3, 0.25, 0.15, 1),
+    "Skin": (0.86, 0.68, 0.55, 1), "SuitBlack": (0.07, 0.07, 0.09, 1), "TargetSuit": (0.55, 0.1, 0.1, 1),
+    "CivilianBlue": (0.25, 0.4, 0.72, 1), "CivilianGreen": (0.3, 0.55, 0.3, 1), "Trousers": (0.2, 0.2, 0.25, 1),
+    "Cabin": (0.82, 0.2, 0.1, 1), "Cable": (0.1, 0.1, 0.1, 1), "Station": (0.55, 0.55, 0.5, 1),
+    "Door": (0.45, 0.3, 0.2, 1), "Water": (0.2, 0.35, 0.5, 0.85), "TowerLight": (1, 1, 0.85, 1),
+    "NightWindow": (1, 0.85, 0.4, 1), "RifleMetal": (0.15, 0.15, 0.17, 1), "RifleWood": (0.42, 0.26, 0.14, 1),
+    "Glove": (0.2, 0.18, 0.15, 1), "ScopeBody": (0.1, 0.1, 0.1, 1), "Lens": (0.3, 0.5, 0.7, 0.6),
+    "BipodMetal": (0.25, 0.25, 0.27, 1), "MagMetal": (0.2, 0.2, 0.2, 1), "BulletBrass": (0.82, 0.66, 0.2, 1),
+    "Tracer": (1, 0.6, 0.2, 1), "Flash": (1, 0.85, 0.3, 1), "Blood": (0.45, 0.02, 0.02, 1),
+    "Hole": (0.05, 0.05, 0.05, 1), "Spark": (1, 0.9, 0.5, 1), "Fire": (1, 0.45, 0.1, 1),
+    "SkyDay": (0.55, 0.72, 0.92, 1), "SkyNight": (0.04, 0.05, 0.1, 1), "SkyDefault": (0.5, 0.6, 0.7, 1),
+}
+EMISSIVE = {"LampGlow", "TowerLight", "NightWindow", "Tracer", "Flash", "Spark", "Fire"}
+
+
+def write_materials():
+    for name, c in MATERIALS.items():
+        doc = {"format": "material/1", "name": name, "shader": "Standard", "color": list(c)}
+        if name.startswith("Sky"):
+            doc["colors"] = {"_Tint": list(c)}
+        if name in EMISSIVE:
+            doc["colors"] = {"_EmissionColor": [c[0], c[1], c[2], 1]}
+        if name in GLOW:
+            doc["floats"] = {"GlowBool": 0}
+        write_json(f"materials/{name}.mat.json", doc)
+    write_json("materials/ScopeOverlay.mat.json", {
+        "format": "material/1", "name": "ScopeOverlay", "shader": "ScopeOverlay", "color": [0, 0, 0, 1],
+        "textures": {"Texture2D_12f749a2eb6e4a99979a9e25e54c0b99": {"texture": "Scope/OverlayHunter"}},
+        "floats": {"Vector1_65bc54f1383a434e990d4190801c0719": 0, "Vector1_c4bc9eb895b74608a54989c3e285aed9": 0}})
+
+
+# ----------------------------------------------------------------------------------------- pictures
+
+def solid_png(rel, c, size=8):
+    r = rgb(c) + [255]
+    png(rel, size, size, lambda x, y: r)
+
+
+def framed_png(rel, fg, bg, size=16):
+    f, b = rgb(fg) + [255], rgb(bg) + [255]
+    png(rel, size, size, lambda x, y: f if min(x, y, size - 1 - x, size - 1 - y) < 2 or x == y else b)
+
+
+def digit_png(rel, n, size=16):
+    """A level icon: n dots on a badge, so each icon differs."""
+    bg, dot = [40, 60, 110, 255], [240, 200, 60, 255]
+
+    def px(x, y):
+        i = (y // 4) * 4 + (x // 4)
+        return dot if (x % 4 in (1, 2) and y % 4 in (1, 2) and i < n) else bg
+    png(rel, size, size, px)
+
+
+MISSION_IMAGES = {"Sergej_Dolivio": (0.7, 0.3, 0.3), "Frank_Lee": (0.3, 0.6, 0.3), "Bob_Usoru": (0.3, 0.3, 0.7),
+                  "Isamu_Shiu": (0.7, 0.6, 0.2), "Men_with_suitcase": (0.5, 0.3, 0.6), "Map": (0.4, 0.5, 0.4),
+                  "HouseMap": (0.6, 0.5, 0.4), "Sign": (0.5, 0.5, 0.5), "MountainDay": (0.55, 0.72, 0.92),
+                  "MountainNight": (0.05, 0.07, 0.15)}
+ICONS = {"QuestionMarkpng 1": (1, 0.9, 0.2), "!": (1, 0.55, 0.1), "Alert": (1, 0.1, 0.1),
+         "CallBodiguards": (0.2, 0.4, 1), "TargetSign": (0.9, 0.1, 0.5), "NoBullets": (0.8, 0.2, 0.2),
+         "Arrow": (1, 0.3, 0.2), "MainTarget": (1, 0.2, 0.6), "Tick": (0.2, 0.8, 0.2), "Cross": (0.8, 0.2, 0.2),
+         "Button": (0.3, 0.3, 0.35), "Panel": (0.12, 0.12, 0.15), "BreathBar": (0.4, 0.8, 1),
+         "ZoomGuide": (0.9, 0.9, 0.9)}
+
+
+def write_pictures(item_names):
+    for name, c in MISSION_IMAGES.items():
+        framed_png(f"textures/MissionImages/{name}.png", (1, 1, 1), c)
+    for n in range(1, 13):
+        digit_png(f"textures/LevelsIcones/{n}.png", n)
+    for name, c in ICONS.items():
+        solid_png(f"textures/Icons/{name}.png", c)
+    for name in item_names:
+        h = zlib.crc32(name.encode())
+        framed_png(f"textures/Items/{name}.png", (0.9, 0.9, 0.9), ((h & 255) / 255, ((h >> 8) & 255) / 255, 0.4))
+    for name, c in {"OverlayHunter": (0, 0, 0), "BlurDay": (0.6, 0.7, 0.8), "BlurNight": (0.1, 0.12, 0.2)}.items():
+        solid_png(f"textures/Scope/{name}.png", c)
+    for i in range(2):
+        solid_png(f"textures/LightMaps/Night_dir{i}.png", (0.5, 0.5, 1))
+        solid_png(f"textures/LightMaps/Night_light{i}.png", (0.2, 0.2, 0.35))
+
+
+# ----------------------------------------------------------------------------------------- animators
+
+def clip(name, length, loop=False, tracks=None):
+    c = {"name": name, "length": length, "loop": loop}
+    if tracks:
+        c["tracks"] = tracks
+    return c
+
+
+def cond(p, mode, threshold=None):
+    c = {"parameter": p, "mode": mode}
+    if threshold is not None:
+        c["threshold"] = threshold
+    return c
+
+
+def animator(name, params, clips, states, transitions, default):
+    write_json(f"animators/{name}.anim.json", {
+        "format": "animator/1", "name": name, "parameters": params, "clips": clips,
+        "states": [{"name": s, "clip": s} for s in states], "transitions": transitions, "defaultState": default})
+
+
+def move_track(frm, to, length):
+    return [{"path": "", "position": [{"time": 0, "value": frm}, {"time": length, "value": to}]}]
+
+
+def spin_track(turns, length):
+    keys = [{"time": length * i / 4, "euler": [0, 0, 90 * i * turns]} for i in range(5)]
+    return [{"path": "", "rotation": keys}]
+
+
+CABIN_TOP, CABIN_VALLEY = [34, 3, 128], [80, 30, 190]
+
+
+def write_animators():
+    poses = [("Hide", "Hide"), ("GetCall", "GetCall"), ("Sit", "Sit"), ("Lean", "Lin"), ("LookAt", "GoToPerson"),
+             ("PanicRun", "PanicProtocol"), ("Limp", "HitInLeg")]
+    params = [{"name": f, "type": "float", "default": 0} for f in ("Forward", "Turn")]
+    params += [{"name": b, "type": "bool", "default": False}
+               for b in ("Sit", "Lin", "GoToPerson", "Hide", "GetCall", "PanicProtocol", "HitInLeg")]
+    clips = [clip("Locomotion", 1, True), clip("HitInLeag", 0.8)] + [clip(s, 1, True) for s, _ in poses]
+    transitions = []
+    for s, p in poses:
+        transitions.append({"from": "*", "to": s, "conditions": [cond(p, "if")], "duration": 0.2})
+        transitions.append({"from": s, "to": "Locomotion", "conditions": [cond(p, "ifNot")], "duration": 0.2})
+    transitions.append({"from": "HitInLeag", "to": "Limp", "exitTime": 1, "duration": 0.2})
+    animator("PersonController", params, clips, ["Locomotion", "HitInLeag"] + [s for s, _ in poses], transitions,
+             "Locomotion")
+
+    def rifle(name, extra_clips, extra_trans, params=()):
+        base = [clip("metarig|StartAnim", 1.5), clip("Idle", 1, True), clip("metarig|Fire", 0.6),
+                clip("metarig|Reload", 2.5)]
+        cl = base + extra_clips
+        names = [c["name"] for c in cl]
+        tr = [{"from": n, "to": "Idle", "exitTime": 1} for n in names
+              if n not in ("Idle",) and n not in [t["from"] for t in extra_trans]]
+        animator(name, list(params), cl, names, tr + extra_trans, "metarig|StartAnim")
+
+    rifle("RiflePlain", [], [])
+    rifle("RifleBolt", [clip("metarig|Load", 0.9)], [])
+    single = [clip("metarig|Load", 0.9), clip("metarig|Open", 0.6), clip("metarig|Close", 0.6)]
+    animator("RifleSingleBullet", [{"name": "Reload", "type": "int", "default": 0}],
+             [clip("metarig|StartAnim", 1.5), clip("Idle", 1, True), clip("metarig|Fire", 0.6),
+              clip("metarig|Reload", 0.7, True)] + single,
+             ["metarig|StartAnim", "Idle", "metarig|Fire", "metarig|Reload", "metarig|Load", "metarig|Open",
+              "metarig|Close"],
+             [{"from": "metarig|StartAnim", "to": "Idle", "exitTime": 1},
+              {"from": "metarig|Fire", "to": "Idle", "exitTime": 1},
+              {"from": "metarig|Load", "to": "Idle", "exitTime": 1},
+              {"from": "metarig|Open", "to": "metarig|Reload", "conditions": [cond("Reload", "equals", 1)],
+               "exitTime": 1},
+              {"from": "metarig|Reload", "to": "metarig|Close", "conditions": [cond("Reload", "equals", 2)]},
+              {"from": "metarig|Close", "to": "Idle", "conditions": [cond("Reload", "equals", 3)], "exitTime": 1}],
+             "metarig|StartAnim")
+    rifle("RifleHalfAuto", [clip("metarig|ReloadFullMag", 1.8)], [])
+    animator("BipodController", [], [clip("Idle", 1, True), clip("bipodDown", 0.4)], ["Idle", "bipodDown"], [],
+             "Idle")
+    animator("ElectricBoxController", [], [clip("Idle", 1, True), clip("ElectricBox", 1)], ["Idle", "ElectricBox"],
+             [], "Idle")
+    animator("GondolaDoorsController", [],
+             [clip("Closed", 1, True), clip("DoorGondolaOpen", 2), clip("Open", 1, True), clip("DoorGondolaClose", 2)],
+             ["Closed", "DoorGondolaOpen", "Open", "DoorGondolaClose"],
+             [{"from": "DoorGondolaOpen", "to": "Open", "exitTime": 1},
+              {"from": "DoorGondolaClose", "to": "Closed", "exitTime": 1}], "Closed")
+    animator("GondolaCabinController", [],
+             [clip("AtTop", 1, True, move_track(CABIN_TOP, CABIN_TOP, 1)),
+              clip("GondolaMoveGo", 35, False, move_track(CABIN_TOP, CABIN_VALLEY, 35)),
+              clip("GondolaStartDown", 0.05, False, move_track(CABIN_VALLEY, CABIN_VALLEY, 0.05)),
+              clip("GondolaMoveCome", 35, False, move_track(CABIN_VALLEY, CABIN_TOP, 35))],
+             ["AtTop", "GondolaMoveGo", "GondolaStartDown", "GondolaMoveCome"], [], "AtTop")
+    animator("GondolaWheelController", [],
+             [clip("Still", 1, True), clip("GondolaKoloGo", 35, False, spin_track(8, 35)),
+              clip("GondolaKoloCome", 35, False, spin_track(-8, 35))],
+             ["Still", "GondolaKoloGo", "GondolaKoloCome"], [], "Still")
+    animator("BuildingDoorController", [],
+             [clip("Closed", 1, True), clip("DorAnimaton", 1), clip("Open", 1, True), clip("DorClose", 1)],
+             ["Closed", "DorAnimaton", "Open", "DorClose"],
+             [{"from": "DorAnimaton", "to": "Open", "exitTime": 1}, {"from": "DorClose", "to": "Closed", "exitTime": 1}],
+             "Closed")
+    animator("PointsPopupController", [], [clip("Shown", 1, True), clip("HidePointsText", 1.2)],
+             ["Shown", "HidePointsText"], [], "Shown")
+
+
+# ----------------------------------------------------------------------------------------- templates
+
+def template(name, root, folder="templates"):
+    write_json(f"{folder}/{name}.tpl.json", {"format": "template/1", "name": name, "root": root})
+
+
+def part(name, tag, pos, collider, m, size, mat):
+    return node(name, pos, [collider, kinematic(), mesh(m, mat)], tag=tag, layer=PEOPLE, scale=size)
+
+
+def limb(name, tag, pos, h, r, mat):
+    # A unit capsule (height 2, radius 0.5) scaled to the limb; the collider matches it.
+    return part(name, tag, pos, {"type": "CapsuleCollider", "height": 2, "radius": 0.5}, "Capsule",
+                (2 * r, h / 2, 2 * r), mat)
+
+
+def person_template():
+    body = [
+        part("Head", "Head", (0, 1.65, 0), {"type": "SphereCollider", "radius": 0.5}, "Sphere", (0.26, 0.26, 0.26),
+             "Skin"),
+        part("Chest", "Body", (0, 1.3, 0), box(), "Cube", (0.4, 0.45, 0.25), "CivilianBlue"),
+        part("Pelvis", "Body", (0, 0.95, 0), box(), "Cube", (0.36, 0.28, 0.22), "Trousers"),
+        limb("UpperArmL", "Arms", (-0.29, 1.32, 0), 0.34, 0.06, "CivilianBlue"),
+        limb("LowerArmL", "Arms", (-0.29, 1.0, 0), 0.3, 0.05, "Skin"),
+        limb("UpperArmR", "Arms", (0.29, 1.32, 0), 0.34, 0.06, "CivilianBlue"),
+        limb("LowerArmR", "Arms", (0.29, 1.0, 0), 0.3, 0.05, "Skin"),
+        limb("UpperLegL", "Legs", (-0.1, 0.62, 0), 0.42, 0.08, "Trousers"),
+        limb("LowerLegL", "Legs", (-0.1, 0.22, 0), 0.4, 0.07, "Trousers"),
+        limb("UpperLegR", "Legs", (0.1, 0.62, 0), 0.42, 0.08, "Trousers"),
+        limb("LowerLegR", "Legs", (0.1, 0.22, 0), 0.4, 0.07, "Trousers"),
+    ]
+    status = node("StatusCanvas", (0, 2.1, 0), [{"type": "Canvas", "mode": "World"}], id="status",
+                  children=[node("Alert", comps=[{"type": "Image"}], id="alert")])
+    root = node("Person", tag="Target", layer=PEOPLE, comps=[
+        {"type": "Rigidbody", "isKinematic": True, "freezeRotation": True, "useGravity": False},
+        box((0.9, 1.9, 0.9), trigger=True, center=(0, 0.95, 0)),
+        {"type": "NavAgent", "speed": 1.4, "stoppingDistance": 0.5},
+        {"type": "Animator", "controller": {"animator": "PersonController"}},
+        {"type": "WalkingCharacter"},
+        {"type": "Target2", "canvas": obj("#status"), "targetInfoImage": obj("#alert", "Image"),
+         "questionMarkImg": {"texture": "QuestionMarkpng 1"}, "ExclamationPointImg": {"texture": "!"},
+         "alertImg": {"texture": "Alert"}, "CallBodyguardsImg": {"texture": "CallBodiguards"},
+         "targetMissionHit": {"texture": "TargetSign"}, "viewRadius": 30, "viewAngle": 120,
+         "targetMask": PEOPLE_MASK},
+        {"type": "myLodGroup", "zoominObject": obj("#near"), "normalObject": obj("#far"),
+         "worldCanvas": obj("#status")},
+    ], children=[node("ModelNear", id="near"), node("ModelFar", id="far")] + body + [status])
+    template("Person", root)
+
+
+def text_node(name, text="", id=None, active=None):
+    return node(name, comps=[{"type": "RectTransform"}, {"type": "Text", "text": text}], id=id, active=active)
+
+
+def button(name, label, id=None):
+    return node(name, id=id, comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "Button"},
+                                    {"type": "Button"}], children=[text_node("Text", label)])
+
+
+def effect(name, mat, duration, m="Sphere", scale=(0.3, 0.3, 0.3)):
+    template(name, node(name, comps=[{"type": "ParticleEffect", "effect": name, "duration": duration,
+                                      "playOnAwake": True, "removeObject": True}],
+                        children=[node("Visual", comps=[mesh(m, mat)], scale=scale)]))
+
+
+def decal(name, mat, size=0.15):
+    template(name, node(name, children=[node("Decal", comps=[mesh("Quad", mat)], scale=(size, size, 1))]))
+
+
+def runner_templates():
+    template("ObjectiveListPanel", node("ObjectiveListPanel", comps=[{"type": "RectTransform", "sizeDelta": [600, 200]}]))
+    template("ObjectiveCheckBox", node("ObjectiveCheckBox", comps=[
+        {"type": "RectTransform", "sizeDelta": [600, 50]},
+        {"type": "ObjectiveCheckRow", "missionText": obj("#text", "Text")}],
+        children=[node("Text", id="text", comps=[{"type": "RectTransform"}, {"type": "Text"}]),
+                  node("CustomCheckBox", comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "Tick"}])]))
+    template("CountDownText", node("CountDownText", comps=[{"type": "RectTransform"}, {"type": "Text"}]))
+    won = [node("LoadingBar 1", comps=[{"type": "RectTransform"}, {"type": "Image", "type": "Filled"}]
+                if False else [{"type": "RectTransform"}, {"type": "Image"}]),
+           node("Scroll View", comps=[{"type": "RectTransform"}], children=[
+               node("Viewport", children=[node("Content", comps=[{"type": "RectTransform"}])])]),
+           node("Scroll ViewFriend", comps=[{"type": "RectTransform"}], children=[
+               node("Viewport", children=[node("ContentFriend", comps=[{"type": "RectTransform"}])])]),
+           button("GoHome", "Home"), button("Restart", "Restart"), button("FriendButton", "Friends"),
+           button("AllButton", "All"), text_node("Score"), text_node("money"), text_node("Reward"),
+           text_node("MoneyBonus"), text_node("Sum")]
+    template("WonWindow", node("WonWindow", comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "Panel"}],
+                               children=won))
+    template("LostWindow", node("LostWindow", comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "Panel"}],
+                                children=[button("Quit", "Quit"), button("Restart", "Restart"), text_node("Score"),
+                                          text_node("money"), text_node("Reward"), text_node("Sum")]))
+    template("ScoreRow", node("ScoreRow", comps=[{"type": "RectTransform"}, {"type": "Image"}],
+                              children=[text_node("PlayeName"), text_node("Score"), text_node("Pos")]))
+    template("PauseMenu", node("PauseMenu", comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "Panel"}],
+                               children=[button("Resume", "Resume"), button("Restart", "Restart"),
+                                         button("Settings", "Settings"), button("Quit", "Quit")]))
+    template("ChooseScopeTypeWindow", node("ChooseScopeTypeWindow", comps=[{"type": "RectTransform"}], children=[
+        button("OKButton", "OK"),
+        node("ButtonSelecctSistem", comps=[{"type": "RectTransform"}],
+             children=[button("0", "Slider"), button("1", "Pinch")])]))
+    for name, sprite in (("NoBulletsImage", "NoBullets"), ("AlertArrow", "Arrow"), ("MainTargetMarker", "MainTarget")):
+        template(name, node(name, comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": sprite}]))
+    template("PointsPopup", node("PointsPopup", comps=[
+        {"type": "RectTransform"}, {"type": "Text"}, {"type": "Animator", "controller": {"animator": "PointsPopupController"}}]))
+    decal("BloodPool", "Blood", 1.2)
+    for name in ("IronHole", "WoodHole", "ConcreteHole", "GlassHole"):
+        decal(name, "Hole")
+    effect("IronSparks", "Spark", 1)
+    effect("IncendiaryFlash", "Flash", 0.5, scale=(0.6, 0.6, 0.6))
+    effect("ExplosionEffect", "Flash", 0.2, scale=(4, 4, 4))
+    effect("FireEffect", "Fire", 10, scale=(1, 1.5, 1))
+    effect("ElectricSparks", "Spark", 1, scale=(0.6, 0.6, 0.6))
+    template("TracerBullet", node("TracerBullet", comps=[
+        {"type": "BulletEjected", "incendiaryParticle": {"tpl": "IncendiaryFlash"}, "wind": [0, 0]}],
+        children=[node("Trail", comps=[mesh("Capsule", "Tracer")], scale=(0.05, 0.3, 0.05), rot=(90, 0, 0))]))
+    template("BarrelWreck", node("BarrelWreck", comps=[mesh("Cylinder", "BarrelWreck")], scale=(0.8, 0.3, 0.8)))
+    template("BrokenWindow", node("BrokenWindow", comps=[mesh("Quad", "GlassBroken")], scale=(3, 3, 1)))
+
+
+def map_object_templates():
+    # Barrel: the component on the root, the tagged collider on its first child.
+    template("Barrel", node("Barrel", comps=[
+        {"type": "Barrel", "destroyeadBarrel": {"tpl": "BarrelWreck"}, "explosionParticle": {"tpl": "ExplosionEffect"},
+         "fireParticle": {"tpl": "FireEffect"}, "explosionRadius": 10, "pontsToAdd": 100},
+        {"type": "AudioSource"}],
+        children=[node("BarrelModel", (0, 0.6, 0), [mesh("Cylinder", "BarrelGlow"), box()], tag="Barrel",
+                       scale=(0.8, 0.6, 0.8))]))
+    # Electric box: the animator on the parent; the box with the component and the collider; the
+    # parent's second child is the renderer that takes the burnt material.
+    template("ElectricBoxUnit", node("ElectricBoxUnit", comps=[
+        {"type": "Animator", "controller": {"animator": "ElectricBoxController"}}], children=[
+        node("Box", (0, 0, 0), [box((1, 1.5, 0.6), center=(0, 0.75, 0)),
+                                {"type": "ElectricBox", "particle": {"tpl": "ElectricSparks"}, "explosionRadius": 8,
+                                 "destroyedMat": {"material": "ElectricBoxBurnt"}, "pontsToAdd": 100}],
+             tag="ElectricBox"),
+        node("BoxModel", (0, 0.75, 0), [mesh("Cube", "ElectricBoxGlow")], scale=(1, 1.5, 0.6))]))
+    template("WindowPane", node("WindowPane", comps=[
+        mesh("Cube", "Glass"), box(), {"type": "window", "brokenWindow": {"tpl": "BrokenWindow"}}],
+        tag="Window", scale=(3, 3, 0.1)))
+    template("StreetLamp", node("StreetLamp", children=[
+        node("Post", (0, 1.5, 0), [mesh("Cylinder", "LampPost")], scale=(0.15, 1.5, 0.15)),
+        node("LampHead", (0, 3.1, 0), [mesh("Sphere", "LampGlow"), {"type": "SphereCollider", "radius": 0.5},
+                                       kinematic(), {"type": "hitLamp", "lamp": obj("#light"),
+                                                     "destroyedMat": {"material": "LampBroken"}}],
+             tag="Lamp", scale=(0.4, 0.4, 0.4)),
+        node("Light", (0, 3.0, 0), [{"type": "Light", "type": "Point"} if False else
+                                    {"type": "Light", "fields": {"type": "Point"}, "intensity": 1.2, "range": 10,
+                                     "color": [1, 0.9, 0.7, 1]}], id="light")]))
+    template("HangingLoad", node("HangingLoad", comps=[
+        mesh("Cube", "DropObjectGlow"), kinematic(), box(), box(trigger=True),
+        {"type": "DropObject", "destroyedMat": {"material": "DropObjectBroken"}, "pontsToAdd": 100}],
+        tag="DropObject", scale=(1, 1, 1),
+        children=[node("Rope", (0, 2, 0), [mesh("Cylinder", "Rope")], scale=(0.05, 1.5, 0.05))]))
+    template("HideVolume", volume("HideVolume", None, (4, 1.6, 4), [{"type": "HideTarget", "addPoints": 150}]))
+    template("RemovalVolume", volume("RemovalVolume", None, (20, 4, 10), [{"type": "DestroyTargetOnHit"}]))
+    template("StairsVolume", volume("StairsVolume", None, (3, 2, 4), [{"type": "NewaMashAgentWalking"}]))
+    template("BuildingDoor", node("BuildingDoor", children=[
+        node("DoorLeaf", (0, 1.1, 0), [mesh("Cube", "Door"),
+                                       {"type": "Animator", "controller": {"animator": "BuildingDoorController"}}],
+             id="leaf", scale=(1.2, 2.2, 0.1)),
+        volume("DoorTrigger", (0, 1, 0), (2, 2, 3), [{"type": "OpenDor", "dor": obj("#leaf", "Animator")}])]))
+    template("RoutePoint", node("RoutePoint", comps=[{"type": "DrawPoint"}]))
+    template("HidePoint", node("HidePoint"))
+
+
+# ----------------------------------------------------------------------------------------- catalogue
+
+# name, display, family, animation family, level, money, gold, build s, damage, magazine, capacity,
+# stability, recoil, reload s, range ft
+RIFLES = [
+    ("BoltRifle", "Bolt Rifle", "BoltRifle", "bolt", 1, 500, 5, 300, 2, "MagBolt5", 5, 40, 20, 3.0, 2600),
+    ("M4Marksman", "M4 Marksman", "M4", "half", 2, 2500, 25, 600, 1, "MagM4_10", 10, 30, 12, 2.2, 1900),
+    ("M24", "M24", "m24", "single", 3, 6000, 60, 1800, 3, None, 5, 55, 22, 4.5, 3300),
+    ("M1A", "M1A", "M1a", "half", 4, 10000, 100, 3600, 2, "MagM1a_10", 10, 50, 15, 2.5, 2900),
+    ("Cal50", ".50 Cal", "cal50", "plain", 5, 20000, 200, 7200, 5, "MagCal50_5", 5, 65, 35, 5.0, 6000),
+    ("WA2000", "WA2000", "wa2000", "half", 6, 30000, 300, 14400, 3, "MagWA_6", 6, 70, 18, 3.0, 4300),
+    ("M200", "M200", "M200", "bolt", -1, 0, 0, 60, 4, "MagM200_7", 7, 75, 25, 4.0, 5500),
+    ("AK", "AK", "ak", "plain", -1, 0, 0, 60, 1, "MagAK_10", 10, 25, 10, 2.0, 1300),
+]
+SCOPES = [
+    ("ScopeHunter", "Hunter 2-6x", ["all"], 1, 300, 3, 300, 40, 44),
+    ("ScopeBolt", "Bolt 2-10x", ["BoltRifle", "m24", "M200"], 2, 1500, 15, 600, 40, 48),
+    ("ScopeTactical", "Tactical 2-12x", ["M4", "M1a", "ak", "wa2000"], 3, 4000, 40, 1800, 40, 50),
+    ("ScopeLong", "Long 2-16x", ["m24", "cal50", "M200", "wa2000"], 5, 12000, 120, 5400, 40, 54),
+    ("ScopeElite", "Elite 2-20x", ["all"], 6, 25000, 250, 10800, 40, 58),
+    ("ScopeGift", "Gift 2-8x", ["all"], -1, 0, 0, 60, 40, 46),
+]
+MAGS = [
+    ("MagBolt5", "BoltRifle", 5, -1, 0, 0, 60, True), ("MagM4_10", "M4", 10, -1, 0, 0, 60, True),
+    ("MagM1a_10", "M1a", 10, -1, 0, 0, 60, True), ("MagCal50_5", "cal50", 5, -1, 0, 0, 60, True),
+    ("MagWA_6", "wa2000", 6, -1, 0, 0, 60, True), ("MagM200_7", "M200", 7, -1, 0, 0, 60, True),
+    ("MagAK_10", "ak", 10, -1, 0, 0, 60, True),
+    ("MagBolt10", "BoltRifle", 10, 2, 800, 8, 300, False), ("MagM4_20", "M4", 20, 3, 2000, 20, 900, False),
+    ("MagCal50_10", "cal50", 10, 6, 9000, 90, 7200, False),
+]
+BULLETS = [
+    ("BulletNormal", "normal", ["all"], -1, 0, 0, 60, 880, True),
+    ("BulletTracer", "tracer", ["all"], 2, 300, 3, 300, 900, False),
+    ("BulletAP", "armorPiercing", ["all"], 3, 1500, 15, 900, 850, False),
+    ("BulletIncendiary", "incendiary", ["all"], 4, 3000, 30, 1800, 860, False),
+    ("BulletMatch", "normal", ["m24", "wa2000", "M200"], 4, 2000, 20, 1200, 1050, False),
+    ("BulletAPI", "armorPiercingIncendiary", ["m24", "cal50", "M200", "wa2000"], 5, 6000, 60, 3600, 920, False),
+    ("BulletAPIT", "armorPiercingIncendiaryTracer", ["cal50", "M200"], 6, 9000, 90, 7200, 950, False),
+]
+BIPODS = [
+    ("BipodLight", ["all"], 2, 1200, 12, 600, 15, 2),
+    ("BipodHeavy", ["m24", "cal50", "M200", "wa2000"], 4, 5000, 50, 3600, 30, 4),
+]
+
+
+def item(name, display, info, level, money, gold, build, families, kind, **extra):
+    c = {"type": "itemInfo", "name": display, "shortInfo": info, "image": name, "price": money,
+         "priceInGold": gold, "prchedMechanicLevel": level, "timeToBuildInSec": build, "magCopatible": families,
+         "typeOfItem": kind}
+    c.update(extra)
+    return c
+
+
+def write_catalogue():
+    for (name, display, fam, _, level, money, gold, build, damage, mag, cap, stab, recoil, reload, rng) in RIFLES:
+        extra = {"reloadSpeed": reload, "range": rng, "stability": stab, "damage": damage, "recoil": recoil,
+                 "bulletsInMag": str(cap), "bulletType": "normal", "bulletSpeedMs": 880,
+                 "spownScopePoint": obj("#scope"), "spownMagPoint": obj("#mag"), "spownBipodPoint": obj("#bipod")}
+        if mag is None:
+            extra["magIntegrated"] = True
+        if name == "Cal50":
+            extra["bipodDefaultOnGun"] = "BipodCal50"
+        comps = [item(name, display, f"{display}: a {fam} family rifle.", level, money, gold, build, [fam], "none",
+                      **extra)]
+        children = [node("Body", (0, 0, 0.3), [mesh("Cube", "RifleMetal")], scale=(0.08, 0.12, 1.1)),
+                    node("Stock", (0, -0.05, -0.35), [mesh("Cube", "RifleWood")], scale=(0.07, 0.16, 0.4)),
+                    node("ScopePoint", (0, 0.1, 0.2), id="scope"), node("MagPoint", (0, -0.1, 0.25), id="mag"),
+                    node("BipodPoint", (0, -0.08, 0.7), id="bipod")]
+        template(name, node(name, comps=comps, children=children), "resources/ShopGuns")
+    for (name, display, fams, level, money, gold, build, zmin, zmax) in SCOPES:
+        comps = [item(name, display, f"Zoom {zmin - 38}x to {zmax - 38}x.", level, money, gold, build, fams, "scope"),
+                 mesh("Cylinder", "ScopeBody")]
+        children = [node("Mount", (0, -0.03, -0.05), id="mount"),
+                    node("ScopeCamera", comps=[{"type": "Camera", "fieldOfView": 60 - zmin}], tag="ScopeCam"),
+                    node("Lens", (0, 0, 0.15), [mesh("Sphere", "Lens")], scale=(0.05, 0.05, 0.01)),
+                    node("ScopeUI", comps=[{"type": "Canvas", "mode": "World"}],
+                         children=[text_node("Zoom", f"{zmin - 38}x"), text_node("Distance")])]
+        template(name, node(name, comps=comps, children=children, tag="Scope", scale=(0.06, 0.3, 0.06)),
+                 "resources/Scope")
+    for (name, fam, cap, level, money, gold, build, basic) in MAGS:
+        comps = [item(name, f"Magazine {cap}", f"{cap} rounds.", level, money, gold, build, [fam], "mag",
+                      basicItem=basic), mesh("Cube", "MagMetal")]
+        template(name, node(name, comps=comps, scale=(0.05, 0.15, 0.08)), "resources/Mag")
+    for (name, kind, fams, level, money, gold, build, speed, basic) in BULLETS:
+        comps = [item(name, name.replace("Bullet", "Bullet "), f"{kind} at {speed} m/s.", level, money, gold, build,
+                      fams, "bullet", bulletType=kind, bulletSpeedMs=speed, basicItem=basic),
+                 mesh("Capsule", "BulletBrass")]
+        template(name, node(name, comps=comps, scale=(0.02, 0.04, 0.02)), "resources/Bullet")
+    for (name, fams, level, money, gold, build, stab, recoil) in BIPODS:
+        comps = [item(name, name.replace("Bipod", "Bipod "), f"Stability +{stab}.", level, money, gold, build, fams,
+                      "bipod", stability=stab, recoil=recoil),
+                 {"type": "Animator", "controller": {"animator": "BipodController"}}]
+        children = [node("LegL", (-0.05, -0.15, 0), [mesh("Cylinder", "BipodMetal")], scale=(0.02, 0.15, 0.02)),
+                    node("LegR", (0.05, -0.15, 0), [mesh("Cylinder", "BipodMetal")], scale=(0.02, 0.15, 0.02)),
+                    node("bipodPointOnGroudn", (0, -0.3, 0))]
+        template(name, node(name, comps=comps, children=children), "resources/Bipod")
+
+
+ANIMATION = {
+    "plain": ("MainAnimationsScript", "RiflePlain", {}),
+    "bolt": ("BoltRiflesAnimatioNSc", "RifleBolt", {"loadGun": {"name": "metarig|Load", "speed": 1},
+                                                   "ladSoundStart": 0.34}),
+    "single": ("BulletBoltRifle", "RifleSingleBullet",
+               {"loadGun": {"name": "metarig|Load", "speed": 1}, "ladSoundStart": 0.34,
+                "openBullet": {"name": "metarig|Open", "speed": 1}, "startOpenSound": 0.1,
+                "CloseBullet": {"name": "metarig|Close", "speed": 1}, "startCloseSound": 0.1}),
+    "half": ("HalfAutomaticGun", "RifleHalfAuto",
+             {"reloadFullMag": {"name": "metarig|ReloadFullMag", "speed": 1}, "startsReloadFullMag": 0.3}),
+}
+
+
+def hands_model(name, family, anim_family, capacity, bipod_default, gun_extra=None):
+    comp, controller, fields = ANIMATION[anim_family]
+    anim = {"type": comp, "Fire": {"name": "metarig|Fire", "speed": 1}, "FireSoundStart": 0,
+            "Reload": {"name": "metarig|Reload", "speed": 1}, "reloadSoundStart": 0.3,
+            "StartAnimation": {"name": "metarig|StartAnim", "speed": 1}, "startAnimSoundStart": 0.2}
+    anim.update(fields)
+    gun = {"type": "gunScript", "gunTipe": family, "availableBullets": max(30, 3 * capacity), "TimeToShoot": 2,
+           "itemsToHide": [obj("#body")], "scopePosition": obj("#scope"), "magPositiopn": obj("#mag"),
+           "bipodPositiopn": obj("#bipod"), "bipodOnGroundPoint": obj("#ground"),
+           "bipodOnGounDefault": bipod_default}
+    gun.update(gun_extra or {})
+    children = [
+        node("RifleBody", (0, 0, 0.3), [mesh("Cube", "RifleMetal")], id="body", scale=(0.08, 0.12, 1.1)),
+        node("HandL", (-0.08, -0.1, 0.5), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
+        node("HandR", (0.06, -0.12, -0.05), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
+        node("Target", (0, 0, 30)), node("GunStartPoint", (0, 0.02, 0.9)), node("TestPoint", (0, 0.02, 1.2)),
+        node("Rig 1", comps=[{"type": "AimRig", "weight": 1}]),
+        node("scopePosition", (0, 0.1, 0.2), id="scope"), node("magPositiopn", (0, -0.1, 0.25), id="mag"),
+        node("bipodPositiopn", (0, -0.08, 0.7), id="bipod"), node("bipodOnGroundPoint", (0, -0.35, 0.7), id="ground"),
+    ]
+    return node(name, tag="Gun", comps=[gun, {"type": "Animator", "controller": {"animator": controller}}, anim],
+                children=children)
+
+
+def write_hands():
+    for (name, _, fam, anim, *rest) in RIFLES:
+        cap = rest[6]
+        template(f"{name}Hands", hands_model(f"{name}Hands", fam, anim, cap, name == "Cal50"), "resources/Hands")
+
+
+# ----------------------------------------------------------------------------------------- Mountain
+
+RUNNER = obj("#runner", "GameRunner")
+ROT = [0, 180, 0]
+
+
+def person(name, role, target_name, route, wait_anims, suit, speed=None, on_gondola=False, pos=None):
+    """A Person instance on its route; route points are made as scene objects by the caller."""
+    stops = [{"targetPoint": obj(f"#{pid}"), "timTowaitOnPoint": w, "onReachPointAnimation": a,
+              "rotatPosition": [0, face, 0]} for (pid, _), (w, a, face) in zip(route, wait_anims)]
+    t2 = {"targetName": target_name, "targStatusInGame": role, "gameRunner": RUNNER, "pointsToVisit": stops}
+    if on_gondola:
+        t2["onGondola"] = True
+    comps = {"Target2": t2}
+    if speed:
+        comps["NavAgent"] = {"speed": speed}
+    overrides = {"": {"components": comps}}
+    for part_name in ("Chest", "UpperArmL", "UpperArmR"):
+        overrides[part_name] = {"components": {"MeshRenderer": {"materials": [{"material": suit}]}}}
+    n = {"instance": "Person", "name": name, "id": name,
+         "transform": {"pos": list(pos if pos else route[0][1])}, "overrides": overrides}
+    return n
+
+
+def write_mountain():
+    objects = []
+    glow = [{"material": m} for m in GLOW]
+
+    # Controller objects.
+    bullet_types = [{"bulletType": k, "projectails": [{"tpl": "TracerBullet"}, {"tpl": "IncendiaryFlash"}]}
+                    for k in ("normal", "armorPiercing", "incendiary", "tracer", "armorPiercingIncendiary",
+                              "armorPiercingIncendiaryTracer")]
+    hide_points = []
+    runner = {"type": "GameRunner", "ironHole": {"tpl": "IronHole"}, "woodHole": {"tpl": "WoodHole"},
+              "concritHole": {"tpl": "ConcreteHole"}, "glassHole": {"tpl": "GlassHole"},
+              "ironSarks": {"tpl": "IronSparks"}, "bulletTypes": bullet_types,
+              "bipodPointOnGround": obj("#bipodGround"), "rotateGunOnStart": [0, 0, 0], "debug": False,
+              "cameraControl": obj("#view", "ControlCameraStandIn"), "MainGameInfoCanvas": obj("#info"),
+              "canvas": obj("#canvas"), "timerT": obj("#timer", "Text"),
+              "gameOverScin": {"tpl": "LostWindow"}, "missionFinishedScrean": {"tpl": "WonWindow"},
+              "missionSpownPoint": {"tpl": "ObjectiveListPanel"}, "customCheckBox": {"tpl": "ObjectiveCheckBox"},
+              "CountDownText": {"tpl": "CountDownText"}, "ScoreRow": {"tpl": "ScoreRow"},
+              "itemsToHideDay": [obj("#nightGlow")], "GlowMaterialSetToFalse": glow, "bonus": 0,
+              "pointsToHide": hide_points}
+    lighting = {"type": "DayTimeLightMapsSet",
+                "_dir": [{"texture": f"LightMaps/Night_dir{i}"} for i in range(2)],
+                "_light": [{"texture": f"LightMaps/Night_light{i}"} for i in range(2)],
+                "sunLight": obj("#sun"), "SunDirectonNight": [20, -30, 0], "fogColor": [0.05, 0.07, 0.12, 1],
+                "fogNormalColor": [0.7, 0.75, 0.8, 1], "defaultSkyBox": {"material": "SkyDefault"},
+                "mapSkyBox": {"material": "SkyDay"}, "mapSkyBoxNight": {"material": "SkyNight"},
+                "nightPostProc": obj("#nightPost"), "DayPostProc": obj("#dayPost"),
+                "DayScope": {"texture": "Scope/BlurDay"}, "NightScope": {"texture": "Scope/BlurNight"}}
+    objects.append(node("GameRunner", id="runner", comps=[runner, {"type": "StaticValue"}, lighting], children=[
+        node("BackgroundSound", comps=[{"type": "AudioSource", "loop": True}])]))
+    objects.append(node("Machinery", id="machinery", comps=[{
+        "type": "MoutionGameRuner", "gondolaDoors": obj("#cabinDoors"), "gondola": obj("#cabin"),
+        "gondoloWhile": obj("#wheel"), "towerLight": obj("#towerLight"),
+        "cableCartSoundSource": obj("#machinery", "AudioSource"),
+        "gondolaOpenCloseDor": obj("#topStation", "gondolaControler"),
+        "gondolaOFMap": obj("#valleyStation", "GondolaOnGround")}, {"type": "AudioSource"}]))
+    objects.append(node("Sun", (0, 50, 0), [{"type": "Light", "fields": {"type": "Directional"}, "intensity": 1.1,
+                                            "color": [1, 0.96, 0.9, 1]}], id="sun", rot=(50, -30, 0)))
+    objects.append(node("DayPostProcess", id="dayPost", comps=[{"type": "PostProcessVolume"}]))
+    objects.append(node("NightPostProcess", id="nightPost", comps=[{"type": "PostProcessVolume"}], active=False))
+
+    # The firing rig on the cliff, facing +z.
+    objects.append(node("BipodGround", (0, 10.5, 0), id="bipodGround"))
+    rifle = node("Rifle", tag="Gun", comps=[{"type": "gunScript", "gunTipe": "BoltRifle", "availableBullets": 30,
+                                            "mainCamera": obj("#mainCam", "Camera"), "itemsToHide": [obj("#rifleBody")]}],
+                 children=[node("RifleBody", (0.15, -0.15, 0.4), [mesh("Cube", "RifleMetal")], id="rifleBody",
+                                scale=(0.08, 0.12, 1.1)),
+                           node("HandL", (0.05, -0.25, 0.6), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
+                           node("ScopeCam", (0, 0, 0.3), [{"type": "Camera", "fieldOfView": 20}], tag="ScopeCam")])
+    view = node("ViewController", id="view", comps=[
+        {"type": "ControlCameraStandIn", "targetBlood": {"tpl": "BloodPool"},
+         "gunBulletList": [{"Name": "Default", "avalebleBulletsInGun": [
+             {"Name": "Default", "speedMs": 880, "bulletType": "Normal"}]}]},
+        {"type": "AudioSource"}],
+        children=[node("MainCam", id="mainCam", tag="MainCamera", comps=[{"type": "Camera", "fieldOfView": 60},
+                                                                         {"type": "AudioListener"}]),
+                  node("RiflePoint", children=[rifle])])
+    objects.append(node("BipodRotationPoint", (0, 10.5, 0), tag="BipodRotationPoint", children=[
+        node("Player", tag="Player", children=[view])]))
+
+    # The mission canvas.
+    fire = node("FireButtons", comps=[{"type": "RectTransform"}], children=[
+        button("Fire", "Fire"), button("PauseButton", "II"),
+        node("holdBreathIcon", comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "BreathBar"}],
+             children=[node("ReadImageBreath", comps=[{"type": "RectTransform"}, {"type": "Image"}])]),
+        node("ReloadButton", comps=[{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}],
+             children=[text_node("bulletsText", "5")]),
+        node("ZoomSlider", comps=[{"type": "RectTransform"}, {"type": "Slider"}], children=[text_node("ZoomText", "x")])])
+    objects.append(node("Canvas", id="canvas", comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]}],
+                        children=[
+                            node("CanvasSaftyScreen", comps=[{"type": "RectTransform"}]),
+                            node("TargetHighStatus", comps=[{"type": "RectTransform"}, {"type": "infoOfTarget",
+                                 "infoImage": obj("#statusImage", "Image"), "infoText": obj("#statusText", "Text")}],
+                                 children=[node("InfoImage", id="statusImage", comps=[{"type": "RectTransform"},
+                                                                                     {"type": "Image"}]),
+                                           text_node("InfoText", id="statusText")]),
+                            node("MainGameInfoCanvas", id="info", comps=[{"type": "RectTransform"}], children=[
+                                text_node("Timer", id="timer"), text_node("Score", "0"), text_node("vindText", "")]),
+                            node("PointsTextInfo", comps=[{"type": "RectTransform"}]),
+                            fire, button("zoomButton", "Zoom"), button("FireScope", "Fire"),
+                            node("scopeMatG", comps=[{"type": "RectTransform"}, {"type": "Image"}], active=False),
+                            node("guideZoomImage", comps=[{"type": "RectTransform"},
+                                                          {"type": "Image", "sprite": "ZoomGuide"}], active=False)]))
+
+    # Terrain and surfaces: every static solid under Terrain is walkable geometry for the bake.
+    terrain = [
+        solid("Ground", "Ground", (0, -0.5, 95), (170, 1, 170), "Ground"),
+        solid("Cliff", "Ground", (0, 5, -2), (14, 10, 10), "Rock"),
+        solid("MountainBack", "Untagged", (0, 30, 190), (220, 60, 10), "Snow"),
+    ]
+    # Houses: walls with window panes, concrete pillars, a wooden shed, an iron container, sandbags.
+    houses = [("HouseA", -22, 58), ("HouseB", 22, 72), ("HouseC", -14, 102), ("HouseD", 14, 112),
+              ("HouseE", -36, 84), ("HouseF", 36, 96)]
+    windows = []
+    for i, (hn, x, z) in enumerate(houses):
+        back = z + 6
+        terrain += [solid(f"{hn}_WallLeft", "Wall", (x - 3.5, 2.5, back), (4, 5, 0.4), "Wall"),
+                    solid(f"{hn}_WallRight", "Wall", (x + 3.5, 2.5, back), (4, 5, 0.4), "Wall"),
+                    solid(f"{hn}_WallTop", "Wall", (x, 4.5, back), (3, 1, 0.4), "Wall"),
+                    solid(f"{hn}_Back", "Concrit" if i % 2 else "Wall", (x, 2.5, back + 6), (11, 5, 0.4), "Wall"),
+                    solid(f"{hn}_SideL", "Wall", (x - 5.5, 2.5, back + 3), (0.4, 5, 6), "Wall"),
+                    solid(f"{hn}_SideR", "Wall", (x + 5.5, 2.5, back + 3), (0.4, 5, 6), "Wall"),
+                    solid(f"{hn}_Roof", "Untagged", (x, 5.2, back + 3), (11.5, 0.4, 6.6), "Roof")]
+        windows.append((f"Window{i + 1}", (x, 2.5, back)))
+    terrain += [
+        solid("ConcritPillar1", "Concrit", (-8, 1.5, 48), (1, 3, 1), "Concrete"),
+        solid("ConcritPillar2", "Concrit", (8, 1.5, 52), (1, 3, 1), "Concrete"),
+        solid("WoodCrate1", "Wood", (-4, 1, 66), (2, 2, 1), "Wood"),
+        solid("WoodCrate2", "Wood", (26, 1, 64), (2, 2, 1), "Wood"),
+        solid("WoodShed", "Wood", (-28, 1.5, 118), (4, 3, 3), "Wood"),
+        solid("IronContainer", "Iron", (30, 1.5, 52), (6, 3, 3), "Iron"),
+        solid("IronTank", "Iron", (-40, 2, 60), (3, 4, 3), "Iron", m="Cylinder"),
+        solid("Sandbags1", "allMaterjals", (4, 0.5, 44), (3, 1, 0.8), "Sandbag"),
+        solid("Sandbags2", "allMaterjals", (-18, 0.5, 90), (3, 1, 0.8), "Sandbag"),
+        solid("Bench1", "Untagged", (-20, 0.25, 66), (2, 0.5, 0.6), "Wood"),
+        solid("Bench2", "Untagged", (18, 0.25, 80), (2, 0.5, 0.6), "Wood"),
+        solid("Fountain", "Untagged", (0, 0.4, 80), (3, 0.8, 3), "Concrete", m="Cylinder"),
+    ]
+    objects.append(node("Terrain", comps=[{"type": "NavMeshSurface", "cellSize": 0.5, "cellHeight": 0.1}],
+                        children=terrain))
+    objects.append(node("Lake", (0, -0.45, 160), [mesh("Plane", "Water")], scale=(14, 1, 2)))
+    objects.append(node("NightGlow", id="nightGlow", children=[
+        node(f"LitWindow{i + 1}", (p[0], p[1], p[2] + 0.3), [mesh("Quad", "NightWindow")], scale=(2.8, 2.8, 1))
+        for i, (_, p) in enumerate(windows)]))
+
+    # Route points: per person 2-3 points, in a clearing away from walls.
+    people = []
+    points = []
+    hide_id = [0]
+
+    def pts(prefix, coords):
+        out = []
+        for k, c in enumerate(coords):
+            pid = f"{prefix}_{k}"
+            points.append({"instance": "RoutePoint", "name": pid, "id": pid, "transform": {"pos": list(c)}})
+            out.append((pid, c))
+        return out
+
+    def hide(c, face=180):
+        hide_id[0] += 1
+        hid = f"H{hide_id[0]}"
+        points.append({"instance": "HidePoint", "name": hid, "id": hid, "transform": {"pos": list(c)}})
+        hide_points.append({"targetPoint": obj(f"#{hid}"), "rotatPosition": [0, face, 0]})
+
+    S, N, L, LP = "Sit", "Nothing", "lean", "lookPlayer"
+    # Named targets (scene order = registration order).
+    people.append(person("Sergej_Dolivio", "target", "Sergej_Dolivio",
+                         pts("SD", [(-20, 0, 65), (-16, 0, 62), (-23, 0, 61.5)]),
+                         [(14, S, 180), (10, N, 90), (12, L, 270)], "TargetSuit"))
+    people.append(person("Frank_Lee", "target", "Frank_Lee", pts("FL", [(22, 0, 80.5), (18, 0, 76), (24, 0, 74.5)]),
+                         [(12, S, 180), (8, N, 270), (10, LP, 90)], "TargetSuit"))
+    people.append(person("Bob_Usoru", "target", "Bob_Usoru",
+                         pts("BU", [(20, 0, 118), (30, 0, 126), (34, 0.2, 128.5)]),
+                         [(20, N, 180), (25, N, 90), (10, N, 90)], "TargetSuit"))
+    people.append(person("Isamu_Shiu", "target", "Isamu_Shiu", pts("IS", [(-14, 0, 98), (-10, 0, 94), (-18, 0, 95)]),
+                         [(16, S, 180), (9, N, 90), (11, LP, 270)], "TargetSuit"))
+    # Bodyguards: the six who guard the named targets come first.
+    guards = [
+        [(-13, 0, 67), (-11, 0, 65)], [(-24, 0, 64), (-26, 0, 60)],      # Sergej
+        [(14, 0, 84), (12, 0, 82)], [(26, 0, 77), (27, 0, 81)],          # Frank
+        [(-11, 0, 99), (-8, 0, 97)], [(-17, 0, 92), (-20, 0, 98)],       # Isamu
+        [(24, 0, 122), (27, 0, 118)], [(16, 0, 121), (18, 0, 125)],      # Bob
+        [(-6, 0, 56), (-2, 0, 54)], [(6, 0, 60), (10, 0, 58)], [(0, 0, 88), (4, 0, 91)],
+        [(-30, 0, 74), (-32, 0, 78)], [(32, 0, 88), (30, 0, 84)], [(-6, 0, 120), (-2, 0, 124)],
+    ]
+    for i, g in enumerate(guards):
+        people.append(person(f"Bodyguard{i + 1}", "bodyguard", "none", pts(f"G{i + 1}", g),
+                             [(10 + i % 5 * 3, LP if i % 2 == 0 else L, 180), (12, N, 90 + 90 * (i % 3))],
+                             "SuitBlack", speed=1.6))
+    civilians = [
+        [(-10, 0, 70), (-4, 0, 74), (0, 0, 70)], [(10, 0, 66), (14, 0, 70)], [(2, 0, 84), (-3, 0, 84)],
+        [(-26, 0, 104), (-22, 0, 110)], [(12, 0, 100), (8, 0, 104)], [(28, 0, 104), (24, 0, 98)],
+        [(-34, 0, 96), (-30, 0, 92)], [(6, 0, 128), (10, 0, 132)],
+    ]
+    for i, c in enumerate(civilians):
+        people.append(person(f"Civilian{i + 1}", "civilian", "none", pts(f"C{i + 1}", c),
+                             [(8 + i * 2, S if i % 3 == 0 else N, 180), (9 + i, N, 0)],
+                             "CivilianGreen" if i % 2 else "CivilianBlue"))
+    # One hide point per person (27), bodyguards' points in view of the rig or behind wood.
+    for i in range(27):
+        col, row = i % 9, i // 9
+        hide((-32 + col * 8, 0, 50 + row * 22 + (3 if col % 2 else 0)))
+    hide((-4, 0, 67.5))   # behind WoodCrate1
+    hide((26, 0, 65.5))   # behind WoodCrate2
+    hide((-28, 0, 120.5))  # behind the wooden shed
+
+    rider_route = pts("MS", [(33, 0.2, 129.5), (29, 0, 124)])
+    objects += points
+    objects += people
+
+    # Reacting objects.
+    def place(tpl, name, pos, sets=None, rot=None):
+        n = {"instance": tpl, "name": name, "id": name, "transform": {"pos": list(pos)}}
+        if rot:
+            n["transform"]["rot"] = list(rot)
+        if sets:
+            n["overrides"] = sets
+        return n
+
+    barrel_runner = {"": {"components": {"Barrel": {"runner": RUNNER}}}}
+    for i, p in enumerate([(-14, 0, 60), (-12, 0, 62.5), (18, 0, 84), (21, 0, 85), (-6, 0, 94), (-4, 0, 96.5)]):
+        objects.append(place("Barrel", f"Barrel{i + 1}", p, barrel_runner))
+    for i, (p, lamps) in enumerate([((-8, 0, 100), ["Lamp1", "Lamp2"]), ((12, 0, 86), ["Lamp3", "Lamp4"])]):
+        objects.append(place("ElectricBoxUnit", f"ElectricBox{i + 1}", p, {
+            "Box": {"components": {"ElectricBox": {"lights": [obj(f"#{l}/Light") for l in lamps]}}}}))
+    for i, p in enumerate([(-12, 0, 104), (-5, 0, 102), (10, 0, 90), (15, 0, 88), (-10, 0, 58), (2, 0, 64)]):
+        objects.append(place("StreetLamp", f"Lamp{i + 1}", p))
+    for name, p in windows:
+        objects.append(place("WindowPane", name, p))
+    objects.append(place("HangingLoad", "HangingLoad1", (-20, 4.5, 65)))   # above Sergej's bench
+    objects.append(place("HangingLoad", "HangingLoad2", (22, 4.5, 80.5)))  # above Frank's seat
+    objects.append(node("CraneBeam1", (-20, 5.6, 65), [mesh("Cube", "Iron"), box()], tag="Iron", scale=(4, 0.3, 0.3)))
+    objects.append(node("CraneBeam2", (22, 5.6, 80.5), [mesh("Cube", "Iron"), box()], tag="Iron", scale=(4, 0.3, 0.3)))
+    # Hidden-body ledges around two guards' posts, and removal volumes below the lake edge.
+    # Each encloses one guard's whole route and no other route crosses it.
+    objects.append({"instance": "HideVolume", "name": "HideVolume1", "transform": {"pos": [-12, 1.7, 66]}})
+    objects.append({"instance": "HideVolume", "name": "HideVolume2", "transform": {"pos": [13, 1.7, 83]}})
+    objects.append({"instance": "RemovalVolume", "name": "RemovalVolume1", "transform": {"pos": [-20, -4, 165]}})
+    objects.append({"instance": "RemovalVolume", "name": "RemovalVolume2", "transform": {"pos": [20, -4, 165]}})
+    objects.append({"instance": "StairsVolume", "name": "Stairs1", "transform": {"pos": [-2, 1, 72]}})
+    objects.append({"instance": "StairsVolume", "name": "Stairs2", "transform": {"pos": [12, 1, 68]}})
+    for i, (_, x, z) in enumerate(houses[:3]):
+        objects.append(place("BuildingDoor", f"Door{i + 1}", (x - 3.5, 0, z + 6.5)))
+
+    # The gondola set: cabin, doors, wheel, stations, tower light and the suitcase rider.
+    cabin = node("Cabin", CABIN_TOP, [mesh("Cube", "Cabin"),
+                                      {"type": "Animator", "controller": {"animator": "GondolaCabinController"}}],
+                 id="cabin", scale=(1, 1, 1), children=[
+        node("CabinBody", (0, 1.25, 0), [mesh("Cube", "Cabin")], scale=(3, 2.5, 3)),
+        node("CabinDoors", (0, 1.1, -1.55), [mesh("Cube", "Door"),
+                                             {"type": "Animator", "controller": {"animator": "GondolaDoorsController"}}],
+             id="cabinDoors", scale=(1.6, 2.2, 0.1)),
+        volume("GondolaTriger", (0, 1.3, 0), (2.6, 2.2, 2.6), [{"type": "Gondola", "gameRunnerObjects": obj("#machinery", "MoutionGameRuner"),
+                                                               "spovnPoint": obj("#riderSpot"),
+                                                               "targetsOnGondola": [obj("#Men_with_suitcase", "Target2")]}],
+               id="cabinTrigger"),
+        node("RiderSpot", (0, 0.1, 0), id="riderSpot"),
+    ])
+    rider = person("Men_with_suitcase", "target", "Men_with_suitcase", rider_route, [(10, N, 180), (12, N, 90)],
+                   "TargetSuit", on_gondola=True, pos=(0, 0.1, 0))
+    cabin["children"].append(rider)
+    objects.append(node("GondolaSet", children=[
+        cabin,
+        node("CableWheel", (40, 8, 132), [mesh("Cylinder", "Iron"),
+                                          {"type": "Animator", "controller": {"animator": "GondolaWheelController"}}],
+             id="wheel", rot=(90, 0, 0), scale=(3, 0.3, 3)),
+        node("Cable", (57, 18, 160), [mesh("Cylinder", "Cable")], rot=(60, 0, -25), scale=(0.05, 38, 0.05)),
+        node("TopStationPlatform", (34, 0.1, 128), [mesh("Cube", "Station"), box()], tag="Concrit",
+             scale=(6, 0.2, 5)),
+        volume("TopStation", (33, 1, 129), (5, 2, 4), [{"type": "gondolaControler",
+                                                       "gameRunnerObjects": obj("#machinery", "MoutionGameRuner")}],
+               id="topStation"),
+        volume("ValleyStation", (80, 30, 190), (6, 6, 6), [{"type": "GondolaOnGround",
+                                                           "gondola": obj("#cabinTrigger", "Gondola")}],
+               id="valleyStation"),
+        node("Tower", (40, 6, 134), [mesh("Cube", "Iron"), box()], tag="Iron", scale=(1, 12, 1)),
+        node("TowerLight", (40, 12.5, 134), [mesh("Sphere", "TowerLight"),
+                                             {"type": "Light", "fields": {"type": "Spot"}, "intensity": 2,
+                                              "range": 40, "spotAngle": 40}], id="towerLight",
+             scale=(0.8, 0.8, 0.8)),
+    ]))
+
+    write_json("scenes/Mountain.scene.json", {
+        "format": "scene/1", "name": "Mountain",
+        "settings": {"sky": {"material": "SkyDay"}, "fog": {"on": True, "color": [0.7, 0.75, 0.8, 1]}},
+        "objects": objects})
+
+
+def main():
+    write_materials()
+    write_animators()
+    person_template()
+    runner_templates()
+    map_object_templates()
+    write_catalogue()
+    write_hands()
+    names = [r[0] for r in RIFLES] + [s[0] for s in SCOPES] + [m[0] for m in MAGS] + [b[0] for b in BULLETS] + \
+        [b[0] for b in BIPODS] + ["BipodCal50"]
+    write_pictures(names)
+    write_mountain()
+
+
+if __name__ == "__main__":
+    main()
