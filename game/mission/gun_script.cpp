@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "game/mission/game_runner.h"
-#include "game/mission/mission_links.h"
 #include "game/mission/mission_view.h"
 #include "game/mission/play_enum_names.h"
 #include "game/profile/find.h"
@@ -31,11 +30,7 @@ GameRunner* gunScript::runner() const {
   return GameRunner::curent();
 }
 
-RifleAnimations* gunScript::animations() const {
-  for (auto& c : object().components())
-    if (auto* a = dynamic_cast<RifleAnimations*>(c.get())) return a;
-  return nullptr;
-}
+AllAnimatorSum* gunScript::animations() const { return getComponent<AllAnimatorSum>(); }
 
 int gunScript::draw() { return penetrationDraw ? penetrationDraw() : plat::Random::range(0, 9); }
 
@@ -80,7 +75,7 @@ bool gunScript::weaponFire(float curentTime, int /*vind*/) {
     spownEffectLooked_ = true;
   }
   bullets = bulletsInGun;
-  RifleAnimations* a = animations();
+  AllAnimatorSum* a = animations();
   if (bullets <= 0 || curentTime < TimeToShoot || (a && !a->getCanPlayAnimation())) return false;
   if (a) a->FireAnimation();
   plat::Transform& start = tempPosScopeCAm ? tempPosScopeCAm->transform() : transform();
@@ -97,7 +92,7 @@ bool gunScript::weaponFire(float curentTime, int /*vind*/) {
 }
 
 bool gunScript::canReload() {
-  RifleAnimations* a = animations();
+  AllAnimatorSum* a = animations();
   if (availableBullets <= 0 || bulletsInGun >= maxBulletsInGun || (a && !a->getCanPlayAnimation()))
     return false;
   if (a) a->ReloadAnimation();
@@ -115,6 +110,14 @@ bool gunScript::canReload() {
 
 void gunScript::sendInfoOfScore(int score, const std::string& scoreTextInfo) {
   if (MissionView* v = view()) v->printScore(score, scoreTextInfo);
+}
+
+void gunScript::ShowGui() {
+  if (MissionView* v = view()) v->onEndOfReload();
+}
+
+void gunScript::playSound(plat::AudioClip* clip) {
+  if (MissionView* v = view()) v->playSound(clip);
 }
 
 void gunScript::HideItems(bool hide) {

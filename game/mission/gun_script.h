@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/mission/all_animator_sum.h"
+#include "game/mission/animated_rifle.h"
 #include "game/mission/bullet_projectails.h"
 #include "game/mission/bullets.h"
 #include "game/mission/main_gun_class.h"
@@ -18,9 +20,8 @@
 class GameRunner;
 class MissionView;
 class Target2;
-class RifleAnimations;
 
-class gunScript : public plat::ComponentT<gunScript, MainGunClass> {
+class gunScript : public plat::ComponentT<gunScript, MainGunClass>, public AnimatedRifle {
  public:
   static constexpr std::string_view kTypeName = "gunScript";
 
@@ -56,6 +57,12 @@ class gunScript : public plat::ComponentT<gunScript, MainGunClass> {
   bool canFire() const { return bullets > 0; }
   void sendInfoOfScore(int score, const std::string& scoreTextInfo);
   void HideItems(bool hide);
+
+  // What the rifle's animation component asks of the rifle.
+  void ShowGui() override;
+  void playSound(plat::AudioClip* clip) override;
+  int getBulletsInGun() const override { return bulletsInGun; }
+  int getMaxBulletsInGun() const override { return maxBulletsInGun; }
 
   // Material chance of a surface tag: c, whether a roll is made, and whether it counts as a rough
   // surface passed (countHitRuoghtObject).
@@ -94,7 +101,7 @@ class gunScript : public plat::ComponentT<gunScript, MainGunClass> {
   void hitTargetAndShowBlod(Target2& person, plat::GameObject& from, plat::Vec3 direction);
   void impactEffect(const plat::Ref<plat::GameObject>& tpl, const plat::RaycastHit& hit);
   void showFlashEffect(plat::Vec3 point);
-  RifleAnimations* animations() const;
+  AllAnimatorSum* animations() const;
   MissionView* view() const;
   GameRunner* runner() const;
   int draw();

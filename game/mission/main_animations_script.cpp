@@ -17,7 +17,7 @@ void MainAnimationsScript::setAnimation() {
   if (auto* r = getComponent<AnimatedRifle>()) gunScript = dynamic_cast<plat::Component*>(r);
   if (MapRunner* runner = MapRunner::curent()) {
     plat::Ref<MainAnimationsScript> self(this);
-    runner->RemoveAllAudioSistemDel().add([self] {
+    runner->RemoveAllAudioSistemDel.add([self] {
       if (auto* s = self.get()) s->RemoveSound();
     });
   }
