@@ -25,6 +25,7 @@ class ControlCameraStandIn : public plat::ComponentT<ControlCameraStandIn, Missi
   int arrowsOnScrean = 0;
   int mainTargetIconShown = 0;  // times the named target's icon was put on the scope
   int actionsEnded = 0;         // shots and reloads whose animation has ended
+  const plat::Texture* scopeBlure = nullptr;
   GameSettings::gameDiffic dificulty = GameSettings::gameDiffic::Easy;
   // The rifle chosen in the hub; set before the map starts.
   std::optional<itemInfo> rifle;
@@ -43,6 +44,7 @@ class ControlCameraStandIn : public plat::ComponentT<ControlCameraStandIn, Missi
   void ShowMainTargetIconeOnScope() override { ++mainTargetIconShown; }
   void playSound(plat::AudioClip* clip) override;
   void onEndOfReload() override { ++actionsEnded; }
+  void setScopeBlure(const plat::Texture* picture) override { scopeBlure = picture; }
   MainGunClass* gun() const override;
   gunScript* rifleScript() const { return gun_.get(); }
 

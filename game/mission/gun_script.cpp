@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/mission/bullet_ejected.h"
 #include "game/mission/game_runner.h"
 #include "game/mission/mission_view.h"
 #include "game/mission/play_enum_names.h"
@@ -81,8 +82,12 @@ bool gunScript::weaponFire(float curentTime, int /*vind*/) {
   plat::Transform& start = tempPosScopeCAm ? tempPosScopeCAm->transform() : transform();
   auto props = bulletProjectails::findBulletStatus(bulletIngun);
   // A kind without a record flies without a tracer object.
-  if (props[0] && spownEffect_ && !spownEffect_->projectails.empty() && spownEffect_->projectails.front())
-    plat::instantiate(*spownEffect_->projectails.front(), start.position(), start.rotation());
+  if (props[0] && spownEffect_ && !spownEffect_->projectails.empty() && spownEffect_->projectails.front()) {
+    plat::GameObject& tracer =
+        plat::instantiate(*spownEffect_->projectails.front(), start.position(), start.rotation());
+    if (auto* flight = tracer.getComponent<BulletEjected>())
+      flight->Intialaye(start, float(bulletSpeed), this, props[0], props[1], false, false);
+  }
   float distance = view() ? view()->distance : 0;
   // A speed of 0 or less strikes at once.
   float flightTime = bulletSpeed > 0 ? distance / float(bulletSpeed) : 0;

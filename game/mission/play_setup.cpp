@@ -65,6 +65,10 @@ std::optional<MisionInfoSc> parseOfferSpec(std::string_view spec, std::string& e
     std::size_t colon = item.find(':');
     std::string_view name = item.substr(0, colon);
     std::string_view arg = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
+    if (name == "night") {
+      offer.DayOrNight = false;
+      continue;
+    }
     if (name == "bodyguards") {
       auto n = wholeNumber(arg);
       if (!n || *n < 0) {

@@ -23,9 +23,9 @@ namespace play {
 
 // Objectives as kind[:parameter] joined by ",": killTarget:NAME, killAllBodyGuards,
 // getXPoints:N, kilInTime:SECONDS, BodyGuardHeadShot, BodyGuardNoHeadShot, targetAtLast,
-// killInBullets:N, NoZoom, NoHoldBreth, noReload; and bodyguards:N for the offer's bodyguard
-// count. Main kinds (0 to 2) go first. A whole number instead is an offer ID: offer N of the
-// generator (as `sniper offers` prints it with the same seed).
+// killInBullets:N, NoZoom, NoHoldBreth, noReload; bodyguards:N for the offer's bodyguard count
+// and night for a night offer. Main kinds (0 to 2) go first. A whole number instead is an offer ID: offer N
+// of the generator (as `sniper offers` prints it with the same seed).
 std::optional<MisionInfoSc> parseOfferSpec(std::string_view spec, std::string& error);
 
 // The rifle used when none is given: damage 4, 880 m/s, a normal bullet, a magazine of 5.

@@ -104,7 +104,9 @@ TEST(Shot, HeadShotThroughAWallOnAMovingCallingTarget) {
 }
 
 TEST(Shot, CiviliansCostTenOnEveryHitDeadOrAlive) {
-  PlayFixture p("getXPoints:1000");
+  // A rifle of damage 0 and high draws: each bullet stops in the first part it meets.
+  PlayFixture p("getXPoints:1000", 10, 0);
+  p.gun().penetrationDraw = [] { return 9; };
   Target2& c = p.hold("C1", {-35, 0, 40});
   ASSERT_TRUE(p.fireAt(c.object().transform().find("LowerLegL")->position()));
   EXPECT_FALSE(c.isDead);
