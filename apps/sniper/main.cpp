@@ -8,6 +8,7 @@
 #include "components.h"
 #include "frontend/run_window.h"
 #include "game/mission/offers_command.h"
+#include "mini_map_play.h"
 #include "options.h"
 #include "platform/content/content.h"
 #include "platform/core/random.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   // The first scene loads as the program starts: a content scene when one is named, otherwise
   // the smoke scenes.
   auto startGame = [&] {
+    if (playsMiniMap(*options)) return startMiniMap(engine, *options, std::cerr);
     if (!options->scene.empty()) return loadSceneToPlay(engine.world(), options->content, options->scene);
     registerSmokeScenes(engine.world(), std::cerr);
     engine.world().loadSceneAdditive("StartScean");
@@ -83,11 +85,13 @@ int main(int argc, char** argv) {
     run.screenshotAfter = options->screenshotAfter;
     bool started = true;
     auto loadGame = [&] { started = startGame(); };
-    if (auto code = frontend::runWindow(engine, run, loadGame, std::cout, std::cerr)) return started ? *code : 2;
+    if (auto code = frontend::runWindow(engine, run, loadGame, std::cout, std::cerr))
+      return started ? *code : 2;
   }
   if (!options->script.empty()) {
     if (!startGame()) return 2;
     plat::headless::ScriptDriver driver(engine);
+    if (playsMiniMap(*options)) addMiniMapCommands(driver, engine);
     if (options->script == "-") return driver.run(std::cin, std::cout);
     std::ifstream file(options->script);
     if (!file) {
@@ -95,6 +99,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     return driver.run(file, std::cout);
+  }
+  if (playsMiniMap(*options)) {
+    if (!startGame()) return 2;
+    runMiniMap(engine, *options, std::cout);
+    return 0;
   }
   runSmokeScene(engine, options->seconds, std::cout);
   return 0;

@@ -30,6 +30,10 @@ std::optional<MisionInfoSc> parseOfferSpec(std::string_view spec, std::string& e
 
 // The rifle used when none is given: damage 4, 880 m/s, a normal bullet, a magazine of 5.
 itemInfo defaultRifle();
+// The rifles the driver knows by name: "TrainingRifle" (the default), "TracerRifle" (tracer
+// bullets), "PiercingRifle" (damage 6, armour-piercing bullets) and "SlowRifle" (damage 1,
+// 300 m/s). nullopt for another name.
+std::optional<itemInfo> rifleByName(std::string_view name);
 
 struct PlayOptions {
   std::optional<MisionInfoSc> offer;  // none: the map runs without an offer
