@@ -4,6 +4,7 @@
 #include "game/mission/control_camera_stand_in.h"
 #include "game/mission/game_runner.h"
 #include "game/mission/gun_script.h"
+#include "game/mission/main_animations_script.h"
 #include "game/mission/objective_check_row.h"
 #include "game/mission/static_value_component.h"
 #include "game/targets/barrel.h"
@@ -266,6 +267,7 @@ void buildMiniMap(plat::World& w, plat::Scene& s) {
   plat::GameObject& rifle = w.createObject("Rifle", &riflePoint.transform());
   rifle.setTag("Gun");
   auto& gun = rifle.addComponent<gunScript>();
+  rifle.addComponent<MainAnimationsScript>();
   plat::GameObject& scopeCam = w.createObject("ScopeCam", &rifle.transform());
   scopeCam.setTag("ScopeCam");
   scopeCam.transform().setLocalPosition({0, 0, 0.3f});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/mission/bullet_ejected.h"
+#include "game/mission/main_animations_script.h"
 #include "game/targets/barrel.h"
 #include "game/targets/drop_object.h"
 #include "game/targets/electric_box.h"
@@ -114,6 +115,28 @@ TEST(MapObjectsInPlay, ATracerBulletFliesFromTheScopeAndStopsWhereTheShotStruck)
   EXPECT_LT(flight->hit.z, 25.f);
   for (int i = 0; i < 30; ++i) p.engine->step();
   EXPECT_FALSE(alive);  // half a second after the hit
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapObjectsInPlay, TheRiflesAnimationsHoldTheNextActionAndTellTheViewWhenTheyEnd) {
+  PlayFixture p("getXPoints:1000", 5);
+  auto* animations = p.gun().getComponent<MainAnimationsScript>();
+  ASSERT_NE(animations, nullptr);
+  ASSERT_TRUE(p.fireAt({0, 200, 50}));  // fired half a second ago: the fire animation has ended
+  EXPECT_TRUE(animations->getCanPlayAnimation());
+  EXPECT_EQ(p.view().actionsEnded, 1);
+  ASSERT_TRUE(p.view().Reload());
+  EXPECT_FALSE(animations->getCanPlayAnimation());
+  EXPECT_EQ(p.gun().bulletsInGun, 5);
+  p.gun().bulletsInGun = 2;
+  EXPECT_FALSE(p.view().Reload());  // the reload animation holds the rifle
+  EXPECT_EQ(p.gun().bulletsInGun, 2);
+  p.runFor(0.6);
+  EXPECT_TRUE(animations->getCanPlayAnimation());
+  EXPECT_EQ(p.view().actionsEnded, 2);
 }
 
 }  // namespace

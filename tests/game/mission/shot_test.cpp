@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "game/mission/main_animations_script.h"
 #include "play_fixture.h"
 
 namespace {
@@ -171,6 +172,7 @@ TEST(Shot, ReloadArithmetic) {
     g.bulletsInGun = k.inMag;
     g.availableBullets = k.reserve;
     g.maxBulletsInGun = k.size;
+    g.getComponent<MainAnimationsScript>()->CanPlayAnimatonNext();  // the last reload's animation is over
     EXPECT_EQ(g.canReload(), k.ok);
     EXPECT_EQ(g.bulletsInGun, k.mag);
     EXPECT_EQ(g.availableBullets, k.left);
