@@ -9,6 +9,7 @@
 #include "frontend/run_window.h"
 #include "game/mission/mission_images.h"
 #include "game/mission/offers_command.h"
+#include "mini_map_play.h"
 #include "options.h"
 #include "platform/content/content.h"
 #include "platform/core/random.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   // The first scene loads as the program starts: a content scene when one is named, otherwise
   // the smoke scenes.
   auto startGame = [&] {
+    if (playsMiniMap(*options)) return startMiniMap(engine, *options, std::cerr);
     if (!options->scene.empty()) return loadSceneToPlay(engine.world(), options->content, options->scene);
     registerSmokeScenes(engine.world(), std::cerr);
     engine.world().loadSceneAdditive("StartScean");
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
   if (!options->script.empty()) {
     if (!startGame()) return 2;
     plat::headless::ScriptDriver driver(engine);
+    if (playsMiniMap(*options)) addMiniMapCommands(driver, engine);
     if (options->script == "-") return driver.run(std::cin, std::cout);
     std::ifstream file(options->script);
     if (!file) {
@@ -114,6 +117,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     return driver.run(file, std::cout);
+  }
+  if (playsMiniMap(*options)) {
+    if (!startGame()) return 2;
+    runMiniMap(engine, *options, std::cout);
+    return 0;
   }
   runSmokeScene(engine, options->seconds, std::cout);
   return 0;

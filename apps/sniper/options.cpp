@@ -12,6 +12,7 @@ bool parseNumber(const std::string& text, double& out) {
 const char* usage() {
   return "usage: sniper [--headless] [--seed N] [--dt SECONDS] [--seconds N] [--data DIR] [--server URL]\n"
          "              [--key-file FILE] [--script FILE|-] [--content DIR] [--scene NAME|FILE.scene.json]\n"
+         "              [--scene MiniMap [--offer SPEC|ID] [--rifle NAME]]\n"
          "              [--stats] [--screenshot FILE [--after SECONDS]]\n"
          "       sniper offers [--seed N] [--count N] [--sampler literal|fast]\n";
 }
@@ -70,10 +71,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                             : a == "--screenshot" ? o.screenshot
                                                   : o.content;
       target = *v;
+    } else if (a == "--offer" || a == "--rifle") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      (a == "--offer" ? o.offer.emplace() : o.rifle) = *v;
     } else {
       error = "unknown option " + a;
       return std::nullopt;
     }
+  }
+  if ((o.offer || !o.rifle.empty()) && o.scene != "MiniMap") {
+    error = "--offer and --rifle play the map built in code: add --scene MiniMap";
+    return std::nullopt;
   }
   return o;
 }

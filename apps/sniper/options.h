@@ -17,6 +17,9 @@ struct Options {
   std::string keyFile;
   std::string script;
   std::string scene;  // a scene name from the content folder, or a .scene.json file
+  // The map built in code ("MiniMap"): the offer as a spec or an offer ID, and the rifle's name.
+  std::optional<std::string> offer;
+  std::string rifle;
   std::string content = "content";
   double seconds = 6;
   // The window: the statistics panel, and a screenshot taken after some seconds of play.

@@ -13,7 +13,6 @@
 #include "game/mission/bullets.h"
 #include "game/mission/mission_view.h"
 #include "game/profile/game_settings.h"
-#include "game/targets/map_camera.h"
 #include "game/workshop/item_info.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -29,7 +28,7 @@ class GameRunner;
 class GetedPointstSc;
 class myLodGroup;
 
-class ControlCamera : public plat::ComponentT<ControlCamera, MissionView>, public MapCamera {
+class ControlCamera : public plat::ComponentT<ControlCamera, MissionView> {
  public:
   static constexpr std::string_view kTypeName = "ControlCamera";
   static constexpr float holdBreathAnimationRotation = 0.01f;
@@ -158,10 +157,6 @@ class ControlCamera : public plat::ComponentT<ControlCamera, MissionView>, publi
   void calculateZoomSpeed();
   // Steadiness and recoil return from the rifle's (and bipod's) ratings.
   void setSteadiness(float stability, float recoil);
-
-  // --- MapCamera
-  void addAchivedPoints(int points) override { achivedPoints += points; }
-  void setMainTargetDead(bool dead) override { mainTargetDead = dead; }
 
   bool invoke(std::string_view method, std::string_view argument) override;
   void visitFields(plat::FieldVisitor& v) override;

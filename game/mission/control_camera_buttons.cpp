@@ -297,7 +297,7 @@ void ControlCamera::CloseSettingsWindow() {
 
 void ControlCamera::playSound(const plat::AudioClip* clip) {
   if (!clip || !audioSource || settings().sound) return;
-  audioSource->playOneShot(*const_cast<plat::AudioClip*>(clip));
+  audioSource->playOneShot(*clip);
 }
 
 void ControlCamera::printScore(int points, const std::string& text) {

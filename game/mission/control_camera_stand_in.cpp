@@ -3,6 +3,7 @@
 #include "game/mission/game_runner.h"
 #include "game/mission/gun_script.h"
 #include "game/profile/find.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/physics.h"
 #include "platform/time/clock.h"
 
@@ -77,6 +78,12 @@ bool ControlCameraStandIn::Reload() {
     r->noRealoadBu(false);
   }
   return true;
+}
+
+void ControlCameraStandIn::playSound(const plat::AudioClip* clip) {
+  GameRunner* r = GameRunner::curent();
+  if (!clip || !r || !r->CanPlaySound()) return;
+  if (auto* source = getComponent<plat::AudioSource>()) source->playOneShot(*clip);
 }
 
 void ControlCameraStandIn::printScore(int score, const std::string& text) {

@@ -23,6 +23,9 @@ class ControlCameraStandIn : public plat::ComponentT<ControlCameraStandIn, Missi
   std::string scoreText;
   std::vector<std::string> popups;  // every popup line shown, in order
   int arrowsOnScrean = 0;
+  int mainTargetIconShown = 0;  // times the named target's icon was put on the scope
+  int actionsEnded = 0;         // shots and reloads whose animation has ended
+  const plat::Texture* scopeBlure = nullptr;
   GameSettings::gameDiffic dificulty = GameSettings::gameDiffic::Easy;
   // The rifle chosen in the hub; set before the map starts.
   std::optional<itemInfo> rifle;
@@ -38,6 +41,10 @@ class ControlCameraStandIn : public plat::ComponentT<ControlCameraStandIn, Missi
 
   void printScore(int score, const std::string& text) override;
   void setArrowsOnScrean(int count) override { arrowsOnScrean = count; }
+  void ShowMainTargetIconeOnScope() override { ++mainTargetIconShown; }
+  void playSound(const plat::AudioClip* clip) override;
+  void onEndOfReload() override { ++actionsEnded; }
+  void setScopeBlure(const plat::Texture* picture) override { scopeBlure = picture; }
   MainGunClass* gun() const override;
   gunScript* rifleScript() const { return gun_.get(); }
 

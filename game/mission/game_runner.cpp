@@ -11,6 +11,9 @@
 #include "game/mission/static_value_component.h"
 #include "game/profile/static_value.h"
 #include "game/profile/time_format.h"
+#include "game/targets/day_time_light_maps_set.h"
+#include "game/targets/info_of_target.h"
+#include "game/targets/moution_game_runer.h"
 #include "game/targets/target2.h"
 #include "platform/core/log.h"
 #include "platform/scene/world.h"
@@ -83,6 +86,7 @@ void GameRunner::start() {
   if (canvas)
     if (plat::Transform* safe = canvas->transform().find("CanvasSaftyScreen"))
       SafePanelOnCanvas = safe->object();
+  setUpLighting();
   if (backgroundAudioSource) {
     backgroundAudioSource->play();
     if (gameSettings && gameSettings->music) backgroundAudioSource->stop();
@@ -93,10 +97,28 @@ void GameRunner::start() {
       if (m.missinonsInfo == Kind::killTarget && m.nameTarget == TargetsNames::name::Men_with_suitcase)
         suitcase = true;
   // Every shipped map has the machinery; a map without it goes on without the gondola.
-  auto machines = plat::World::current().findObjectsOfType<MapMachinery>();
-  if (!machines.empty()) machines.front()->GondolaStartDownMission(suitcase);
+  if (MoutionGameRuner* machinery = MoutionGameRuner::self()) machinery->GondolaStartDownMission(suitcase);
   for (const plat::Material* m : GlowMaterialSetToFalse)
     if (m) const_cast<plat::Material*>(m)->setFloat("GlowBool", 0);
+}
+
+void GameRunner::setUpLighting() {
+  auto* lighting = getComponent<DayTimeLightMapsSet>();
+  if (!lighting) return;
+  const bool night = missionInfo && !missionInfo->DayOrNight;
+  lighting->setSkyBox(true, night);
+  if (night) {
+    lighting->loadNightMaps();
+  } else {
+    for (auto& o : itemsToHideDay)
+      if (o) o->setActive(false);
+  }
+  if (MissionView* v = view()) v->setScopeBlure(ScopeBlure);
+}
+
+void GameRunner::removeNightLightMaps() {
+  if (auto* lighting = getComponent<DayTimeLightMapsSet>(); lighting && lighting->lightMapsSeted())
+    lighting->RemoveLightMaps();
 }
 
 void GameRunner::onDestroy() {
@@ -564,8 +586,7 @@ void GameRunner::setTargetInfo() {
   }
   if (canvas)
     if (plat::Transform* panel = canvas->transform().find("TargetHighStatus"))
-      for (auto& c : panel->object().components())
-        if (auto* p = dynamic_cast<TargetInfoPanel*>(c.get())) p->ShowTargetInfo(picture);
+      if (auto* p = panel->object().getComponent<infoOfTarget>()) p->ShowTargetInfo(picture);
   bool musicAllowed = gameSettings && !gameSettings->music;
   if (alarmed && !tenseOn_) {
     tenseOn_ = true;
@@ -653,12 +674,14 @@ void GameRunner::Restart() {
     s->restartScene(plat::World::current().sceneAt(1).name(), 4);
   plat::Time::setScale(1);
   plat::Time::setFixedDelta(kPhysicsStep);
+  removeNightLightMaps();
 }
 
 void GameRunner::Quit() {
   StaticValue::gameSet = gameSettings;
   if (MissionSceneSwitch* s = sceneSwitch())
     s->loadSceen(2, object().scene() ? object().scene()->name() : "");
+  if (auto* lighting = getComponent<DayTimeLightMapsSet>()) lighting->RemoveLightMaps();
   plat::Time::setScale(1);
   plat::Time::setFixedDelta(kPhysicsStep);
   audioGameRun.RemoveAudio();
@@ -685,5 +708,5 @@ void GameRunner::SetVisibleZoomSlider(bool visible) {
 }
 
 void GameRunner::UnloadTensSound() {
-  if (tenseSound) const_cast<plat::AudioClip*>(tenseSound)->unloadAudioData();
+  if (tenseSound) tenseSound->unloadAudioData();
 }

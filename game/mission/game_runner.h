@@ -16,16 +16,17 @@
 #include "game/profile/channel/channel_askers.h"
 #include "game/profile/game_settings.h"
 #include "game/profile/spesel_list.h"
+#include "game/targets/map_runner.h"
 #include "game/targets/stops.h"
+#include "game/targets/target2.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/event.h"
 #include "platform/render/material.h"
 #include "platform/scene/component.h"
 
 class MissionView;
-class Target2;
 
-class GameRunner : public plat::ComponentT<GameRunner>, public MissionAsker {
+class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public MissionAsker {
  public:
   static constexpr std::string_view kTypeName = "GameRunner";
   static constexpr int kExecutionOrder = -100;  // registers the people before they start
@@ -53,7 +54,6 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MissionAsker {
   bool debug = false;
   GameRunnerAudio audioGameRun;
   plat::Ref<MissionView> cameraControl;
-  const plat::Texture* ScopeBlure = nullptr;
   plat::Ref<plat::GameObject> MainGameInfoCanvas, canvas;
   plat::Ref<plat::GameObject> gameOverScin, missionFinishedScrean, missionSpownPoint, customCheckBox,
       CountDownText;
@@ -103,21 +103,18 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MissionAsker {
   bool targetKild = false;
   float findTargetInRadious = 5;
 
-  // Map objects and the rifle add handlers that unload their audio; invoked on quit.
-  plat::Event<> RemoveAllAudioSistemDel;
-
   // --- hooks
   void start() override;
   void onDestroy() override;
 
   // --- called by people and map objects
   void targetHit(int ID, int hitInParts, bool checkMission);
-  void AchivedAllPoints(int ID);
+  void AchivedAllPoints(int ID) override;
   void AchivedAllPointsXP();
-  void TargetDiedMissionFaild(int ID);
+  void TargetDiedMissionFaild(int ID) override;
   void CallAllBodyguards(Target2& callPerson);
   void GameOver(int t, bool gameover);
-  Target2* findClosestBodyguard(plat::Vec3 position, float minDistence) const;
+  Target2* findClosestBodyguard(plat::Vec3 position, float minDistence) const override;
   void stopGuard(plat::GameObject* guard, plat::GameObject* deadPerson, plat::GameObject* callPerson);
   plat::GameObject* findGuard(plat::GameObject* guard) const;
   void addNewHiddenPoint(plat::GameObject& point);
@@ -126,7 +123,7 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MissionAsker {
   bool findAliveTarget() const;
   void findClosestTargetAndSendToPoint(plat::Vec3 pointOnMap);
   void setTargetInfo();
-  bool CanPlaySound() const;
+  bool CanPlaySound() const override;
   const bulletProjectails* FindProjectailc(sameInfo::bullet bType) const;
 
   // --- called by the view controller and the rifle
@@ -176,6 +173,9 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MissionAsker {
 
  private:
   void registerPeople();
+  // The map's day or night lighting, when the runner carries it.
+  void setUpLighting();
+  void removeNightLightMaps();
   void layOutObjectives();
   void setRuleFlags();
   void tick(int index);

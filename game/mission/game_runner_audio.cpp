@@ -2,5 +2,5 @@
 
 void GameRunnerAudio::RemoveAudio() {
   for (const plat::AudioClip* c : {holdBreath, heartbeat, breatheOut})
-    if (c) const_cast<plat::AudioClip*>(c)->unloadAudioData();
+    if (c) c->unloadAudioData();
 }

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "game/mission/bullet_ejected.h"
 #include "game/mission/game_runner.h"
-#include "game/mission/mission_links.h"
 #include "game/mission/mission_view.h"
 #include "game/mission/play_enum_names.h"
 #include "game/profile/find.h"
@@ -31,11 +31,7 @@ GameRunner* gunScript::runner() const {
   return GameRunner::curent();
 }
 
-RifleAnimations* gunScript::animations() const {
-  for (auto& c : object().components())
-    if (auto* a = dynamic_cast<RifleAnimations*>(c.get())) return a;
-  return nullptr;
-}
+AllAnimatorSum* gunScript::animations() const { return getComponent<AllAnimatorSum>(); }
 
 int gunScript::draw() { return penetrationDraw ? penetrationDraw() : plat::Random::range(0, 9); }
 
@@ -80,14 +76,18 @@ bool gunScript::weaponFire(float curentTime, int /*vind*/) {
     spownEffectLooked_ = true;
   }
   bullets = bulletsInGun;
-  RifleAnimations* a = animations();
+  AllAnimatorSum* a = animations();
   if (bullets <= 0 || curentTime < TimeToShoot || (a && !a->getCanPlayAnimation())) return false;
   if (a) a->FireAnimation();
   plat::Transform& start = tempPosScopeCAm ? tempPosScopeCAm->transform() : transform();
   auto props = bulletProjectails::findBulletStatus(bulletIngun);
   // A kind without a record flies without a tracer object.
-  if (props[0] && spownEffect_ && !spownEffect_->projectails.empty() && spownEffect_->projectails.front())
-    plat::instantiate(*spownEffect_->projectails.front(), start.position(), start.rotation());
+  if (props[0] && spownEffect_ && !spownEffect_->projectails.empty() && spownEffect_->projectails.front()) {
+    plat::GameObject& tracer =
+        plat::instantiate(*spownEffect_->projectails.front(), start.position(), start.rotation());
+    if (auto* flight = tracer.getComponent<BulletEjected>())
+      flight->Intialaye(start, float(bulletSpeed), this, props[0], props[1], false, false);
+  }
   float distance = view() ? view()->distance : 0;
   // A speed of 0 or less strikes at once.
   float flightTime = bulletSpeed > 0 ? distance / float(bulletSpeed) : 0;
@@ -97,7 +97,7 @@ bool gunScript::weaponFire(float curentTime, int /*vind*/) {
 }
 
 bool gunScript::canReload() {
-  RifleAnimations* a = animations();
+  AllAnimatorSum* a = animations();
   if (availableBullets <= 0 || bulletsInGun >= maxBulletsInGun || (a && !a->getCanPlayAnimation()))
     return false;
   if (a) a->ReloadAnimation();
@@ -117,11 +117,6 @@ void gunScript::sendInfoOfScore(int score, const std::string& scoreTextInfo) {
   if (MissionView* v = view()) v->printScore(score, scoreTextInfo);
 }
 
-void gunScript::HideItems(bool hide) {
-  for (auto& o : itemsToHide)
-    if (o) o->setActive(!hide);
-}
-
 void gunScript::ShowGui() {
   if (MissionView* v = view()) v->onEndOfReload();
 }
@@ -129,3 +124,9 @@ void gunScript::ShowGui() {
 void gunScript::playSound(plat::AudioClip* clip) {
   if (MissionView* v = view()) v->playSound(clip);
 }
+
+void gunScript::HideItems(bool hide) {
+  for (auto& o : itemsToHide)
+    if (o) o->setActive(!hide);
+}
+

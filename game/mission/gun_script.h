@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/mission/all_animator_sum.h"
 #include "game/mission/animated_rifle.h"
 #include "game/mission/bullet_projectails.h"
 #include "game/mission/bullets.h"
@@ -19,7 +20,6 @@
 class GameRunner;
 class MissionView;
 class Target2;
-class RifleAnimations;
 
 class gunScript : public plat::ComponentT<gunScript, MainGunClass>, public AnimatedRifle {
  public:
@@ -58,7 +58,7 @@ class gunScript : public plat::ComponentT<gunScript, MainGunClass>, public Anima
   void sendInfoOfScore(int score, const std::string& scoreTextInfo);
   void HideItems(bool hide);
 
-  // AnimatedRifle: the animation set tells the view controller through the rifle.
+  // What the rifle's animation component asks of the rifle.
   void ShowGui() override;
   void playSound(plat::AudioClip* clip) override;
   int getBulletsInGun() const override { return bulletsInGun; }
@@ -101,7 +101,7 @@ class gunScript : public plat::ComponentT<gunScript, MainGunClass>, public Anima
   void hitTargetAndShowBlod(Target2& person, plat::GameObject& from, plat::Vec3 direction);
   void impactEffect(const plat::Ref<plat::GameObject>& tpl, const plat::RaycastHit& hit);
   void showFlashEffect(plat::Vec3 point);
-  RifleAnimations* animations() const;
+  AllAnimatorSum* animations() const;
   MissionView* view() const;
   GameRunner* runner() const;
   int draw();

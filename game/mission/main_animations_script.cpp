@@ -17,7 +17,7 @@ void MainAnimationsScript::setAnimation() {
   if (auto* r = getComponent<AnimatedRifle>()) gunScript = dynamic_cast<plat::Component*>(r);
   if (MapRunner* runner = MapRunner::curent()) {
     plat::Ref<MainAnimationsScript> self(this);
-    runner->RemoveAllAudioSistemDel().add([self] {
+    runner->RemoveAllAudioSistemDel.add([self] {
       if (auto* s = self.get()) s->RemoveSound();
     });
   }
@@ -108,7 +108,7 @@ float MainAnimationsScript::GetStartAnimTime() {
 }
 
 void MainAnimationsScript::unload(const plat::AudioClip* clip) {
-  if (clip) const_cast<plat::AudioClip*>(clip)->unloadAudioData();
+  if (clip) clip->unloadAudioData();
 }
 
 void MainAnimationsScript::RemoveSound() {

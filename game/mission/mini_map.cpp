@@ -1,18 +1,32 @@
 #include "game/mission/mini_map.h"
 
+#include "game/mission/bullet_ejected.h"
+#include "game/mission/control_camera_stand_in.h"
 #include "game/mission/game_runner.h"
 #include "game/mission/gun_script.h"
+#include "game/mission/main_animations_script.h"
 #include "game/mission/mini_map_view.h"
 #include "game/mission/objective_check_row.h"
 #include "game/mission/static_value_component.h"
+#include "game/targets/barrel.h"
+#include "game/targets/day_time_light_maps_set.h"
+#include "game/targets/destroy_target_on_hit.h"
+#include "game/targets/drop_object.h"
+#include "game/targets/electric_box.h"
 #include "game/targets/hide_target.h"
+#include "game/targets/hit_lamp.h"
 #include "game/targets/newa_mash_agent_walking.h"
+#include "game/targets/open_dor.h"
 #include "game/targets/person_template.h"
 #include "game/targets/target2.h"
+#include "game/targets/window.h"
 #include "platform/audio/audio_source.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/layers.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 
 using plat::Vec3;
@@ -65,6 +79,50 @@ Target2& person(plat::World& w, const char* name, Role role, TargetsNames::name 
   return t;
 }
 
+// The materials the map's objects change to when broken and the scope's blur pictures; shared by
+// every MiniMap world.
+struct Materials {
+  plat::Material burnt{"BurntElectricBox"};
+  plat::Material brokenLamp{"BrokenLamp"};
+  plat::Material droppedCrate{"DroppedCrate"};
+  plat::Texture dayScope{"DayScope"};
+  plat::Texture nightScope{"NightScope"};
+};
+const Materials& materials() {
+  static const Materials m;
+  return m;
+}
+
+// A barrel: the barrel component on the root, its intact model (the first child) tagged "Barrel".
+Barrel& barrel(plat::World& w, plat::Scene& s, const char* name, Vec3 at) {
+  plat::GameObject& o = point(w, s, name, at);
+  o.addComponent<plat::AudioSource>().setPlayOnAwake(false);
+  auto& b = o.addComponent<Barrel>();
+  plat::GameObject& model = w.createObject("Model", &o.transform());
+  model.setTag("Barrel");
+  model.transform().setPosition(at + Vec3{0, 0.6f, 0});
+  model.addComponent<plat::BoxCollider>().setSize({0.8f, 1.2f, 0.8f});
+  model.addComponent<plat::MeshRenderer>();
+  b.destroyeadBarrel = *w.findTemplate("BarrelWreck");
+  b.fireParticle = *w.findTemplate("BarrelFire");
+  b.explosionParticle = *w.findTemplate("BarrelFlash");
+  return b;
+}
+
+// A lamp hanging at `at`: tagged "Lamp", a kinematic body that falls when shot, its bulb a child.
+plat::GameObject& lamp(plat::World& w, plat::Scene& s, const char* name, Vec3 at) {
+  plat::GameObject& o = solid(w, s, name, "Lamp", at, {0.4f, 0.4f, 0.4f});
+  o.addComponent<plat::MeshRenderer>();
+  o.addComponent<plat::Rigidbody>().setKinematic(true);
+  plat::GameObject& bulb = w.createObject("Bulb", &o.transform());
+  bulb.transform().setPosition(at - Vec3{0, 0.3f, 0});
+  bulb.addComponent<plat::Light>().setType(plat::LightType::Point);
+  auto& l = o.addComponent<hitLamp>();
+  l.lamp = bulb;
+  l.destroyedMat = &materials().brokenLamp;
+  return o;
+}
+
 plat::GameObject& textTemplate(plat::World& w, const char* name) {
   plat::GameObject& t = templ(w, name);
   if (!t.getComponent<plat::Text>()) t.addComponent<plat::Text>();
@@ -82,9 +140,14 @@ void buildRunnerTemplates(plat::World& w) {
   row.missionText = label.addComponent<plat::Text>();
   textTemplate(w, "CountDownText");
   buildEndWindowTemplates(w);
-  for (const char* fx : {"BloodPool", "IronHole", "WoodHole", "ConcreteHole", "GlassHole", "IronSparks",
-                         "TracerBullet", "IncendiaryFlash"})
+  for (const char* fx :
+       {"BloodPool", "IronHole", "WoodHole", "ConcreteHole", "GlassHole", "IronSparks", "IncendiaryFlash",
+        "TracerSparks", "BarrelWreck", "BarrelFire", "BarrelFlash", "ElectricSpark", "BrokenWindow"})
     templ(w, fx);
+  // The visible tracer: a glowing bullet that flies from the scope.
+  plat::GameObject& tracer = templ(w, "TracerBullet");
+  w.createObject("Glow", &tracer.transform());
+  tracer.addComponent<BulletEjected>().incendiaryParticle = *w.findTemplate("TracerSparks");
 }
 
 void buildMiniMap(plat::World& w, plat::Scene& s) {
@@ -101,16 +164,42 @@ void buildMiniMap(plat::World& w, plat::Scene& s) {
   solid(w, s, "WoodCrate", "Wood", {0, 1, 54}, {2, 2, 1}, &nav);
   solid(w, s, "IronContainer", "Iron", {-25, 1.5f, 45}, {6, 3, 3}, &nav);
   solid(w, s, "Decor", "Untagged", {25, 1, 30}, {1, 2, 1});
-  solid(w, s, "WindowW1", "Window", {4, 1.5f, 42.5f}, {3, 3, 0.1f});
-  solid(w, s, "BarrelB1", "Barrel", {10, 0.6f, 33}, {0.8f, 1.2f, 0.8f});
-  solid(w, s, "BarrelB2", "Barrel", {13, 0.6f, 33}, {0.8f, 1.2f, 0.8f});
-  solid(w, s, "ElectricBoxE1", "ElectricBox", {-15, 0.75f, 53}, {1, 1.5f, 0.6f});
-  solid(w, s, "LampL1", "Lamp", {-17, 3, 50}, {0.4f, 0.4f, 0.4f});
-  solid(w, s, "LampL2", "Lamp", {-13, 3, 55}, {0.4f, 0.4f, 0.4f});
-  solid(w, s, "LampL3", "Lamp", {-8, 3, 36}, {0.4f, 0.4f, 0.4f});
-  solid(w, s, "DropObjectD1", "DropObject", {14, 3.5f, 48}, {1, 1, 1});
+
+  // Reacting objects: a window before Frank's second point, two barrels beside G2's point, an
+  // electric box powering lamps L1 and L2, lamp L3 near G1, and a crate hanging over C2's seat.
+  solid(w, s, "WindowW1", "Window", {4, 1.5f, 42.5f}, {3, 3, 0.1f}).addComponent<window>().brokenWindow =
+      *w.findTemplate("BrokenWindow");
+  barrel(w, s, "BarrelB1", {10, 0, 33});
+  barrel(w, s, "BarrelB2", {13, 0, 33});
+  plat::GameObject& l1 = lamp(w, s, "LampL1", {-17, 3, 50});
+  plat::GameObject& l2 = lamp(w, s, "LampL2", {-13, 3, 55});
+  lamp(w, s, "LampL3", {-8, 3, 36});
+  plat::GameObject& housing = point(w, s, "ElectricBoxHousing", {-15, 0, 53});
+  plat::GameObject& boxObject = w.createObject("ElectricBoxE1", &housing.transform());
+  boxObject.setTag("ElectricBox");
+  boxObject.transform().setPosition({-15, 0.75f, 53});
+  boxObject.addComponent<plat::BoxCollider>().setSize({1, 1.5f, 0.6f});
+  boxObject.addComponent<plat::MeshRenderer>();
+  w.createObject("Cover", &housing.transform()).addComponent<plat::MeshRenderer>();
+  auto& box = boxObject.addComponent<ElectricBox>();
+  box.particle = *w.findTemplate("ElectricSpark");
+  box.destroyedMat = &materials().burnt;
+  box.lights = {l1, l2};
+  plat::GameObject& crate = point(w, s, "DropObjectD1", {14, 3.5f, 48});
+  crate.setTag("DropObject");
+  crate.addComponent<plat::Rigidbody>().setKinematic(true);
+  auto& crateBox = crate.addComponent<plat::BoxCollider>();
+  crateBox.setSize({1, 1, 1});
+  crateBox.setTrigger(true);
+  crate.addComponent<plat::MeshRenderer>();
+  crate.addComponent<DropObject>().destroyedMat = &materials().droppedCrate;
+
+  // Volumes: stairs and a door on C1's way, the hidden-body ledge by G2 and a removal volume
+  // below it.
   volume(w, s, "StairsS1", {-9, 1, 43}, {3, 2, 3}).addComponent<NewaMashAgentWalking>();
+  volume(w, s, "DoorO1", {-11.5f, 1, 46.5f}, {2, 2, 2}).addComponent<OpenDor>();
   volume(w, s, "HideVolumeV1", {10, 1, 40}, {3, 3, 3}).addComponent<HideTarget>();
+  volume(w, s, "RemovalV2", {10, -3, 40}, {3, 2, 3}).addComponent<DestroyTargetOnHit>();
 
   // The canvas the runner lays out on.
   plat::GameObject& canvas = point(w, s, "Canvas", {});
@@ -149,6 +238,13 @@ void buildMiniMap(plat::World& w, plat::Scene& s) {
   }
   plat::GameObject& bipodGround = point(w, s, "BipodGround", {0, 2, 0});
   runner.bipodPointOnGround = bipodGround;
+  // Day or night: the sky and the scope's blur picture; night-only lights hidden by day.
+  auto& lighting = runnerObject.addComponent<DayTimeLightMapsSet>();
+  lighting.DayScope = &materials().dayScope;
+  lighting.NightScope = &materials().nightScope;
+  plat::GameObject& nightLight = point(w, s, "NightLight", {0, 4, 45});
+  nightLight.addComponent<plat::Light>().setType(plat::LightType::Point);
+  runner.itemsToHideDay = {nightLight};
 
   // The firing rig, facing +z.
   plat::GameObject& pivot = point(w, s, "BipodRotationPoint", {0, 2, 0});
@@ -163,6 +259,7 @@ void buildMiniMap(plat::World& w, plat::Scene& s) {
   plat::GameObject& rifle = w.createObject("Rifle", &riflePoint.transform());
   rifle.setTag("Gun");
   auto& gun = rifle.addComponent<gunScript>();
+  rifle.addComponent<MainAnimationsScript>();
   plat::GameObject& scopeCam = w.createObject("ScopeCam", &rifle.transform());
   scopeCam.setTag("ScopeCam");
   scopeCam.transform().setLocalPosition({0, 0, 0.3f});

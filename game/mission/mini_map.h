@@ -1,9 +1,11 @@
 #pragma once
-// "MiniMap", the small mission map built in code: the firing rig, the runner with its templates,
-// five people on their routes (Frank_Lee, bodyguards G1 and G2, civilians C1 and C2), six hide
-// points, surfaces of each material, a window, barrels, an electric box, lamps, a falling object,
-// a stairs volume and a hidden-body volume, on a baked navigation mesh. A content file will
-// replace it; the builder keeps to the same names and structure.
+// "MiniMap", the small mission map built in code: the firing rig with a plain rifle's animations,
+// the runner with its templates and the day or night lighting, five people on their routes
+// (Frank_Lee, bodyguards G1 and G2, civilians C1 and C2), six hide points, surfaces of each
+// material, a window, two barrels, an electric box powering two of the three lamps, a hanging
+// crate, a door, a stairs volume, a hidden-body volume and a removal volume, on a baked
+// navigation mesh. A content file will replace it; the builder keeps to the same names and
+// structure.
 
 #include "platform/scene/world.h"
 

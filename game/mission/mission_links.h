@@ -1,34 +1,8 @@
 #pragma once
-// What the mission runner and the rifle call on parts of the game built elsewhere: the map
-// machinery, the rifle's animation set, the target-status panel and the start scene's scene
-// switching. Each is found at run time; a missing one is skipped.
+// What the mission runner calls on the start scene's scene switching, built with the start-up
+// screens. It is found at run time; a missing one is skipped.
 
 #include <string_view>
-
-#include "platform/render/texture.h"
-
-// The map machinery controller (MoutionGameRuner) implements this.
-class MapMachinery {
- public:
-  virtual ~MapMachinery() = default;
-  virtual void GondolaStartDownMission(bool suitcaseMission) = 0;
-};
-
-// The rifle's animation set (on the rifle object) implements this.
-class RifleAnimations {
- public:
-  virtual ~RifleAnimations() = default;
-  virtual bool getCanPlayAnimation() = 0;
-  virtual void FireAnimation() = 0;
-  virtual void ReloadAnimation() = 0;
-};
-
-// The target-status panel (child "TargetHighStatus" of the mission canvas) implements this.
-class TargetInfoPanel {
- public:
-  virtual ~TargetInfoPanel() = default;
-  virtual void ShowTargetInfo(const plat::Texture* picture) = 0;
-};
 
 // The start scene's controller implements this.
 class MissionSceneSwitch {

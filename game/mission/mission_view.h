@@ -1,7 +1,8 @@
 #pragma once
-// What the mission runner, the shot and the people read from and tell the player's view
-// controller: the score, the shots fired, the measured distance, the main target, the score
-// popups and the alarm arrows. The view controller component derives from this.
+// What the mission runner, the shot, the people, the map's objects and machinery and the rifle's
+// animations read from and tell the player's view controller: the score, the shots fired, the
+// measured distance, the main target, the score popups, the alarm arrows, the rifle's sounds and
+// the end of its actions. The view controller component derives from this.
 
 #include <string>
 #include <vector>
@@ -28,8 +29,19 @@ class MissionView : public plat::Component {
   std::vector<plat::Ref<Target2>> targetsOnMapToShowAlertArrow;
   plat::Ref<plat::GameObject> targetBlood;  // blood-pool template, one copy per person
 
+  // The mission score grows by `points` (may be negative).
+  void addAchivedPoints(int points) { achivedPoints += points; }
+  // Set while the named target is away (the cable car's arrival mission).
+  void setMainTargetDead(bool dead) { mainTargetDead = dead; }
+
   // Refreshes the score text; a non-empty text adds the popup text + score + " points".
   virtual void printScore(int score, const std::string& text) = 0;
+  // The named target's icon on the scope (it has arrived on the map).
+  virtual void ShowMainTargetIconeOnScope() = 0;
+  // Plays a clip once on the view controller's audio source; silent when sounds are off.
+  virtual void playSound(const plat::AudioClip* clip) = 0;
+  // A shot or reload animation of the rifle has ended.
+  virtual void onEndOfReload() = 0;
   // Keeps exactly count alarm arrows.
   virtual void setArrowsOnScrean(int count) = 0;
   virtual void SetVisibleZoomSlider(bool /*visible*/) {}
@@ -42,10 +54,6 @@ class MissionView : public plat::Component {
   virtual void HoldBreath(bool /*hold*/) {}
   // Sets the breath bar for air x and returns the bar's height (x * 100 / its full height).
   virtual float setBreathingAirValue(float procent) { return procent; }
-  // Plays a clip once through the view controller (silent when sounds are off).
-  virtual void playSound(const plat::AudioClip* /*clip*/) {}
-  // A shot or reload animation has ended.
-  virtual void onEndOfReload() {}
   // An end window opened: the fire controls and zoom button go, the view counts as paused.
   virtual void onEndWindow() {}
 

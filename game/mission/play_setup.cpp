@@ -10,6 +10,7 @@
 #include "game/mission/play_enum_names.h"
 #include "game/mission/register_mission_play.h"
 #include "game/profile/static_value.h"
+#include "game/targets/register_map_objects.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/registry.h"
 
@@ -65,6 +66,10 @@ std::optional<MisionInfoSc> parseOfferSpec(std::string_view spec, std::string& e
     std::size_t colon = item.find(':');
     std::string_view name = item.substr(0, colon);
     std::string_view arg = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
+    if (name == "night") {
+      offer.DayOrNight = false;
+      continue;
+    }
     if (name == "bodyguards") {
       auto n = wholeNumber(arg);
       if (!n || *n < 0) {
@@ -123,9 +128,28 @@ itemInfo defaultRifle() {
   return r;
 }
 
+std::optional<itemInfo> rifleByName(std::string_view name) {
+  itemInfo r = defaultRifle();
+  if (name == "TrainingRifle") return r;
+  r.name = std::string(name);
+  if (name == "TracerRifle") {
+    r.bulletType = sameInfo::bullet::tracer;
+  } else if (name == "PiercingRifle") {
+    r.damage = 6;
+    r.bulletType = sameInfo::bullet::armorPiercing;
+  } else if (name == "SlowRifle") {
+    r.damage = 1;
+    r.bulletSpeedMs = 300;
+  } else {
+    return std::nullopt;
+  }
+  return r;
+}
+
 void setUpMiniMap(plat::headless::Engine& engine, const PlayOptions& options) {
   plat::World& w = engine.world();
   registerMissionPlayComponents(plat::ComponentRegistry::global());
+  registerMapObjectComponents(plat::ComponentRegistry::global());
   StaticValue::missionInfo = options.offer;
   StaticValue::gameSet = options.settings;
   auto build = [rifle = options.rifle, mag = options.magazineBullets](plat::World& world,

@@ -23,13 +23,17 @@ namespace play {
 
 // Objectives as kind[:parameter] joined by ",": killTarget:NAME, killAllBodyGuards,
 // getXPoints:N, kilInTime:SECONDS, BodyGuardHeadShot, BodyGuardNoHeadShot, targetAtLast,
-// killInBullets:N, NoZoom, NoHoldBreth, noReload; and bodyguards:N for the offer's bodyguard
-// count. Main kinds (0 to 2) go first. A whole number instead is an offer ID: offer N of the
-// generator (as `sniper offers` prints it with the same seed).
+// killInBullets:N, NoZoom, NoHoldBreth, noReload; bodyguards:N for the offer's bodyguard count
+// and night for a night offer. Main kinds (0 to 2) go first. A whole number instead is an offer ID: offer N
+// of the generator (as `sniper offers` prints it with the same seed).
 std::optional<MisionInfoSc> parseOfferSpec(std::string_view spec, std::string& error);
 
 // The rifle used when none is given: damage 4, 880 m/s, a normal bullet, a magazine of 5.
 itemInfo defaultRifle();
+// The rifles the driver knows by name: "TrainingRifle" (the default), "TracerRifle" (tracer
+// bullets), "PiercingRifle" (damage 6, armour-piercing bullets) and "SlowRifle" (damage 1,
+// 300 m/s). nullopt for another name.
+std::optional<itemInfo> rifleByName(std::string_view name);
 
 struct PlayOptions {
   std::optional<MisionInfoSc> offer;  // none: the map runs without an offer

@@ -28,7 +28,7 @@ class WindowShotReactor {
  public:
   virtual ~WindowShotReactor() = default;
   // glassHole is the runner's glass-hole template (may be empty).
-  virtual void setWindowDastroyed(plat::GameObject& hitObject, plat::GameObject* glassHole,
+  virtual void setWindowDastroyed(plat::GameObject& hitObject, const plat::GameObject* glassHole,
                                   const plat::RaycastHit& hit) = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include "game/targets/map_runner.h"
 
-bool accidentKill(MapPerson& person, MapCamera* camera, int pontsToAdd) {
+bool accidentKill(MapPerson& person, MissionView* camera, int pontsToAdd) {
   if (person.getIsDead() || !camera) return false;
   person.dieOperation(0, false, false);
   camera->addAchivedPoints(pontsToAdd);

@@ -16,7 +16,7 @@ MapRunner* runnerOf(plat::Ref<plat::Component>& runner) {
 }  // namespace
 
 void Barrel::RrmoveexlosionSound() {
-  if (explosionSound) const_cast<plat::AudioClip*>(explosionSound)->unloadAudioData();
+  if (explosionSound) explosionSound->unloadAudioData();
 }
 
 void Barrel::setBarrelDastroyed(bool playSound) {
@@ -24,13 +24,13 @@ void Barrel::setBarrelDastroyed(bool playSound) {
   // Every call adds the release again, as the runner's list has always been fed.
   if (gameRunner) {
     plat::Ref<Barrel> self(this);
-    gameRunner->RemoveAllAudioSistemDel().add([self] {
+    gameRunner->RemoveAllAudioSistemDel.add([self] {
       if (Barrel* b = self.get()) b->RrmoveexlosionSound();
     });
   }
   if (destroyed) return;
   destroyed = true;
-  linked::findOnce<MapCamera>(controlCamera);
+  linked::findOnce<MissionView>(controlCamera);
 
   if (gameRunner && gameRunner->CanPlaySound() && playSound && explosionSound)
     if (auto* source = getComponent<plat::AudioSource>()) {
@@ -51,7 +51,7 @@ void Barrel::setBarrelDastroyed(bool playSound) {
 
 void Barrel::blast() {
   const plat::Vec3 center = transform().position();
-  auto* camera = linked::as<MapCamera>(controlCamera);
+  auto* camera = linked::as<MissionView>(controlCamera);
   for (plat::Collider* c : plat::Physics::overlapSphere(center, explosionRadius)) {
     if (!c->alive()) continue;  // taken out by an earlier barrel of the chain
     plat::GameObject& hit = c->object();

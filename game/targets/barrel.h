@@ -4,11 +4,12 @@
 
 #include <string_view>
 
+#include "game/mission/shot_reactors.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 
-class Barrel : public plat::ComponentT<Barrel> {
+class Barrel : public plat::ComponentT<Barrel>, public BarrelShotReactor {
  public:
   static constexpr std::string_view kTypeName = "Barrel";
   static constexpr float kBlastForce = 1800;
@@ -28,7 +29,7 @@ class Barrel : public plat::ComponentT<Barrel> {
   bool destroyed = false;
 
   // The shot calls it with true; a neighbouring barrel's blast with false (one sound per chain).
-  void setBarrelDastroyed(bool playSound);
+  void setBarrelDastroyed(bool playSound) override;
   // Unloads the explosion clip's audio data (the runner calls it when the run is quit).
   void RrmoveexlosionSound();
 

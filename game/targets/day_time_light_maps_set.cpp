@@ -15,7 +15,7 @@ void DayTimeLightMapsSet::setSkyBox(bool enable, bool nightDay) {
   }
   plat::RenderSettings::setSkybox(sky(nightDay ? mapSkyBoxNight : mapSkyBox));
   const plat::Texture* picture = nightDay ? NightScope : DayScope;
-  if (MapRunner* runner = MapRunner::curent()) runner->setScopeBlure(picture);
+  if (MapRunner* runner = MapRunner::curent()) runner->ScopeBlure = picture;
 }
 
 void DayTimeLightMapsSet::loadNightMaps() {

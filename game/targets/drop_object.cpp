@@ -17,7 +17,7 @@ void DropObject::onDropObjectHit() {
 
 void DropObject::onTriggerEnter(plat::Collider& other) {
   if (!dropped_ || ended_) return;
-  auto* camera = linked::findOnce<MapCamera>(controlCamera);
+  auto* camera = linked::findOnce<MissionView>(controlCamera);
   plat::GameObject& hit = other.object();
   if (hit.compareTag("Head")) {
     if (MapPerson* person = hit.getComponentInParent<MapPerson>()) accidentKill(*person, camera, pontsToAdd);

@@ -6,10 +6,11 @@
 
 #include <string_view>
 
+#include "game/mission/shot_reactors.h"
 #include "platform/render/material.h"
 #include "platform/scene/component.h"
 
-class DropObject : public plat::ComponentT<DropObject> {
+class DropObject : public plat::ComponentT<DropObject>, public DropObjectShotReactor {
  public:
   static constexpr std::string_view kTypeName = "DropObject";
   static constexpr float kRemoveSeconds = 5;
@@ -18,7 +19,7 @@ class DropObject : public plat::ComponentT<DropObject> {
   int pontsToAdd = 100;
   const plat::Material* destroyedMat = nullptr;
 
-  void onDropObjectHit();
+  void onDropObjectHit() override;
   bool dropped() const { return dropped_; }
 
   void onTriggerEnter(plat::Collider& other) override;

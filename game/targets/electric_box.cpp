@@ -17,7 +17,7 @@ void giveMaterial(plat::GameObject& o, const plat::Material* m) {
 }  // namespace
 
 void ElectricBox::setElectricBoxDestroyed() {
-  auto* camera = linked::findOnce<MapCamera>(controlCamera);
+  auto* camera = linked::findOnce<MissionView>(controlCamera);
   if (destroyed) return;
   plat::World& world = *object().world();
   plat::GameObject* parent = object().parentObject();

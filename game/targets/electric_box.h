@@ -5,12 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "game/mission/shot_reactors.h"
 #include "platform/anim/animator.h"
 #include "platform/render/material.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 
-class ElectricBox : public plat::ComponentT<ElectricBox> {
+class ElectricBox : public plat::ComponentT<ElectricBox>, public ElectricBoxShotReactor {
  public:
   static constexpr std::string_view kTypeName = "ElectricBox";
   static constexpr float kSparkHeight = 0.5f;
@@ -29,7 +30,7 @@ class ElectricBox : public plat::ComponentT<ElectricBox> {
   plat::Ref<plat::Component> controlCamera;
   int pontsToAdd = 100;
 
-  void setElectricBoxDestroyed();
+  void setElectricBoxDestroyed() override;
 
   void visitFields(plat::FieldVisitor& v) override {
     v("animator", animator)("particle", particle)("explosionRadius", explosionRadius)("lights", lights)(

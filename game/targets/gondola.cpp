@@ -35,7 +35,7 @@ void Gondola::onTriggerEnter(plat::Collider& other) {
   targetsOnGondola.emplace_back(mapPeople::componentOf(*person));
   m->startRoutine(m->CloseDors());
   m->startRoutine(m->gondolaDown(kDepartSeconds));
-  person->targetOnGondola(kParkSeconds);
+  mapPeople::start(*person, person->targetOnGondola(kParkSeconds));
   if (plat::Transform* car = cabin()) mapPeople::objectOf(*person)->transform().setParent(car, true);
 }
 
@@ -73,9 +73,9 @@ void Gondola::RemoveTargetsGoOf() {
   for (auto& ref : targetsOnGondola) {
     auto* person = dynamic_cast<MapPerson*>(ref.get());
     if (!person) continue;
-    person->targetOfGondola(0);
+    mapPeople::start(*person, person->targetOfGondola(0));
     ref->object().transform().setParent(nullptr, true);
-    person->setNextPointToGo(0, 1);
-    person->setNextPointToGo(0, 0);
+    mapPeople::start(*person, person->setNextPointToGo(0, 1));
+    mapPeople::start(*person, person->setNextPointToGo(0, 0));
   }
 }

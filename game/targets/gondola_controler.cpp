@@ -15,8 +15,8 @@ void gondolaControler::onTriggerEnter(plat::Collider& other) {
   if (!m || !person) return;
   if (m->gondolaPosUp && !person->getIsDead()) {
     m->startRoutine(m->OpenDors());
-    person->stopTargetForS(kBoardingHoldSeconds);
+    mapPeople::start(*person, person->stopTargetForS(kBoardingHoldSeconds));
   } else {
-    person->stopTargetForS(kWaitForCabinSeconds);
+    mapPeople::start(*person, person->stopTargetForS(kWaitForCabinSeconds));
   }
 }

@@ -4,11 +4,12 @@
 
 #include <string_view>
 
+#include "game/mission/shot_reactors.h"
 #include "platform/render/material.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 
-class hitLamp : public plat::ComponentT<hitLamp> {
+class hitLamp : public plat::ComponentT<hitLamp>, public LampShotReactor {
  public:
   static constexpr std::string_view kTypeName = "hitLamp";
   static constexpr float kLookRadius = 100;
@@ -17,7 +18,7 @@ class hitLamp : public plat::ComponentT<hitLamp> {
   plat::Ref<plat::GameObject> lamp;  // the light's object
   const plat::Material* destroyedMat = nullptr;
 
-  void destroyLamp();
+  void destroyLamp() override;
 
   void visitFields(plat::FieldVisitor& v) override { v("lamp", lamp)("destroyedMat", destroyedMat); }
 

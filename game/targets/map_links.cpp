@@ -1,4 +1,3 @@
-#include "game/targets/map_camera.h"
 #include "game/targets/map_person.h"
 #include "game/targets/map_runner.h"
 #include "platform/scene/world.h"
@@ -24,5 +23,9 @@ MapPerson* onTaggedParent(plat::GameObject& o) {
 }
 
 MapPerson* onRoot(plat::GameObject& o) { return o.transform().root().object().getComponent<MapPerson>(); }
+
+void start(MapPerson& person, plat::Routine routine) {
+  if (plat::Component* c = componentOf(person)) c->startRoutine(std::move(routine));
+}
 
 }  // namespace mapPeople

@@ -5,6 +5,7 @@
 
 #include "platform/core/math.h"
 #include "platform/scene/game_object.h"
+#include "platform/time/routine.h"
 
 struct MapPerson {
   virtual ~MapPerson() = default;
@@ -13,11 +14,11 @@ struct MapPerson {
   virtual int dieOperation(int hitInPart, bool checkMission, bool checkOnAnd) = 0;
   // An impact near the person: it becomes suspicious and goes to look at the point.
   virtual void SetTargetSuspisiousAndGoToPoint(plat::Vec3 point) = 0;
-  // Routines of the person's walking (started by the person on its own object).
-  virtual void targetOnGondola(float t) = 0;
-  virtual void targetOfGondola(float t) = 0;
-  virtual void setNextPointToGo(float t, int point) = 0;
-  virtual void stopTargetForS(float t) = 0;
+  // Routines of the person's walking; mapPeople::start runs them on the person's own object.
+  virtual plat::Routine targetOnGondola(float t) = 0;
+  virtual plat::Routine targetOfGondola(float t) = 0;
+  virtual plat::Routine setNextPointToGo(float t, int point) = 0;
+  virtual plat::Routine stopTargetForS(float t) = 0;
 
   // The person's `isDead` flag and its `ID` in the mission runner's list of people.
   virtual bool getIsDead() const = 0;
@@ -35,5 +36,7 @@ plat::GameObject* objectOf(MapPerson& person);
 MapPerson* onTaggedParent(plat::GameObject& o);
 // The person on the root object of `o`'s hierarchy.
 MapPerson* onRoot(plat::GameObject& o);
+// Runs one of the person's routines on the person's component.
+void start(MapPerson& person, plat::Routine routine);
 
 }  // namespace mapPeople

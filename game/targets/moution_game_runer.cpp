@@ -1,9 +1,9 @@
 #include "game/targets/moution_game_runer.h"
 
+#include "game/mission/mission_view.h"
 #include "game/targets/gondola.h"
 #include "game/targets/gondola_controler.h"
 #include "game/targets/gondola_on_ground.h"
-#include "game/targets/map_camera.h"
 #include "platform/core/random.h"
 #include "platform/scene/world.h"
 
@@ -15,9 +15,9 @@ plat::Animator* animatorOf(const plat::Ref<plat::GameObject>& o) {
 void play(const plat::Ref<plat::Animator>& a, std::string_view state) {
   if (a) a->play(state);
 }
-MapCamera* playerCamera() {
+MissionView* playerCamera() {
   plat::World* world = plat::World::currentOrNull();
-  return world ? world->findObjectOfType<MapCamera>() : nullptr;
+  return world ? world->findObjectOfType<MissionView>() : nullptr;
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void MoutionGameRuner::GondolaStartDownMission(bool pmissionStat) {
   if (pmissionStat) {
     gondolaComeUpSec = plat::Random::range(kArrivalEarliest, kArrivalLatest);
     startRoutine(gondolaUp(float(gondolaComeUpSec), kRideSeconds));
-    if (MapCamera* camera = playerCamera()) camera->setMainTargetDead(true);
+    if (MissionView* camera = playerCamera()) camera->setMainTargetDead(true);
     if (cabin) cabin->HideAllTaregtsOnGondola(true);
   } else if (cabin) {
     cabin->RemoveAllTaregtsOnGondola();
@@ -113,7 +113,7 @@ plat::Routine MoutionGameRuner::gondolaUp(float gondolaStartGoingUp, float close
   co_await plat::waitSeconds(gondolaStartGoingUp);
 
   if (Gondola* cabin = cabinTrigger()) cabin->HideAllTaregtsOnGondola(false);
-  if (MapCamera* camera = playerCamera()) {
+  if (MissionView* camera = playerCamera()) {
     camera->setMainTargetDead(false);
     camera->ShowMainTargetIconeOnScope();
   }

@@ -8,6 +8,7 @@
 
 #include "game/mission/target_stat.h"
 #include "game/mission/targets_names.h"
+#include "game/targets/map_person.h"
 #include "game/targets/stops.h"
 #include "platform/anim/animator.h"
 #include "platform/nav/nav_agent.h"
@@ -19,7 +20,7 @@
 class GameRunner;
 class WalkingCharacter;
 
-class Target2 : public plat::ComponentT<Target2> {
+class Target2 : public plat::ComponentT<Target2>, public MapPerson {
  public:
   static constexpr std::string_view kTypeName = "Target2";
 
@@ -92,7 +93,7 @@ class Target2 : public plat::ComponentT<Target2> {
 
   // --- movement (routes and stops)
   plat::Routine goToNextPoint(float t);
-  plat::Routine setNextPointToGo(float t, int point);
+  plat::Routine setNextPointToGo(float t, int point) override;
   void goToSelectedPoint(int point);
   void findPointAndGoTo();
   void SetTargetDestination(plat::Vec3 p);
@@ -101,10 +102,10 @@ class Target2 : public plat::ComponentT<Target2> {
   void agentMove();
   plat::Routine PlayAnimationOnPoint(Stops::onReachPintAnimation a, bool canPlay, float t);
   void agentMoveOnPoint(bool move);
-  plat::Routine stopTargetForS(float t);
+  plat::Routine stopTargetForS(float t) override;
   void walkingONstairs(bool walkingOn);
-  plat::Routine targetOnGondola(float t);
-  plat::Routine targetOfGondola(float t);
+  plat::Routine targetOnGondola(float t) override;
+  plat::Routine targetOfGondola(float t) override;
   void addNewDestinationPoint(plat::GameObject& p);
   bool updateRotatoinOnHidenPoint(plat::GameObject& p);
   const Stops* findPointAndGetInfoOfPoint(plat::GameObject& p) const;
@@ -113,8 +114,8 @@ class Target2 : public plat::ComponentT<Target2> {
 
   // --- reactions
   void SetTargetSuspicion(bool hitTargetAir, bool protocolPanic);
-  void SetTargetSuspisiousAndGoToPoint(plat::Vec3 p);
-  int dieOperation(int hitInPart, bool checkMission, bool checkOnAnd);
+  void SetTargetSuspisiousAndGoToPoint(plat::Vec3 p) override;
+  int dieOperation(int hitInPart, bool checkMission, bool checkOnAnd) override;
   int hitInLegs(int hitInParts, bool checkOnAnd);
   plat::Routine setBeckRigidBodyOfTargetToCinematic();
   void setRigidBodyOfTargetToCinematic(bool set);
@@ -134,6 +135,11 @@ class Target2 : public plat::ComponentT<Target2> {
     shownPicture_ = nullptr;
     imageRank = 0;
   }
+
+  // --- as the map's objects see the person
+  bool getIsDead() const override { return isDead; }
+  void setIsDead(bool dead) override { isDead = dead; }
+  int getID() const override { return ID; }
 
   void visitFields(plat::FieldVisitor& v) override;
 

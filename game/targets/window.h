@@ -3,11 +3,12 @@
 
 #include <string_view>
 
+#include "game/mission/shot_reactors.h"
 #include "platform/physics/raycast_hit.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 
-class window : public plat::ComponentT<window> {
+class window : public plat::ComponentT<window>, public WindowShotReactor {
  public:
   static constexpr std::string_view kTypeName = "window";
   static constexpr int kMarkingHits = 3;
@@ -20,7 +21,7 @@ class window : public plat::ComponentT<window> {
 
   // hitObject: the pane the shot struck; imageOfHitGlass: the runner's glass-hole template.
   void setWindowDastroyed(plat::GameObject& hitObject, const plat::GameObject* imageOfHitGlass,
-                          const plat::RaycastHit& hit);
+                          const plat::RaycastHit& hit) override;
 
   void visitFields(plat::FieldVisitor& v) override {
     v("canDestroy", canDestroy)("brokenWindow", brokenWindow)("windowHitCount", windowHitCount);

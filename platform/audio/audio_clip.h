@@ -1,7 +1,8 @@
 #pragma once
 // An audio clip asset: a name, a length in seconds and whether its sample data is in memory. The
 // desktop front end decodes `file`; headless only the flag changes. Unloading the data keeps the
-// clip itself valid (sources keep pointing at it); the next play loads the data again.
+// clip itself valid (sources keep pointing at it); the next play loads the data again. Whether the
+// samples are in memory is a cache, not part of the clip, so it changes on a const clip.
 
 #include <cstdint>
 #include <string>
@@ -20,15 +21,15 @@ class AudioClip : public Asset {
   const std::string& file() const { return file_; }
   std::uintmax_t byteSize() const { return byteSize_; }
   bool isDataLoaded() const { return loaded_; }
-  void loadAudioData() { loaded_ = true; }
-  void unloadAudioData() { loaded_ = false; }
-  void unloadData() { unloadAudioData(); }
+  void loadAudioData() const { loaded_ = true; }
+  void unloadAudioData() const { loaded_ = false; }
+  void unloadData() const { unloadAudioData(); }
 
  private:
   float length_;
   std::string file_;
   std::uintmax_t byteSize_;
-  bool loaded_ = true;
+  mutable bool loaded_ = true;
 };
 
 }  // namespace plat

@@ -53,7 +53,7 @@ float AudioSource::time() const {
   return loop_ && len > 0 ? std::fmod(t, len) : t;
 }
 
-void AudioSource::playOneShot(AudioClip& clip, float volumeScale) {
+void AudioSource::playOneShot(const AudioClip& clip, float volumeScale) {
   clip.loadAudioData();
   record(AudioEventKind::OneShot, &clip, volume_ * volumeScale);
 }

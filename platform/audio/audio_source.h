@@ -15,8 +15,8 @@ class AudioSource : public ComponentT<AudioSource> {
   static constexpr std::string_view kTypeName = "AudioSource";
 
   // Clips are shared assets; fields hold them as const like every asset field.
-  AudioClip* clip() const { return const_cast<AudioClip*>(clip_); }
-  void setClip(AudioClip* clip) { clip_ = clip; }
+  const AudioClip* clip() const { return clip_; }
+  void setClip(const AudioClip* clip) { clip_ = clip; }
   float volume() const { return volume_; }
   void setVolume(float v) { volume_ = mathf::clamp01(v); }
   float pitch() const { return pitch_; }
@@ -34,7 +34,7 @@ class AudioSource : public ComponentT<AudioSource> {
   bool isPlaying() const;
   // Seconds into the clip (wrapped for a looping clip); 0 when not playing.
   float time() const;
-  void playOneShot(AudioClip& clip, float volumeScale = 1);
+  void playOneShot(const AudioClip& clip, float volumeScale = 1);
 
   void onEnable() override;
   void onDisable() override;

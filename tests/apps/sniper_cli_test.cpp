@@ -2,37 +2,11 @@
 // exits.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <string>
+#include "tests/apps/cli_run.h"
 
-namespace {
-struct CliRun {
-  std::string out;
-  int exitCode;
-};
-
-CliRun runSniper(const std::string& args, const std::string& script) {
-  // One file per call: tests of this binary may run at the same time.
-  static int calls = 0;
-  std::string scriptFile = testing::TempDir() + "sniper_cli_" + std::to_string(::getpid()) + "_" +
-                           testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                           std::to_string(calls++) + ".txt";
-  std::ofstream(scriptFile) << script;
-  std::string cmd = std::string(SNIPER_BINARY) + " " + args + " < " + scriptFile + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  CliRun r{{}, -1};
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::remove(scriptFile.c_str());
-  return r;
-}
-}  // namespace
+using sniperCli::CliRun;
+using sniperCli::runSniper;
 
 TEST(SniperCli, AScriptPlaysTheStartScreen) {
   CliRun r = runSniper("--headless --seed 4 --script -",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/targets/day_time_light_maps_set.h"
 #include "play_fixture.h"
 
 namespace {
@@ -131,6 +132,28 @@ TEST(GameRunner, AMapWithoutAnOfferHasNoObjectivesAndNoBodyguards) {
   EXPECT_TRUE(p.runner().missionAchived.empty());
   EXPECT_TRUE(p.runner().allBodyGuards.empty());
   EXPECT_EQ(p.person("G1"), nullptr);
+}
+
+TEST(GameRunner, TheMapIsLitForTheOffersTimeOfDayAtStart) {
+  struct Case {
+    const char* offer;
+    const char* scope;
+    bool nightLightOn, nightMaps;
+  };
+  const Case cases[] = {{"killTarget:Frank_Lee", "DayScope", false, false},
+                        {"killTarget:Frank_Lee,night", "NightScope", true, true},
+                        {"", "DayScope", false, false}};  // without an offer: by day
+  for (const Case& c : cases) {
+    PlayFixture p(c.offer);
+    ASSERT_NE(p.runner().ScopeBlure, nullptr) << c.offer;
+    EXPECT_EQ(p.runner().ScopeBlure->name(), c.scope) << c.offer;
+    ASSERT_EQ(p.runner().itemsToHideDay.size(), 1u);
+    EXPECT_EQ(p.runner().itemsToHideDay[0]->activeSelf(), c.nightLightOn) << c.offer;
+    auto* lighting = p.runner().getComponent<DayTimeLightMapsSet>();
+    EXPECT_EQ(lighting->lightMapsSeted(), c.nightMaps) << c.offer;
+    p.runner().Quit();
+    EXPECT_FALSE(lighting->lightMapsSeted()) << c.offer;
+  }
 }
 
 }  // namespace

@@ -230,8 +230,8 @@ TEST(RifleAnimations, OpeningTimeAndSoundAndTheSoundRelease) {
   h.frames(60);
   EXPECT_NEAR(h.soundAt("Draw") - started, 0.4, kFrame + 1e-6);
   // Set-up gave the runner the release of this rifle's sounds.
-  ASSERT_EQ(h.map.runner.removeAll.size(), 1u);
-  h.map.runner.removeAll.invoke();
+  ASSERT_EQ(h.map.runner.RemoveAllAudioSistemDel.size(), 1u);
+  h.map.runner.RemoveAllAudioSistemDel.invoke();
   for (auto* clip : {&h.fire, &h.reload, &h.opening, &h.load})
     EXPECT_FALSE(clip->isDataLoaded()) << clip->name();
   EXPECT_TRUE(h.full.isDataLoaded());

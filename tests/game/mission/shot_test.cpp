@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "game/mission/main_animations_script.h"
 #include "play_fixture.h"
 
 namespace {
@@ -104,7 +105,9 @@ TEST(Shot, HeadShotThroughAWallOnAMovingCallingTarget) {
 }
 
 TEST(Shot, CiviliansCostTenOnEveryHitDeadOrAlive) {
-  PlayFixture p("getXPoints:1000");
+  // A rifle of damage 0 and high draws: each bullet stops in the first part it meets.
+  PlayFixture p("getXPoints:1000", 10, 0);
+  p.gun().penetrationDraw = [] { return 9; };
   Target2& c = p.hold("C1", {-35, 0, 40});
   ASSERT_TRUE(p.fireAt(c.object().transform().find("LowerLegL")->position()));
   EXPECT_FALSE(c.isDead);
@@ -169,6 +172,7 @@ TEST(Shot, ReloadArithmetic) {
     g.bulletsInGun = k.inMag;
     g.availableBullets = k.reserve;
     g.maxBulletsInGun = k.size;
+    g.getComponent<MainAnimationsScript>()->CanPlayAnimatonNext();  // the last reload's animation is over
     EXPECT_EQ(g.canReload(), k.ok);
     EXPECT_EQ(g.bulletsInGun, k.mag);
     EXPECT_EQ(g.availableBullets, k.left);

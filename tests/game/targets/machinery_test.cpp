@@ -46,7 +46,7 @@ struct GondolaMap : Map {
   plat::AnimatorController doorMoves = statesOnly("Doors", {"Closed", "DoorGondolaOpen", "DoorGondolaClose"});
   plat::AnimatorController wheelMoves = statesOnly("Wheel", {"Still", "GondolaKoloGo", "GondolaKoloCome"});
   plat::AudioClip cable{"Cable", 3};
-  mapTest::Camera& camera = Map::camera();
+  ControlCameraStandIn& camera = Map::camera();
   MoutionGameRuner* machinery = nullptr;
   Gondola* cabinTrigger = nullptr;
   GondolaOnGround* valley = nullptr;
@@ -126,7 +126,7 @@ TEST(Gondola, SuitcaseMissionBringsTheHiddenRiderUpAndLetsHimOff) {
   m.seconds(0.2f);
   EXPECT_TRUE(suitcase.object().activeSelf());
   EXPECT_FALSE(m.camera.mainTargetDead);
-  EXPECT_EQ(m.camera.iconShown, 1);
+  EXPECT_EQ(m.camera.mainTargetIconShown, 1);
   EXPECT_EQ(m.state(*m.cabin), "GondolaMoveCome");
   EXPECT_EQ(m.state(*m.machinery->gondoloWhile), "GondolaKoloCome");
   EXPECT_EQ(m.plays(plat::AudioEventKind::OneShot, "Cable").size(), 1u);
@@ -315,7 +315,7 @@ TEST(DayTimeLightMapsSet, DayKeepsTheBakedLightingAndGivesTheDayScopePicture) {
   m.steps(1);
   m.lighting.setSkyBox(true, false);
   EXPECT_EQ(plat::RenderSettings::skybox(), &m.daySky);
-  EXPECT_EQ(m.runner.scopeBlure, &m.day);
+  EXPECT_EQ(m.runner.ScopeBlure, &m.day);
   EXPECT_TRUE(plat::Lightmaps::current().empty());
   EXPECT_FALSE(m.lighting.lightMapsSeted());
   EXPECT_FLOAT_EQ(m.sun.getComponent<plat::Light>()->intensity(), 1.2f);
@@ -328,7 +328,7 @@ TEST(DayTimeLightMapsSet, NightAppliesItsLightMapsFogSunAndPostProcessingUntilRe
   m.lighting.setSkyBox(true, true);
   m.lighting.loadNightMaps();
   EXPECT_EQ(plat::RenderSettings::skybox(), &m.nightSky);
-  EXPECT_EQ(m.runner.scopeBlure, &m.night);
+  EXPECT_EQ(m.runner.ScopeBlure, &m.night);
   auto maps = plat::Lightmaps::current();
   ASSERT_EQ(maps.size(), 2u);
   EXPECT_EQ(maps[0].direction, &m.dir0);

@@ -1,16 +1,17 @@
 #pragma once
-// Small mission maps built in code: people, the runner and the player camera as the map objects
-// see them, and a physics world stepped one physics step per frame.
+// Small mission maps built in code: people and the runner as the map objects see them, the
+// mission's view controller, and a physics world stepped one physics step per frame.
 //
-// The person, runner and camera here implement the interfaces the map uses with the behaviour
-// those components have in the game (a person dies once and turns its rigid bodies to physics;
-// the runner's closest bodyguard is the nearest living one in range), keeping a log of what the
-// map asked of them.
+// The person and runner here implement the interfaces the map uses with the behaviour those
+// components have in the game (a person dies once and turns its rigid bodies to physics; the
+// runner's closest bodyguard is the nearest living one in range), keeping a log of what the map
+// asked of them, so that each map object's own rules can be checked alone. The same objects
+// with the real people and runner are played on MiniMap (tests/game/mission).
 
 #include <string>
 #include <vector>
 
-#include "game/targets/map_camera.h"
+#include "game/mission/control_camera_stand_in.h"
 #include "game/targets/map_person.h"
 #include "game/targets/map_runner.h"
 #include "platform/anim/anim_system.h"
@@ -43,12 +44,22 @@ class Person final : public plat::ComponentT<Person>, public MapPerson {
     return 50;
   }
   void SetTargetSuspisiousAndGoToPoint(plat::Vec3 point) override { lookedAt.push_back(point); }
-  void targetOnGondola(float t) override { calls.push_back("targetOnGondola " + num(t)); }
-  void targetOfGondola(float t) override { calls.push_back("targetOfGondola " + num(t)); }
-  void setNextPointToGo(float t, int point) override {
-    calls.push_back("setNextPointToGo " + num(t) + " " + std::to_string(point));
+  plat::Routine targetOnGondola(float t) override {
+    calls.push_back("targetOnGondola " + num(t));
+    co_return;
   }
-  void stopTargetForS(float t) override { calls.push_back("stopTargetForS " + num(t)); }
+  plat::Routine targetOfGondola(float t) override {
+    calls.push_back("targetOfGondola " + num(t));
+    co_return;
+  }
+  plat::Routine setNextPointToGo(float t, int point) override {
+    calls.push_back("setNextPointToGo " + num(t) + " " + std::to_string(point));
+    co_return;
+  }
+  plat::Routine stopTargetForS(float t) override {
+    calls.push_back("stopTargetForS " + num(t));
+    co_return;
+  }
   bool getIsDead() const override { return isDead; }
   void setIsDead(bool dead) override { isDead = dead; }
   int getID() const override { return ID; }
@@ -63,10 +74,8 @@ class Runner final : public plat::ComponentT<Runner>, public MapRunner {
   std::vector<plat::Ref<Person>> bodyguards;
   std::vector<int> achived, failed;
   bool sound = true;
-  const plat::Texture* scopeBlure = nullptr;
-  plat::Event<> removeAll;
 
-  MapPerson* findClosestBodyguard(plat::Vec3 position, float minDistence) override {
+  MapPerson* findClosestBodyguard(plat::Vec3 position, float minDistence) const override {
     Person* best = nullptr;
     float bestDistance = 0;
     for (auto& g : bodyguards) {
@@ -81,25 +90,7 @@ class Runner final : public plat::ComponentT<Runner>, public MapRunner {
   }
   void AchivedAllPoints(int ID) override { achived.push_back(ID); }
   void TargetDiedMissionFaild(int ID) override { failed.push_back(ID); }
-  bool CanPlaySound() override { return sound; }
-  plat::Event<>& RemoveAllAudioSistemDel() override { return removeAll; }
-  void setScopeBlure(const plat::Texture* picture) override { scopeBlure = picture; }
-};
-
-class Camera final : public plat::ComponentT<Camera>, public MapCamera {
- public:
-  static constexpr std::string_view kTypeName = "TestCamera";
-  int achivedPoints = 0;
-  std::vector<std::string> popups;
-  bool mainTargetDead = false;
-  int iconShown = 0;
-
-  void addAchivedPoints(int points) override { achivedPoints += points; }
-  void printScore(int points, const std::string& text) override {
-    if (!text.empty()) popups.push_back(text + std::to_string(points) + " points");
-  }
-  void setMainTargetDead(bool dead) override { mainTargetDead = dead; }
-  void ShowMainTargetIconeOnScope() override { ++iconShown; }
+  bool CanPlaySound() const override { return sound; }
 };
 
 struct Map {
@@ -112,7 +103,9 @@ struct Map {
     o.transform().setPosition(pos);
     return o;
   }
-  Camera& camera() { return object("ViewController", {0, 0, -50}).addComponent<Camera>(); }
+  ControlCameraStandIn& camera() {
+    return object("ViewController", {0, 0, -50}).addComponent<ControlCameraStandIn>();
+  }
 
   // A person standing at `feet`: the root tagged "Target", a "Body" box at 1 above the feet and a
   // "Head" sphere at 1.7, each with a kinematic rigid body as a ragdoll has.

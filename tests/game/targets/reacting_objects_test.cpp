@@ -116,8 +116,8 @@ TEST(Barrel, SecondShotDoesNothingButAddsItsSoundReleaseAgain) {
   b.setBarrelDastroyed(true);
   EXPECT_EQ(camera.achivedPoints, 100);
   EXPECT_EQ(m.plays(plat::AudioEventKind::Play, "Boom").size(), 1u);
-  EXPECT_EQ(m.runner.removeAll.size(), 2u);
-  m.runner.removeAll.invoke();
+  EXPECT_EQ(m.runner.RemoveAllAudioSistemDel.size(), 2u);
+  m.runner.RemoveAllAudioSistemDel.invoke();
   EXPECT_FALSE(m.boom.isDataLoaded());
 }
 
