@@ -148,7 +148,8 @@ void Window::render(float realSeconds) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ui_.build(*world_);
-  paintUi(ui_, {ImGui::GetBackgroundDrawList(), font_, float(pixelHeight_), pixelsPerUnit});
+  paintUi(ui_,
+          {ImGui::GetBackgroundDrawList(), font_, float(pixelHeight_), pixelsPerUnit, &scene_->textures()});
   if (config_.stats) drawStatsPanel();
   ImGui::Render();
   ImDrawData* data = ImGui::GetDrawData();
