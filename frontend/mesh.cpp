@@ -1,5 +1,6 @@
 #include "frontend/mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -32,7 +33,7 @@ void addQuad(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std
 void addFace(MeshData& m, Vec3 centre, Vec3 halfU, Vec3 halfV, Vec3 normal) {
   auto base = std::uint32_t(m.vertices.size());
   for (auto [su, sv] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}})
-    m.vertices.push_back({centre + halfU * su + halfV * sv, normal});
+    m.vertices.push_back({centre + halfU * su + halfV * sv, normal, {(su + 1) / 2, (sv + 1) / 2}});
   addQuad(m, base, base + 1, base + 2, base + 3);
 }
 
@@ -44,12 +45,15 @@ struct ProfilePoint {
 // Turns a profile about the y axis: one ring of vertices per point, joined ring to ring.
 void addLathe(MeshData& m, const std::vector<ProfilePoint>& profile) {
   auto base = std::uint32_t(m.vertices.size());
+  float bottom = profile.front().y, top = profile.front().y;
+  for (const ProfilePoint& p : profile) bottom = std::min(bottom, p.y), top = std::max(top, p.y);
   for (const ProfilePoint& p : profile)
     for (int s = 0; s <= kSegments; ++s) {
       float a = 2 * plat::mathf::kPi * float(s) / kSegments;
       float c = std::cos(a), sn = std::sin(a);
       m.vertices.push_back({{p.radius * c, p.y, p.radius * sn},
-                            Vec3{p.normalRadial * c, p.normalY, p.normalRadial * sn}.normalized()});
+                            Vec3{p.normalRadial * c, p.normalY, p.normalRadial * sn}.normalized(),
+                            {float(s) / kSegments, top > bottom ? (p.y - bottom) / (top - bottom) : 0}});
     }
   const std::uint32_t ring = kSegments + 1;
   for (std::uint32_t r = 0; r + 1 < profile.size(); ++r)
@@ -63,10 +67,11 @@ void addLathe(MeshData& m, const std::vector<ProfilePoint>& profile) {
 void addDisc(MeshData& m, float radius, float y, float facing) {
   auto centre = std::uint32_t(m.vertices.size());
   Vec3 normal{0, facing, 0};
-  m.vertices.push_back({{0, y, 0}, normal});
+  m.vertices.push_back({{0, y, 0}, normal, {0.5f, 0.5f}});
   for (int s = 0; s <= kSegments; ++s) {
     float a = 2 * plat::mathf::kPi * float(s) / kSegments;
-    m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, normal});
+    float c = std::cos(a), sn = std::sin(a);
+    m.vertices.push_back({{radius * c, y, radius * sn}, normal, {0.5f + c / 2, 0.5f + sn / 2}});
   }
   for (std::uint32_t s = 0; s < kSegments; ++s) addTriangle(m, centre, centre + 1 + s, centre + 2 + s);
 }
@@ -102,9 +107,12 @@ MeshData makeMesh(PrimitiveMesh kind) {
   MeshData m;
   switch (kind) {
     case PrimitiveMesh::Cube:
+      // Upright as seen from outside: the sides' v is up and their u is right (up x normal in
+      // the left-handed world); the top is seen with +z up, the bottom with -z up.
       for (Vec3 n : {Vec3::right(), Vec3::left(), Vec3::up(), Vec3::down(), Vec3::forward(), Vec3::back()}) {
-        Vec3 u = std::fabs(n.y) > 0.5f ? Vec3::right() : Vec3::up();
-        Vec3 v = Vec3::cross(n, u);
+        bool flat = std::fabs(n.y) > 0.5f;
+        Vec3 u = flat ? Vec3::right() : Vec3::cross(n, Vec3::up());
+        Vec3 v = flat ? Vec3::forward() * n.y : Vec3::up();
         addFace(m, n * 0.5f, u * 0.5f, v * 0.5f, n);
       }
       break;

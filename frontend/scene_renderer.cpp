@@ -1,7 +1,10 @@
 #include "frontend/scene_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "frontend/gl_texture.h"
+#include "frontend/scope_geometry.h"
 #include "frontend/view_math.h"
 #include "platform/core/log.h"
 #include "platform/render/light.h"
@@ -14,15 +17,18 @@ namespace {
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uNormal;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec2 vUv;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(uNormal) * aNormal;
+  vUv = aUv;
   gl_Position = uViewProj * world;
 }
 )";
@@ -30,11 +36,18 @@ void main() {
 const char* kFragmentShader = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec2 vUv;
 uniform vec4 uColor;
+uniform sampler2D uTexture;
 uniform vec3 uEmission;
 uniform vec3 uAmbient;
+uniform vec3 uBaked;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
+uniform int uLocalCount;
+uniform vec4 uLocalPosition[4];  // xyz, range
+uniform vec3 uLocalColor[4];     // colour times intensity
+uniform vec4 uLocalSpot[4];      // direction, cosine of half the cone (below -1: a point light)
 uniform vec3 uCameraPos;
 uniform int uFog;
 uniform vec3 uFogColor;
@@ -42,13 +55,58 @@ uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  vec3 c = uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+  vec4 albedo = uColor * texture(uTexture, vUv);
+  vec3 light = uAmbient + uBaked + uLightColor * max(dot(n, -uLightDir), 0.0);
+  for (int i = 0; i < uLocalCount; ++i) {
+    vec3 toLight = uLocalPosition[i].xyz - vWorld;
+    float range = max(uLocalPosition[i].w, 0.0001);
+    float d = length(toLight);
+    if (d >= range) continue;
+    vec3 l = toLight / max(d, 0.0001);
+    float x = d / range;
+    float falloff = (1.0 - x * x) / (1.0 + 25.0 * x * x);
+    float cone = 1.0;
+    if (uLocalSpot[i].w >= -1.0) {
+      float c = dot(-l, uLocalSpot[i].xyz);
+      cone = smoothstep(uLocalSpot[i].w, mix(uLocalSpot[i].w, 1.0, 0.25), c);
+    }
+    light += uLocalColor[i] * max(dot(n, l), 0.0) * falloff * cone;
+  }
+  vec3 c = albedo.rgb * light + uEmission;
   if (uFog == 1) {
     float d = uFogDensity * length(vWorld - uCameraPos);
     c = mix(uFogColor, c, clamp(exp(-d * d), 0.0, 1.0));
   }
-  fragColor = vec4(c, uColor.a);
+  fragColor = vec4(c, albedo.a);
+}
+)";
+
+// One triangle over the whole screen; the fragment shader does the rest.
+const char* kOverlayVertexShader = R"(#version 330 core
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// The same rule as ScopeGeometry::maskCoverage.
+const char* kOverlayFragmentShader = R"(#version 330 core
+uniform vec2 uCentre;
+uniform float uRadius;
+uniform vec4 uPicture;  // x, y, width, height in pixels
+uniform vec4 uMask;
+uniform vec4 uTint;
+uniform int uTextured;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  vec2 p = gl_FragCoord.xy;
+  float outside = clamp(distance(p, uCentre) - uRadius + 0.5, 0.0, 1.0);
+  vec4 picture = vec4(0.0);
+  vec2 uv = (p - uPicture.xy) / max(uPicture.zw, vec2(1.0));
+  if (uTextured == 1 && all(greaterThanEqual(uv, vec2(0.0))) && all(lessThanEqual(uv, vec2(1.0))))
+    picture = texture(uTexture, uv) * uTint;
+  fragColor = mix(picture, uMask, outside);
 }
 )";
 
@@ -68,49 +126,86 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
   return s;
 }
 
+GLuint link(const char* vertex, const char* fragment, std::string& error) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = std::string("shader program: ") + log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
 void setMatrix(GLint location, const plat::Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, m.m); }
 void setVec3(GLint location, plat::Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 void setRgb(GLint location, plat::Color c, float scale = 1) {
   glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
 }
+void setRgba(GLint location, plat::Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
+
+const plat::Texture* mainTexture(const plat::Material& m) {
+  if (const plat::Texture* t = m.getTexture("_MainTex")) return t;
+  return m.getTexture("_BaseMap");
+}
+
+plat::Color add(plat::Color a, plat::Color b, float scale) {
+  return {a.r + b.r * scale, a.g + b.g * scale, a.b + b.b * scale, a.a};
+}
 
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+  textures_.reset();
   for (GpuMesh& m : meshes_) {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
     if (m.ibo) glDeleteBuffers(1, &m.ibo);
   }
+  if (overlayVao_) glDeleteVertexArrays(1, &overlayVao_);
+  if (white_) glDeleteTextures(1, &white_);
   if (program_) glDeleteProgram(program_);
+  if (overlayProgram_) glDeleteProgram(overlayProgram_);
 }
 
 bool SceneRenderer::init(std::string& error) {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-  if (!vs) return false;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    error = std::string("shader program: ") + log;
-    return false;
-  }
+  program_ = link(kVertexShader, kFragmentShader, error);
+  if (!program_) return false;
+  overlayProgram_ = link(kOverlayVertexShader, kOverlayFragmentShader, error);
+  if (!overlayProgram_) return false;
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-  u_ = {at("uModel"),     at("uViewProj"), at("uNormal"),   at("uColor"),
-        at("uEmission"),  at("uAmbient"),  at("uLightDir"), at("uLightColor"),
-        at("uCameraPos"), at("uFog"),      at("uFogColor"), at("uFogDensity")};
+  u_ = {at("uModel"),         at("uViewProj"),   at("uNormal"),     at("uColor"),     at("uEmission"),
+        at("uAmbient"),       at("uLightDir"),   at("uLightColor"), at("uCameraPos"), at("uFog"),
+        at("uFogColor"),      at("uFogDensity"), at("uTexture"),    at("uBaked"),     at("uLocalCount"),
+        at("uLocalPosition"), at("uLocalColor"), at("uLocalSpot")};
+  auto overlayAt = [this](const char* name) { return glGetUniformLocation(overlayProgram_, name); };
+  o_ = {overlayAt("uCentre"), overlayAt("uRadius"),   overlayAt("uPicture"), overlayAt("uMask"),
+        overlayAt("uTint"),   overlayAt("uTextured"), overlayAt("uTexture")};
+  glGenVertexArrays(1, &overlayVao_);
+
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  textures_ = std::make_unique<TextureCache>(openGlTextures());
 
   for (int i = 0; i < kPrimitiveMeshCount; ++i) {
     MeshData data = makeMesh(PrimitiveMesh(i));
@@ -130,6 +225,9 @@ bool SceneRenderer::init(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
     m.indexCount = GLsizei(data.indices.size());
   }
   glBindVertexArray(0);
@@ -139,15 +237,22 @@ bool SceneRenderer::init(std::string& error) {
 void SceneRenderer::collect(const plat::World& world) {
   cameras_.clear();
   items_.clear();
+  localLights_.clear();
   light_ = nullptr;
   world.forEachActiveObject([this](plat::GameObject& o) {
     for (auto& c : o.components()) {
       if (!c->alive() || !c->enabled()) continue;
       plat::Component* comp = c.get();
       if (auto* cam = dynamic_cast<const plat::Camera*>(comp)) {
-        cameras_.push_back(cam);
+        const plat::ScopeOverlay* overlay = o.getComponent<plat::ScopeOverlay>();
+        if (overlay && !(overlay->alive() && overlay->enabled())) overlay = nullptr;
+        cameras_.push_back({cam, overlay});
       } else if (auto* light = dynamic_cast<const plat::Light*>(comp)) {
-        if (!light_ && light->type() == plat::LightType::Directional) light_ = light;
+        if (light->type() == plat::LightType::Directional) {
+          if (!light_) light_ = light;
+        } else if (int(localLights_.size()) < kMaxLocalLights) {
+          localLights_.push_back(light);
+        }
       } else if (auto* r = dynamic_cast<const plat::Renderer*>(comp)) {
         const std::string* name = nullptr;
         if (auto* mr = dynamic_cast<const plat::MeshRenderer*>(r)) name = &mr->mesh;
@@ -163,13 +268,50 @@ void SceneRenderer::collect(const plat::World& world) {
     }
     return true;
   });
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const plat::Camera* a, const plat::Camera* b) { return a->depth() < b->depth(); });
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const CameraItem& a, const CameraItem& b) {
+    return a.camera->depth() < b.camera->depth();
+  });
+}
+
+void SceneRenderer::setLights(const plat::World& world) {
+  auto& settings = plat::RenderSystem::of(const_cast<plat::World&>(world));
+  setRgb(u_.ambient, settings.ambientLight, settings.ambientIntensity);
+  if (light_) {
+    setVec3(u_.lightDir, light_->transform().forward());
+    setRgb(u_.lightColor, light_->color(), light_->intensity());
+  } else {
+    setVec3(u_.lightDir, plat::Vec3::down());
+    setRgb(u_.lightColor, plat::Color::black());
+  }
+  std::array<float, 4 * kMaxLocalLights> positions{}, spots{};
+  std::array<float, 3 * kMaxLocalLights> colors{};
+  for (std::size_t i = 0; i < localLights_.size(); ++i) {
+    const plat::Light& l = *localLights_[i];
+    plat::Vec3 p = l.transform().position(), d = l.transform().forward();
+    float range = l.range();
+    positions[i * 4] = p.x, positions[i * 4 + 1] = p.y, positions[i * 4 + 2] = p.z,
+                  positions[i * 4 + 3] = range;
+    plat::Color c = l.color();
+    colors[i * 3] = c.r * l.intensity(), colors[i * 3 + 1] = c.g * l.intensity(),
+               colors[i * 3 + 2] = c.b * l.intensity();
+    float cosHalf = l.type() == plat::LightType::Spot
+                        ? std::cos(plat::mathf::kDeg2Rad * std::clamp(l.spotAngle(), 1.f, 179.f) / 2)
+                        : -2.f;
+    spots[i * 4] = d.x, spots[i * 4 + 1] = d.y, spots[i * 4 + 2] = d.z, spots[i * 4 + 3] = cosHalf;
+  }
+  glUniform1i(u_.localCount, GLint(localLights_.size()));
+  glUniform4fv(u_.localPosition, kMaxLocalLights, positions.data());
+  glUniform3fv(u_.localColor, kMaxLocalLights, colors.data());
+  glUniform4fv(u_.localSpot, kMaxLocalLights, spots.data());
+  glUniform1i(u_.fog, settings.fog ? 1 : 0);
+  setRgb(u_.fogColor, settings.fogColor);
+  glUniform1f(u_.fogDensity, settings.fogDensity);
 }
 
 void SceneRenderer::draw(const plat::World& world, int pixelWidth, int pixelHeight) {
   drawCalls_ = 0;
   materialsSeen_.clear();
+  textures_->releaseUnused();
   collect(world);
   auto& settings = plat::RenderSystem::of(const_cast<plat::World&>(world));
   plat::Color sky = settings.skybox ? settings.skybox->getColor("_Tint") : settings.skyColor;
@@ -182,36 +324,28 @@ void SceneRenderer::draw(const plat::World& world, int pixelWidth, int pixelHeig
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (cameras_.empty()) return;
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-
-  plat::Color ambient = settings.ambientLight;
-  setRgb(u_.ambient, ambient, settings.ambientIntensity);
-  if (light_) {
-    setVec3(u_.lightDir, light_->transform().forward());
-    setRgb(u_.lightColor, light_->color(), light_->intensity());
-  } else {
-    setVec3(u_.lightDir, plat::Vec3::down());
-    setRgb(u_.lightColor, plat::Color::black());
-  }
-  glUniform1i(u_.fog, settings.fog ? 1 : 0);
-  setRgb(u_.fogColor, settings.fogColor);
-  glUniform1f(u_.fogDensity, settings.fogDensity);
+  glActiveTexture(GL_TEXTURE0);
 
   float aspect = float(pixelWidth) / float(pixelHeight > 0 ? pixelHeight : 1);
   bool first = true;
-  for (const plat::Camera* camera : cameras_) {
+  for (const CameraItem& c : cameras_) {
     if (!first) glClear(GL_DEPTH_BUFFER_BIT);
     first = false;
-    drawCamera(*camera, aspect);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glUseProgram(program_);
+    glUniform1i(u_.texture, 0);
+    setLights(world);
+    drawCamera(*c.camera, aspect, world);
+    if (c.overlay) drawOverlay(*c.overlay, pixelWidth, pixelHeight);
   }
   glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -220,7 +354,8 @@ void SceneRenderer::draw(const plat::World& world, int pixelWidth, int pixelHeig
   materialCount_ = int(std::unique(materialsSeen_.begin(), materialsSeen_.end()) - materialsSeen_.begin());
 }
 
-void SceneRenderer::drawCamera(const plat::Camera& camera, float aspect) {
+void SceneRenderer::drawCamera(const plat::Camera& camera, float aspect, const plat::World& world) {
+  const auto& lightmaps = plat::RenderSystem::of(const_cast<plat::World&>(world)).lightmaps;
   const plat::Transform& t = camera.transform();
   plat::Mat4 viewProj =
       perspective(camera.fieldOfView(), aspect, camera.nearClipPlane(), camera.farClipPlane()) *
@@ -228,26 +363,65 @@ void SceneRenderer::drawCamera(const plat::Camera& camera, float aspect) {
   setMatrix(u_.viewProj, viewProj);
   setVec3(u_.cameraPos, t.position());
   plat::LayerMask mask = camera.cullingMask();
+  GLuint bound = 0;
   for (const Item& item : items_) {
     const plat::GameObject& o = item.renderer->object();
     int layer = o.layer();
     if (layer >= 0 && layer < 32 && !(mask & (plat::LayerMask(1) << layer))) continue;
     const plat::Material* material = item.renderer->sharedMaterial();
-    plat::Color color = material ? material->getColor("_Color") : plat::Color::white();
-    plat::Color emission = material && material->hasProperty("_EmissionColor")
-                               ? material->getColor("_EmissionColor")
-                               : plat::Color::black();
-    if (material) materialsSeen_.push_back(material);
+    plat::Color color = plat::Color::white();
+    plat::Color emission = plat::Color::black();
+    GLuint texture = white_;
+    if (material) {
+      materialsSeen_.push_back(material);
+      color = material->getColor("_Color");
+      if (material->hasProperty("_EmissionColor")) emission = material->getColor("_EmissionColor");
+      if (float glow = material->getFloat("GlowBool"); glow > 0) {
+        plat::Color highlight =
+            material->hasProperty("_GlowColor") ? material->getColor("_GlowColor") : kHighlight;
+        emission = add(emission, highlight, std::min(glow, 1.f));
+      }
+      if (const plat::Texture* picture = mainTexture(*material))
+        if (GLuint h = textures_->handle(*picture)) texture = h;
+    }
+    plat::Color baked = plat::Color::black();
+    int index = item.renderer->lightmapIndex();
+    if (index >= 0 && std::size_t(index) < lightmaps.size() && lightmaps[std::size_t(index)].color)
+      baked = textures_->average(*lightmaps[std::size_t(index)].color);
     plat::Mat4 model = o.transform().localToWorld();
     setMatrix(u_.model, model);
     setMatrix(u_.normal, normalMatrix(model));
-    glUniform4f(u_.color, color.r, color.g, color.b, color.a);
+    setRgba(u_.color, color);
     setRgb(u_.emission, emission);
+    setRgb(u_.baked, baked);
+    if (texture != bound) {
+      glBindTexture(GL_TEXTURE_2D, texture);
+      bound = texture;
+    }
     const GpuMesh& m = meshes_[std::size_t(item.mesh)];
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
   }
+}
+
+void SceneRenderer::drawOverlay(const plat::ScopeOverlay& overlay, int pixelWidth, int pixelHeight) {
+  ScopeGeometry g = scopeGeometry(pixelWidth, pixelHeight, overlay.maskRadius);
+  GLuint texture = overlay.texture ? textures_->handle(*overlay.texture) : 0;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(overlayProgram_);
+  glUniform2f(o_.centre, g.centre.x, g.centre.y);
+  glUniform1f(o_.radius, g.radius);
+  glUniform4f(o_.picture, g.picture.x, g.picture.y, g.picture.width, g.picture.height);
+  setRgba(o_.mask, overlay.maskColor);
+  setRgba(o_.tint, overlay.tint);
+  glUniform1i(o_.textured, texture ? 1 : 0);
+  glUniform1i(o_.texture, 0);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
+  glBindVertexArray(overlayVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
 }
 
 }  // namespace frontend

@@ -1,37 +1,54 @@
 #pragma once
 // Draws the world's cameras into the current OpenGL framebuffer: for each enabled camera on an
-// active object, lowest depth first, every active mesh renderer on a layer the camera sees, lit by
-// the first directional light that is on plus the ambient light, with fog and the sky colour. The
+// active object, lowest depth first, every active mesh renderer on a layer the camera sees. The
 // first camera clears to the sky; later ones draw over it (clearing depth only). Without a camera
-// the sky alone is drawn.
+// the sky alone is drawn. A camera with an enabled ScopeOverlay gets its round mask and picture
+// drawn over its view before the next camera draws.
 //
-// Materials give "_Color" (white when unset) and, when they have it, "_EmissionColor" for the
-// glow of highlighted materials. Nothing is allocated per object while drawing: the lists of
-// cameras and renderers keep their storage from frame to frame.
+// Lighting follows the world's render settings: the ambient light, the first directional light
+// that is on, up to kMaxLocalLights point and spot lights that are on (scene order), fog, and the
+// sky colour (the skybox material's "_Tint" when there is one). A renderer with a light-map index
+// into the current light maps adds that map's colour (its mean: meshes carry no light-map
+// coordinates) as baked light, which is how a map's night maps darken or light it.
+//
+// Materials give "_Color" (white when unset), the picture "_MainTex" (or "_BaseMap") drawn with
+// the meshes' texture coordinates, "_EmissionColor" for a glow of their own, and the highlight of
+// shootable objects: "GlowBool" above 0 adds the highlight colour ("_GlowColor", warm yellow when
+// unset) scaled by it. Nothing is allocated per object while drawing: the lists of cameras,
+// lights and renderers keep their storage from frame to frame.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frontend/gl.h"
 #include "frontend/mesh.h"
+#include "frontend/texture_cache.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scope_overlay.h"
 #include "platform/scene/world.h"
 
 namespace frontend {
 
 class SceneRenderer {
  public:
+  static constexpr int kMaxLocalLights = 4;
+  static constexpr plat::Color kHighlight{0.9f, 0.75f, 0.25f, 1};
+
   SceneRenderer() = default;
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Compiles the shader and uploads the built-in meshes; needs a current OpenGL 3.3 context.
+  // Compiles the shaders and uploads the built-in meshes; needs a current OpenGL 3.3 context.
   bool init(std::string& error);
   void draw(const plat::World& world, int pixelWidth, int pixelHeight);
+
+  // Shared with the interface, which draws sprites from the same uploads.
+  TextureCache& textures() { return *textures_; }
 
   // Of the last draw.
   int drawCalls() const { return drawCalls_; }
@@ -46,18 +63,32 @@ class SceneRenderer {
     const plat::Renderer* renderer;
     PrimitiveMesh mesh;
   };
+  struct CameraItem {
+    const plat::Camera* camera;
+    const plat::ScopeOverlay* overlay;
+  };
   void collect(const plat::World& world);
-  void drawCamera(const plat::Camera& camera, float aspect);
+  void setLights(const plat::World& world);
+  void drawCamera(const plat::Camera& camera, float aspect, const plat::World& world);
+  void drawOverlay(const plat::ScopeOverlay& overlay, int pixelWidth, int pixelHeight);
 
   GLuint program_ = 0;
+  GLuint overlayProgram_ = 0;
+  GLuint overlayVao_ = 0;
+  GLuint white_ = 0;  // 1 x 1 texture for untextured materials
+  std::unique_ptr<TextureCache> textures_;
   std::array<GpuMesh, kPrimitiveMeshCount> meshes_{};
   struct Uniforms {
     GLint model, viewProj, normal, color, emission, ambient, lightDir, lightColor, cameraPos, fog, fogColor,
-        fogDensity;
+        fogDensity, texture, baked, localCount, localPosition, localColor, localSpot;
   } u_{};
+  struct OverlayUniforms {
+    GLint centre, radius, picture, mask, tint, textured, texture;
+  } o_{};
 
-  std::vector<const plat::Camera*> cameras_;
+  std::vector<CameraItem> cameras_;
   std::vector<Item> items_;
+  std::vector<const plat::Light*> localLights_;
   std::vector<const plat::Material*> materialsSeen_;
   std::vector<std::string> unknownMeshes_;  // told once each
   const plat::Light* light_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "frontend/world_canvas.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/scroll_rect.h"
@@ -48,21 +51,73 @@ int UiDrawList::count(UiItem::Kind kind) const {
 void UiDrawList::build(const plat::World& world) {
   items_.clear();
   canvases_.clear();
-  world.forEachActiveObject([this](plat::GameObject& o) {
-    if (o.parentObject()) return true;
+  worldCanvases_.clear();
+  cameras_.clear();
+  const plat::Camera* mainCamera = nullptr;
+  world.forEachActiveObject([&](plat::GameObject& o) {
+    for (auto& c : o.components()) {
+      if (!c->alive() || !c->enabled()) continue;
+      if (auto* camera = dynamic_cast<const plat::Camera*>(c.get())) {
+        cameras_.push_back(camera);
+        if (!mainCamera && o.tag() == plat::Camera::kMainCameraTag) mainCamera = camera;
+      }
+    }
     for (auto& c : o.components())
       if (auto* canvas = dynamic_cast<const plat::Canvas*>(c.get());
-          canvas && canvas->alive() && canvas->isActiveAndEnabled() &&
-          canvas->mode == plat::Canvas::Mode::Screen) {
-        canvases_.push_back(&o);
+          canvas && canvas->alive() && canvas->enabled()) {
+        // A canvas inside another canvas's tree is drawn with that tree. World canvases sit under
+        // the objects they label.
+        if (o.parentObject() && o.parentObject()->getComponentInParent<plat::Canvas>()) break;
+        if (canvas->mode == plat::Canvas::Mode::Screen) {
+          if (!o.parentObject()) canvases_.push_back(&o);
+        } else {
+          worldCanvases_.push_back({&o, 0});
+        }
         break;
       }
     return true;
   });
+
+  if (!mainCamera)
+    for (const plat::Camera* c : cameras_)
+      if (!mainCamera || c->depth() > mainCamera->depth()) mainCamera = c;
+  if (mainCamera && !worldCanvases_.empty()) {
+    auto& screen = plat::RenderSystem::of(const_cast<plat::World&>(world));
+    float w = float(screen.screenWidth), h = float(screen.screenHeight);
+    for (WorldCanvas& c : worldCanvases_)
+      c.depth = WorldCanvasView(c.object->transform(), *mainCamera, w, h).depth();
+    std::stable_sort(worldCanvases_.begin(), worldCanvases_.end(),
+                     [](const WorldCanvas& a, const WorldCanvas& b) { return a.depth > b.depth; });
+    for (const WorldCanvas& c : worldCanvases_) {
+      WorldCanvasView view(c.object->transform(), *mainCamera, w, h);
+      if (!view.inFront()) continue;
+      view_ = &view;
+      addTree(*c.object, 1);
+      view_ = nullptr;
+    }
+  }
+
   auto order = [](const plat::GameObject* o) { return o->getComponent<plat::Canvas>()->sortingOrder; };
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [&](const plat::GameObject* a, const plat::GameObject* b) { return order(a) < order(b); });
   for (const plat::GameObject* c : canvases_) addTree(*c, 1);
+}
+
+bool UiDrawList::place(const plat::RectTransform& rt, std::array<Vec2, 4>& corners) const {
+  if (!view_) {
+    corners = flatCorners(rt);
+    return true;
+  }
+  plat::Rect r = rt.rect();
+  plat::Mat4 m = rt.transform().localToWorld();
+  const plat::Vec3 local[4] = {
+      {r.x, r.y, 0}, {r.x, r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.y, 0}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    auto p = view_->toScreen(m.multiplyPoint(local[i]));
+    if (!p) return false;
+    corners[i] = *p;
+  }
+  return true;
 }
 
 void UiDrawList::addTree(const plat::GameObject& o, float alpha) {
@@ -85,15 +140,28 @@ void UiDrawList::addTree(const plat::GameObject& o, float alpha) {
     UiItem item;
     item.color = color;
     item.source = &o;
-    item.corners = flatCorners(*rt);
+    if (!place(*rt, item.corners)) continue;
     if (auto* image = dynamic_cast<const plat::Image*>(g)) {
+      Vec2 uv0{0, 0}, uv1{1, 1};
+      if (image->sprite) {
+        const plat::Texture& texture = image->sprite->texture();
+        item.texture = &texture;
+        plat::Rect part = image->sprite->rect();
+        float tw = float(texture.width()), th = float(texture.height());
+        if (tw > 0 && th > 0 && part.width > 0 && part.height > 0) {
+          uv0 = {part.x / tw, part.y / th};
+          uv1 = {part.xMax() / tw, part.yMax() / th};
+        }
+      }
       if (image->type == plat::Image::Type::Filled) {
-        // Filled from the left: the right edge moves in with the amount.
+        // Filled from the left: the right edge and the picture's cut move in with the amount.
         float f = image->fillAmount();
         if (f <= 0) continue;
         item.corners[2] = item.corners[1] + (item.corners[2] - item.corners[1]) * f;
         item.corners[3] = item.corners[0] + (item.corners[3] - item.corners[0]) * f;
+        uv1.x = uv0.x + (uv1.x - uv0.x) * f;
       }
+      item.uvs = {Vec2{uv0.x, uv0.y}, Vec2{uv0.x, uv1.y}, Vec2{uv1.x, uv1.y}, Vec2{uv1.x, uv0.y}};
       items_.push_back(item);
     } else if (auto* text = dynamic_cast<const plat::Text*>(g)) {
       if (text->text().empty()) continue;
@@ -109,10 +177,9 @@ void UiDrawList::addTree(const plat::GameObject& o, float alpha) {
   const plat::Transform& t = o.transform();
   if (scroll) {
     const plat::RectTransform* view = scroll->viewport ? scroll->viewport.get() : rt;
-    if (view) {
-      UiItem clip;
+    UiItem clip;
+    if (view && place(*view, clip.corners)) {
       clip.kind = UiItem::Kind::PushClip;
-      clip.corners = flatCorners(*view);
       clip.source = &o;
       items_.push_back(clip);
     } else {

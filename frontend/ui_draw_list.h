@@ -1,11 +1,15 @@
 #pragma once
 // What the user interface looks like this frame, as a flat list the window draws in order:
-// coloured quads (images, with their fill amount), texts and clip rectangles (scroll views).
-// Built from the retained tree without any graphics context, so it can be checked headless.
+// quads (images in their colour, with their sprite's texture and their fill amount), texts and clip
+// rectangles (scroll views). Built from the retained tree without any graphics context, so it can
+// be checked headless.
 //
-// Order: screen canvases by sorting order (lower first; equal orders in scene order), each tree
-// depth-first with a parent before its children and siblings in authored order, the same order
-// the engine's hit test walks backwards. Positions are screen pixels, origin bottom left.
+// Order: world canvases first (labels in the 3D view, farthest first, each facing the camera that
+// sees them: the main camera, or the enabled camera of highest depth without one; see
+// world_canvas.h), then screen canvases by sorting order (lower first; equal orders in scene
+// order). Each tree goes depth-first with a parent before its children and siblings in authored
+// order, the same order the engine's hit test walks backwards. Positions are screen pixels,
+// origin bottom left; a world canvas's item with a corner not in front of the camera is left out.
 
 #include <array>
 #include <string>
@@ -15,7 +19,13 @@
 #include "platform/scene/world.h"
 #include "platform/ui/graphic.h"
 
+namespace plat {
+class Camera;
+}
+
 namespace frontend {
+
+class WorldCanvasView;
 
 struct UiItem {
   enum class Kind { Quad, Text, PushClip, PopClip };
@@ -23,6 +33,10 @@ struct UiItem {
   // Quad: bottom left, top left, top right, bottom right. Text and clips: their rect's corners.
   std::array<plat::Vec2, 4> corners{};
   plat::Color color;  // the graphic's drawn colour with the canvas groups' alpha
+  // Quads of images with a sprite: its texture and the texture coordinates of the four corners
+  // (v up the picture; the sprite's part of the texture, cut short by the fill amount).
+  const plat::Texture* texture = nullptr;
+  std::array<plat::Vec2, 4> uvs{};
   // Texts: the component (alive for the frame being drawn), its size in pixels and alignment.
   const plat::Text* text = nullptr;
   float fontSize = 0;
@@ -43,8 +57,16 @@ class UiDrawList {
 
  private:
   void addTree(const plat::GameObject& object, float alpha);
+  bool place(const plat::RectTransform& rt, std::array<plat::Vec2, 4>& corners) const;
   std::vector<UiItem> items_;
   std::vector<const plat::GameObject*> canvases_;
+  struct WorldCanvas {
+    const plat::GameObject* object;
+    float depth;
+  };
+  std::vector<WorldCanvas> worldCanvases_;
+  std::vector<const plat::Camera*> cameras_;
+  const WorldCanvasView* view_ = nullptr;  // the world canvas being added; null for screen ones
 };
 
 }  // namespace frontend

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 
 namespace frontend {
 
@@ -72,11 +73,21 @@ void paintUi(const UiDrawList& list, const UiPaintTarget& t) {
   int clips = 0;
   for (const UiItem& item : list.items()) {
     switch (item.kind) {
-      case UiItem::Kind::Quad:
+      case UiItem::Kind::Quad: {
         // Bottom left, top left, top right, bottom right: clockwise on the screen.
-        t.drawList->AddQuadFilled(map(item.corners[0]), map(item.corners[1]), map(item.corners[2]),
-                                  map(item.corners[3]), packColor(item.color));
+        unsigned texture = item.texture && t.textures ? t.textures->handle(*item.texture) : 0;
+        if (texture) {
+          // The uploads' rows run up the picture, as the texture coordinates do.
+          auto uv = [&item](std::size_t i) { return ImVec2(item.uvs[i].x, item.uvs[i].y); };
+          t.drawList->AddImageQuad(reinterpret_cast<ImTextureID>(std::uintptr_t(texture)),
+                                   map(item.corners[0]), map(item.corners[1]), map(item.corners[2]),
+                                   map(item.corners[3]), uv(0), uv(1), uv(2), uv(3), packColor(item.color));
+        } else {
+          t.drawList->AddQuadFilled(map(item.corners[0]), map(item.corners[1]), map(item.corners[2]),
+                                    map(item.corners[3]), packColor(item.color));
+        }
         break;
+      }
       case UiItem::Kind::Text:
         if (t.font && item.text) paintText(item, t, map);
         break;

@@ -26,6 +26,7 @@ Window::Window(plat::World& world, WindowConfig config)
     : world_(&world), config_(std::move(config)), driver_(world), input_(driver_) {}
 
 Window::~Window() {
+  audio_.reset();
   scene_.reset();  // its OpenGL objects go while the context is current
   if (imguiStarted_) {
     ImGui_ImplOpenGL3_Shutdown();
@@ -92,6 +93,10 @@ bool Window::open(std::string& error) {
     error = "the interface renderer did not start";
     return false;
   }
+  if (config_.audio) {
+    audio_ = std::make_unique<AudioOutput>();
+    audio_->open(*world_);
+  }
   updateScreen();
   return true;
 }
@@ -148,7 +153,8 @@ void Window::render(float realSeconds) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ui_.build(*world_);
-  paintUi(ui_, {ImGui::GetBackgroundDrawList(), font_, float(pixelHeight_), pixelsPerUnit});
+  paintUi(ui_,
+          {ImGui::GetBackgroundDrawList(), font_, float(pixelHeight_), pixelsPerUnit, &scene_->textures()});
   if (config_.stats) drawStatsPanel();
   ImGui::Render();
   ImDrawData* data = ImGui::GetDrawData();
@@ -174,6 +180,7 @@ void Window::drawStatsPanel() {
 }
 
 void Window::drawFrame(float realSeconds) {
+  if (audio_) audio_->update(*world_);
   render(realSeconds);
   SDL_GL_SwapWindow(window_);
   stats_.addFrame(realSeconds);

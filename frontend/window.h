@@ -1,8 +1,8 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context. Each frame draws the world's cameras
 // (SceneRenderer), then the user interface and, when switched on, the statistics panel through
-// Dear ImGui's OpenGL 3 backend, and shows the frame. Events go to the world's input devices
-// (WindowInput); a size change sets the world's screen size and safe area.
+// Dear ImGui's OpenGL 3 backend, and shows the frame; the engine's sounds play on SDL's audio. Events go to
+// the world's input devices (WindowInput); a size change sets the world's screen size and safe area.
 
 #include <SDL.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/audio_output.h"
 #include "frontend/frame_stats.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/ui_draw_list.h"
@@ -28,6 +29,7 @@ struct WindowConfig {
   bool stats = false;  // the statistics panel; F3 switches it too
   bool vsync = true;
   bool hidden = false;  // made but not shown (tests)
+  bool audio = true;    // play the engine's sounds (silent where the machine has no audio device)
   // Where the interface font comes from; the first file that exists is used.
   std::vector<std::string> fontFiles{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
   // Margins the safe area keeps from the window's edges, in pixels: left, bottom, right, top (a
@@ -61,6 +63,7 @@ class Window {
   void setStatsVisible(bool on) { config_.stats = on; }
   bool statsVisible() const { return config_.stats; }
   const FrameStats& stats() const { return stats_; }
+  bool audioOpen() const { return audio_ && audio_->isOpen(); }
   const UiDrawList& uiDrawList() const { return ui_; }
   int pixelWidth() const { return pixelWidth_; }
   int pixelHeight() const { return pixelHeight_; }
@@ -79,6 +82,7 @@ class Window {
   bool sdlStarted_ = false;
   bool imguiStarted_ = false;
   std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<AudioOutput> audio_;
   UiDrawList ui_;
   ImFont* font_ = nullptr;
   FrameStats stats_;

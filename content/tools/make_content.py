@@ -15,7 +15,20 @@ DEFAULT, IGNORE_RAYCAST, UI, PEOPLE = 0, 2, 5, 8
 PEOPLE_MASK = 1 << PEOPLE
 
 
+def sprite_refs(doc):
+    """An Image's picture is a sprite asset: {"sprite": name}."""
+    if isinstance(doc, dict):
+        if doc.get("type") == "Image" and isinstance(doc.get("sprite"), str):
+            doc["sprite"] = {"sprite": doc["sprite"]}
+        for v in doc.values():
+            sprite_refs(v)
+    elif isinstance(doc, list):
+        for v in doc:
+            sprite_refs(v)
+
+
 def write_json(rel, doc):
+    sprite_refs(doc)
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:

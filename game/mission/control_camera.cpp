@@ -3,6 +3,8 @@
 
 #include "game/mission/control_camera.h"
 
+#include "platform/render/sprite.h"
+
 #include <cmath>
 
 #include "game/mission/all_animator_sum.h"
@@ -115,7 +117,7 @@ void ControlCamera::start() {
     scope_->Create(g == GameSettings::graphicSet::VeryLow || g == GameSettings::graphicSet::Low);
     if (FireScope && scope_->scopeImagOnMap)
       if (auto* img = FireScope->getComponent<plat::Image>())
-        img->spriteName = scope_->scopeImagOnMap->name();
+        img->sprite = &plat::Sprite::fromTexture(*scope_->scopeImagOnMap);
   }
   printScore(achivedPoints, "");
   onFirescrean = false;

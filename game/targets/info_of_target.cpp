@@ -24,6 +24,6 @@ void infoOfTarget::ShowTargetInfo(const plat::Texture* picture) {
   if (visible && !picture) show(false);
   if (!visible && picture) show(true);
   if (!picture) return;
-  if (infoImage) infoImage->spriteName = picture->name();
+  if (infoImage) infoImage->sprite = &plat::Sprite::fromTexture(*picture);
   if (infoText) infoText->setText(textFor(picture->name()));
 }

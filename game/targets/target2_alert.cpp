@@ -388,7 +388,7 @@ void Target2::AlartCanvasActive(const plat::Texture* picture) {
   if (visible && canvas) canvas->setActive(true);
   canvasActive = visible;
   if (alertIcon_) alertIcon_->setActive(visible);
-  if (targetInfoImage) targetInfoImage->spriteName = picture ? picture->name() : std::string();
+  if (targetInfoImage) targetInfoImage->sprite = picture ? &plat::Sprite::fromTexture(*picture) : nullptr;
   if (alertPlayer == 0) return;
   imageRank = rankOfPicture(picture, imageRank);
   if (GameRunner* r = runner()) r->setTargetInfo();
@@ -401,7 +401,7 @@ void Target2::setIconTargetToHit() {
   canvasActive = enabled();
   if (alertIcon_) alertIcon_->setActive(true);
   if (targetInfoImage)
-    targetInfoImage->spriteName = targetMissionHit ? targetMissionHit->name() : std::string();
+    targetInfoImage->sprite = targetMissionHit ? &plat::Sprite::fromTexture(*targetMissionHit) : nullptr;
   shownPicture_ = targetMissionHit;
   imageRank = -1;
 }

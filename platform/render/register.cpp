@@ -5,6 +5,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/post_processing.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scope_overlay.h"
 
 namespace plat {
 
@@ -15,6 +16,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
   registry.add<Light>();
   registry.add<PostProcessVolume>();
   registry.add<ParticleEffect>();
+  registry.add<ScopeOverlay>();
 }
 
 }  // namespace plat

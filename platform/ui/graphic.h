@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/render/sprite.h"
 #include "platform/ui/rect_transform.h"
 
 namespace plat {
@@ -52,8 +53,6 @@ class Text : public ComponentT<Text, Graphic> {
 };
 std::span<const std::string_view> enumNames(Text::Align);
 
-class Sprite;
-
 class Image : public ComponentT<Image, Graphic> {
  public:
   static constexpr std::string_view kTypeName = "Image";
@@ -63,11 +62,12 @@ class Image : public ComponentT<Image, Graphic> {
   // 0..1 of the image shown, filled from the left, when the type is Filled.
   float fillAmount() const { return fillAmount_; }
   void setFillAmount(float f) { fillAmount_ = mathf::clamp01(f); }
-  std::string spriteName;  // the picture's name; the front end draws it
+  // The picture, tinted by the colour; none draws a plain quad of the colour.
+  const Sprite* sprite = nullptr;
 
   void visitFields(FieldVisitor& v) override {
     Graphic::visitFields(v);
-    v("type", type)("fillAmount", fillAmount_)("sprite", spriteName);
+    v("type", type)("fillAmount", fillAmount_)("sprite", sprite);
   }
 
  private:

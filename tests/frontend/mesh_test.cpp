@@ -82,3 +82,33 @@ TEST(Meshes, RoundShapesSitOnTheirRadius) {
   for (const auto& v : capsule.vertices)
     EXPECT_NEAR(Vec3::distance(v.position, core(PrimitiveMesh::Capsule, v.position)), 0.5f, 1e-4f);
 }
+
+TEST(Meshes, PicturesLieUprightOnFlatFacesAndWrapRoundShapes) {
+  // Flat faces: u runs to the right and v up as seen from outside (sides upright, the top seen
+  // with +z up, the bottom with -z up).
+  auto expectFlat = [](PrimitiveMesh kind, float size) {
+    MeshData m = frontend::makeMesh(kind);
+    for (const auto& v : m.vertices) {
+      Vec3 n = v.normal, p = v.position / size;
+      Vec3 right = std::fabs(n.y) > 0.5f ? Vec3::right() : Vec3::cross(n, Vec3::up());
+      Vec3 up = std::fabs(n.y) > 0.5f ? Vec3::forward() * n.y : Vec3::up();
+      if (kind == PrimitiveMesh::Quad) right = Vec3::right(), up = Vec3::up();
+      EXPECT_NEAR(v.uv.x, Vec3::dot(p, right) + 0.5f, 1e-5f) << v.position.x << "," << v.position.y;
+      EXPECT_NEAR(v.uv.y, Vec3::dot(p, up) + 0.5f, 1e-5f) << v.position.x << "," << v.position.y;
+    }
+  };
+  expectFlat(PrimitiveMesh::Cube, 1);
+  expectFlat(PrimitiveMesh::Plane, 10);
+  expectFlat(PrimitiveMesh::Quad, 1);
+  // Seen from the front (-z), the cube's face has u growing with x.
+  EXPECT_EQ(Vec3::cross(Vec3::back(), Vec3::up()), Vec3::right());
+
+  for (auto [kind, halfHeight] : {std::pair{PrimitiveMesh::Sphere, 0.5f}, {PrimitiveMesh::Capsule, 1.f}}) {
+    MeshData m = frontend::makeMesh(kind);
+    for (const auto& v : m.vertices) {
+      EXPECT_NEAR(v.uv.y, (v.position.y + halfHeight) / (2 * halfHeight), 1e-5f);
+      EXPECT_GE(v.uv.x, 0);
+      EXPECT_LE(v.uv.x, 1);
+    }
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <filesystem>
 #include <sstream>
@@ -15,7 +16,9 @@
 #include "platform/render/light.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scope_overlay.h"
 #include "platform/render/screen.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
@@ -147,6 +150,21 @@ struct WindowTest : testing::Test {
       window->drawFrame(dt);
     });
     return true;
+  }
+  // Writes an RGBA picture, rows from the top, and gives the texture asset that names it.
+  std::unique_ptr<Texture> texture(const std::string& name, int w, int h,
+                                   const std::vector<unsigned char>& rgba) {
+    std::string path = (folder / (name + ".png")).string();
+    EXPECT_TRUE(stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4));
+    return std::make_unique<Texture>(name, w, h, path);
+  }
+  // Red and green on the top row, blue and yellow below.
+  std::unique_ptr<Texture> quadrants() {
+    return texture("Quadrants", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255});
+  }
+  std::array<int, 3> pixelOf(const Picture& p, Vec3 world) const {
+    Vec3 sp = Camera::main()->worldToScreenPoint(world);
+    return p.at(int(sp.x), p.height - 1 - int(sp.y));
   }
   Picture screenshot(const std::string& name) {
     std::string path = (folder / name).string();
@@ -299,4 +317,125 @@ TEST_F(WindowTest, EveryBuiltInMeshShowsInItsColourUnderASideLightAndFog) {
   };
   auto nearGround = groundAt(-3.5f), farGround = groundAt(4.5f);
   EXPECT_GT(farGround[2], nearGround[2] + 30) << show(nearGround) << " then " << show(farGround);
+}
+
+TEST_F(WindowTest, TexturedMeshesAndSpriteImagesShowTheirPictures) {
+  if (!open()) return;
+  auto picture = quadrants();
+  world.findByName("Box")->setActive(false);
+  Material wall("Wall");
+  wall.setTexture("_MainTex", picture.get());
+  Scene& scene = world.sceneAt(0);
+  GameObject& quad = world.createObjectIn(scene, "Poster");
+  quad.transform().setLocalScale({4, 4, 1});
+  auto& r = quad.addComponent<MeshRenderer>();
+  r.mesh = "Quad";
+  r.setSharedMaterial(&wall);
+  // The button shows the picture's left half: filled to a half, tinted by nothing.
+  Image& image = *world.findByName("Fire")->getComponent<Image>();
+  image.color = Color::white();
+  image.sprite = &Sprite::fromTexture(*picture);
+  image.type = Image::Type::Filled;
+  image.setFillAmount(0.5f);
+  world.findByName("Label")->setActive(false);
+  engine.steps(2);
+  Picture p = screenshot("textured.png");
+  // Lit head on by ambient and sun: each quadrant in its own colour, upright and not mirrored.
+  const std::pair<Vec3, std::array<int, 3>> quarters[] = {{{-1, 1, 0}, {255, 0, 0}},
+                                                          {{1, 1, 0}, {0, 255, 0}},
+                                                          {{-1, -1, 0}, {0, 0, 255}},
+                                                          {{1, -1, 0}, {255, 255, 0}}};
+  for (auto [at, want] : quarters)
+    EXPECT_TRUE(near(pixelOf(p, at), want, 8)) << at.x << "," << at.y << ": " << show(pixelOf(p, at));
+  // The image spans x 10..110 and rows 175..225 from the top: its left half drawn, red above
+  // blue; its right half not drawn at all (the sky shows below the poster).
+  EXPECT_TRUE(near(p.at(14, 179), {255, 0, 0}, 8)) << show(p.at(14, 179));
+  EXPECT_TRUE(near(p.at(14, 221), {0, 0, 255}, 8)) << show(p.at(14, 221));
+  EXPECT_TRUE(near(p.at(80, 215), {51, 102, 204})) << show(p.at(80, 215));
+  EXPECT_EQ(window->stats().materials, 1);
+}
+
+TEST_F(WindowTest, TheScopeCameraShowsItsViewInARoundOpeningUnderItsPicture) {
+  if (!open()) return;
+  // A picture with a magenta rim and a clear middle.
+  std::vector<unsigned char> ring;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      bool middle = x > 0 && x < 7 && y > 0 && y < 7;
+      ring.insert(ring.end(), {255, 0, 255, static_cast<unsigned char>(middle ? 0 : 255)});
+    }
+  auto reticle = texture("Reticle", 8, 8, ring);
+  GameObject& scope = world.createObjectIn(world.sceneAt(0), "Scope Camera");
+  scope.transform().setPosition({0, 0, -5});
+  auto& camera = scope.addComponent<Camera>();
+  camera.setDepth(1);
+  camera.setFieldOfView(20);
+  auto& overlay = scope.addComponent<ScopeOverlay>();
+  overlay.maskColor = {0.1f, 0.1f, 0.1f, 1};
+  overlay.texture = reticle.get();
+  world.findByName("Canvas")->setActive(false);
+  engine.steps(2);
+  Picture p = screenshot("scope.png");
+  // 320 x 240: the opening's radius is 120 about (160, 120).
+  EXPECT_TRUE(near(p.at(2, 2), {26, 26, 26})) << "mask: " << show(p.at(2, 2));
+  EXPECT_TRUE(near(p.at(30, 120), {26, 26, 26})) << "mask beside: " << show(p.at(30, 120));
+  EXPECT_TRUE(near(p.at(160, 120), {255, 0, 0})) << "the magnified box: " << show(p.at(160, 120));
+  EXPECT_TRUE(near(p.at(52, 120), {255, 0, 255}, 8)) << "picture's rim: " << show(p.at(52, 120));
+  // Through the narrow camera the box fills more of the view than through the main camera
+  // (where it spans about 30 pixels each side of the centre).
+  EXPECT_TRUE(near(p.at(220, 120), {255, 0, 0})) << show(p.at(220, 120));
+
+  overlay.setEnabled(false);  // the same camera without the overlay: no mask
+  engine.steps(1);
+  Picture plain = screenshot("scope-off.png");
+  EXPECT_TRUE(near(plain.at(2, 2), {51, 102, 204})) << show(plain.at(2, 2));
+}
+
+TEST_F(WindowTest, NightLightMapsLocalLightsAndTheHighlightBrightenWhatTheyTouch) {
+  if (!open({.width = 480, .height = 240})) return;
+  world.findByName("Box")->setActive(false);
+  world.findByName("Canvas")->setActive(false);
+  auto& settings = RenderSystem::of(world);
+  settings.ambientLight = Color::black();
+  world.findByName("Sun")->getComponent<Light>()->setIntensity(0);  // night
+  auto grey = texture("NightMap", 1, 1, {128, 128, 128, 255});
+  settings.lightmaps = {{nullptr, grey.get()}};
+  Material plain("Plain");
+  plain.setColor("_Color", {1, 1, 1, 1});
+  Material glowing("Glowing");
+  glowing.setColor("_Color", {1, 1, 1, 1});
+  glowing.setFloat("GlowBool", 1);
+  Scene& scene = world.sceneAt(0);
+  auto cube = [&](const char* name, float x, Material& m, int lightmap) -> GameObject& {
+    GameObject& o = world.createObjectIn(scene, name);
+    o.transform().setPosition({x, 0, 0});
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = "Cube";
+    r.setSharedMaterial(&m);
+    r.setLightmapIndex(lightmap);
+    return o;
+  };
+  cube("Dark", -3, plain, -1);
+  cube("Baked", -1, plain, 0);
+  cube("Highlighted", 1, glowing, -1);
+  cube("Lamp-lit", 3, plain, 5);  // an index past the maps: no baked light
+  GameObject& lamp = world.createObjectIn(scene, "Lamp");
+  lamp.transform().setPosition({3, 0, -1.2f});
+  auto& light = lamp.addComponent<Light>();
+  light.setType(LightType::Point);
+  light.setRange(2);
+  light.setIntensity(2);
+  engine.steps(2);
+  Picture p = screenshot("night.png");
+  auto face = [&](float x) { return pixelOf(p, {x, 0, -0.5f}); };
+  EXPECT_LE(face(-3)[0], 3) << show(face(-3));
+  EXPECT_TRUE(near(face(-1), {128, 128, 128}, 4)) << show(face(-1));
+  int highlight = face(1)[0];
+  EXPECT_GT(highlight, 150) << show(face(1));
+  EXPECT_GT(face(1)[0], face(1)[2] + 30) << "warm: " << show(face(1));
+  EXPECT_GT(face(3)[0], 60) << show(face(3));
+  glowing.setFloat("GlowBool", 0);  // released
+  engine.steps(1);
+  Picture released = screenshot("released.png");
+  EXPECT_LE(pixelOf(released, {1, 0, -0.5f})[0], 3);
 }

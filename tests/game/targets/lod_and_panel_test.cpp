@@ -85,7 +85,9 @@ TEST(infoOfTarget, NamesTheStateOfTheStatusPicture) {
     EXPECT_TRUE(info.visible);
     EXPECT_TRUE(panel.activeSelf());
     EXPECT_EQ(info.infoText->text(), text) << name;
-    EXPECT_EQ(info.infoImage->spriteName, name);
+    ASSERT_NE(info.infoImage->sprite, nullptr);
+    EXPECT_EQ(&info.infoImage->sprite->texture(), &picture);
+    EXPECT_EQ(info.infoImage->sprite->name(), name);
   }
   info.ShowTargetInfo(nullptr);
   EXPECT_FALSE(info.visible);

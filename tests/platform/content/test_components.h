@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/content/sprite.h"
+#include "platform/render/sprite.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "platform/scene/call_binding.h"

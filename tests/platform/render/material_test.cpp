@@ -79,8 +79,8 @@ TEST(Renderer, MaterialGivesTheRendererItsOwnCopyOnce) {
 TEST(Registry, RenderComponentsByContentName) {
   ComponentRegistry registry;
   registerRenderComponents(registry);
-  for (auto name :
-       {"Camera", "MeshRenderer", "SkinnedMeshRenderer", "Light", "PostProcessVolume", "ParticleEffect"}) {
+  for (auto name : {"Camera", "MeshRenderer", "SkinnedMeshRenderer", "Light", "PostProcessVolume",
+                    "ParticleEffect", "ScopeOverlay"}) {
     auto c = registry.create(name);
     ASSERT_NE(c, nullptr) << name;
     EXPECT_EQ(c->typeName(), name);

@@ -1,4 +1,4 @@
-#include "platform/content/sprite.h"
+#include "platform/render/sprite.h"
 
 #include <algorithm>
 #include <memory>
