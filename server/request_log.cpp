@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include <errno.h>
+#include <unistd.h>
+
 namespace server {
 
 namespace {
@@ -49,11 +52,20 @@ void RequestLog::request(std::string_view address, int type, int status, double 
 void RequestLog::message(std::string_view text) { write(utcNow() + " " + escapeForLog(text)); }
 
 void RequestLog::write(const std::string& line) {
-  std::lock_guard lock(mutex_);
   if (sink_) {
+    std::lock_guard lock(sinkMutex_);
     sink_(line);
-  } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    return;
+  }
+  std::string out = line + '\n';
+  const char* data = out.data();
+  std::size_t left = out.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd_, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // nowhere to log to: the request is still served
+    data += n;
+    left -= static_cast<std::size_t>(n);
   }
 }
 

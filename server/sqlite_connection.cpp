@@ -49,7 +49,19 @@ void Connection::run(const char* text) {
   }
 }
 
-void Connection::runQuietly(const char* text) noexcept { sqlite3_exec(db, text, nullptr, nullptr, nullptr); }
+void Connection::control(Sql sql) {
+  sqlite3_stmt* stmt = prepared(sql);
+  int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  if (rc != SQLITE_DONE) fail(rc, sql.text());
+}
+
+void Connection::controlQuietly(Sql sql) noexcept {
+  try {
+    control(sql);
+  } catch (const StoreError&) {
+  }
+}
 
 sqlite3_stmt* Connection::prepared(Sql sql) {
   auto it = statements.find(sql.text());

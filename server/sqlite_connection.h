@@ -21,10 +21,12 @@ struct Connection {
   ~Connection();
 
   [[noreturn]] void fail(int rc, const char* what) const;
-  // Runs constant text (pragmas, schema, transaction control) with no bound values.
+  // Runs constant text (pragmas, the schema) with no bound values.
   void run(const char* text);
-  // Runs constant text and ignores its failure (rollbacks on the way out of a failure).
-  void runQuietly(const char* text) noexcept;
+  // Runs one transaction-control statement (BEGIN, SAVEPOINT...), prepared once per connection.
+  void control(Sql sql);
+  // The same for rollbacks on the way out of a failure, whose own failure changes nothing.
+  void controlQuietly(Sql sql) noexcept;
   sqlite3_stmt* prepared(Sql sql);
 };
 

@@ -78,14 +78,14 @@ class SqliteStore : public Store {
       ~Release() { self->releaseReader(conn); }
     } release{this, conn};
     conn->deadline = deadline;
-    conn->run("BEGIN");
+    conn->control("BEGIN");
     try {
       runHook();
       SqliteTx tx(*conn);
       body(tx);
-      conn->run("COMMIT");
+      conn->control("COMMIT");
     } catch (...) {
-      conn->runQuietly("ROLLBACK");
+      conn->controlQuietly("ROLLBACK");
       conn->deadline = Deadline::max();
       throw;
     }
@@ -145,7 +145,7 @@ class SqliteStore : public Store {
     // Normally one pass; another transaction starts only after SQLite itself dropped the open one.
     while (next < batch.size()) {
       try {
-        c.run("BEGIN IMMEDIATE");
+        c.control("BEGIN IMMEDIATE");
       } catch (...) {
         for (std::size_t i = next; i < batch.size(); ++i) batch[i]->error = std::current_exception();
         return;
@@ -161,18 +161,21 @@ class SqliteStore : public Store {
         }
         c.deadline = job.deadline;
         try {
-          c.run("SAVEPOINT request");
+          c.control("SAVEPOINT request");
           runHook();
           SqliteTx tx(c);
           (*job.body)(tx);
-          c.run("RELEASE request");
+          c.control("RELEASE request");
           staged.push_back(&job);
         } catch (...) {
           job.error = std::current_exception();
           // An interrupted write or an I/O error can make SQLite roll back the whole transaction;
           // the writes staged before this one are then gone and are refused for a retry.
           lost = sqlite3_get_autocommit(c.db) != 0;
-          if (!lost) c.runQuietly("ROLLBACK TO request; RELEASE request");
+          if (!lost) {
+            c.controlQuietly("ROLLBACK TO request");
+            c.controlQuietly("RELEASE request");
+          }
         }
         c.deadline = Deadline::max();
       }
@@ -183,9 +186,9 @@ class SqliteStore : public Store {
         continue;
       }
       try {
-        c.run("COMMIT");
+        c.control("COMMIT");
       } catch (...) {
-        c.runQuietly("ROLLBACK");
+        c.controlQuietly("ROLLBACK");
         for (WriteJob* job : staged) job->error = std::current_exception();
       }
     }
@@ -220,7 +223,7 @@ class SqliteStore : public Store {
 
   void migrate() {
     Connection& c = *writer_;
-    c.run("BEGIN IMMEDIATE");
+    c.control("BEGIN IMMEDIATE");
     try {
       SqliteTx tx(c);
       auto exists = tx.one("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'server_meta'", {});
@@ -229,9 +232,9 @@ class SqliteStore : public Store {
       if (!version || version->integer(0) > kSchemaVersion) {
         throw StoreError(Kind::kDefect, "the store's schema version is newer than this server knows");
       }
-      c.run("COMMIT");
+      c.control("COMMIT");
     } catch (...) {
-      c.runQuietly("ROLLBACK");
+      c.controlQuietly("ROLLBACK");
       throw;
     }
   }
@@ -277,6 +280,11 @@ class SqliteStore : public Store {
 }  // namespace
 
 std::unique_ptr<Store> openSqliteStore(const SqliteOptions& options) {
+  // SQLite keeps allocation statistics under one process-wide mutex unless told not to; with a
+  // connection per server thread that mutex becomes the most contended lock of the server. The
+  // setting only takes before SQLite first initialises; later it is refused and changes nothing.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   return std::make_unique<SqliteStore>(options);
 }
 
