@@ -25,7 +25,7 @@ class RequestLog {
   void message(std::string_view text);
 
  private:
-  void write(const std::string& line);
+  void write(std::string line);
   Sink sink_;
   std::mutex sinkMutex_;
   int fd_ = 2;

@@ -85,6 +85,9 @@ std::unique_ptr<Connection> openConnection(const std::string& path, int busyTime
   if (!readOnly) {
     conn->run("PRAGMA journal_mode = WAL");
     conn->run("PRAGMA synchronous = NORMAL");
+    // The writer's cache stays valid across its own commits (no other connection writes), so a
+    // larger one spares it rereading pages; it grows only as pages are used (at most 64 MiB).
+    conn->run("PRAGMA cache_size = -65536");
   }
   sqlite3_progress_handler(conn->db, 1000, progressHandler, conn.get());
   return conn;
@@ -117,8 +120,9 @@ void SqliteTx::run(Sql sql, std::initializer_list<Value> params, std::vector<Row
         rc = sqlite3_bind_int64(stmt, index, v.integer());
         break;
       case Value::Kind::kText:
-        rc = sqlite3_bind_text(stmt, index, v.text().data(), static_cast<int>(v.text().size()),
-                               SQLITE_TRANSIENT);
+        // The value outlives the statement's use of it: the bindings are cleared before the next run.
+        rc =
+            sqlite3_bind_text(stmt, index, v.text().data(), static_cast<int>(v.text().size()), SQLITE_STATIC);
         break;
     }
     if (rc != SQLITE_OK) conn_.fail(rc, "sqlite bind");

@@ -1,7 +1,11 @@
 #include "server/sqlite_store.h"
 
+#include <pthread.h>
+
+#include <sys/resource.h>
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -49,9 +53,15 @@ class SqliteStore : public Store {
       }
       checkpointer_ = openConnection(options.path, options.busyTimeoutMs, false);
       sqlite3_wal_hook(writer_->db, &SqliteStore::walGrew, this);
-      checkpointThread_ = std::thread([this] { checkpointLoop(); });
+      checkpointThread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "sqlite-ckpt");
+        checkpointLoop();
+      });
     }
-    writerThread_ = std::thread([this] { writerLoop(); });
+    writerThread_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "sqlite-writer");
+      writerLoop();
+    });
   }
 
   ~SqliteStore() override {
@@ -61,6 +71,10 @@ class SqliteStore : public Store {
     }
     queueChanged_.notify_one();
     writerThread_.join();
+    fprintf(stderr,
+            "busy %.1f ms batches %lld jobs %lld commit %.1f body %.1f; per job busy %.1f us body %.1f us\n",
+            busyNs / 1e6, batches, jobs, commitNs / 1e6, bodyNs / 1e6, busyNs / 1e3 / jobs,
+            bodyNs / 1e3 / jobs);
     {
       std::lock_guard lock(checkpointMutex_);
       checkpointStopping_ = true;
@@ -123,13 +137,27 @@ class SqliteStore : public Store {
       {
         std::unique_lock lock(queueMutex_);
         queueChanged_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return;
+        if (queue_.empty()) {
+          struct rusage ru;
+          getrusage(RUSAGE_THREAD, &ru);
+          fprintf(stderr, "writer cpu %.1f us/job (user %.1f sys %.1f)\n",
+                  (ru.ru_utime.tv_sec * 1e6 + ru.ru_utime.tv_usec + ru.ru_stime.tv_sec * 1e6 +
+                   ru.ru_stime.tv_usec) /
+                      jobs,
+                  (ru.ru_utime.tv_sec * 1e6 + ru.ru_utime.tv_usec) / jobs,
+                  (ru.ru_stime.tv_sec * 1e6 + ru.ru_stime.tv_usec) / jobs);
+          return;
+        }
         std::size_t n = std::min(queue_.size(), kMaxBatch);
         batch.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
         queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
         for (WriteJob* job : batch) job->state = WriteJob::State::kRunning;
       }
+      auto a0 = SteadyClock::now();
       runBatch(batch);
+      busyNs += (SteadyClock::now() - a0).count();
+      batches++;
+      jobs += batch.size();
       // Notified under the lock: a waiter that sees kDone returns and frees its job at once.
       std::lock_guard lock(queueMutex_);
       for (WriteJob* job : batch) {
@@ -164,7 +192,9 @@ class SqliteStore : public Store {
           c.control("SAVEPOINT request");
           runHook();
           SqliteTx tx(c);
+          auto q0 = SteadyClock::now();
           (*job.body)(tx);
+          bodyNs += (SteadyClock::now() - q0).count();
           c.control("RELEASE request");
           staged.push_back(&job);
         } catch (...) {
@@ -186,7 +216,9 @@ class SqliteStore : public Store {
         continue;
       }
       try {
+        auto q0 = SteadyClock::now();
         c.control("COMMIT");
+        commitNs += (SteadyClock::now() - q0).count();
       } catch (...) {
         c.controlQuietly("ROLLBACK");
         for (WriteJob* job : staged) job->error = std::current_exception();
@@ -257,6 +289,7 @@ class SqliteStore : public Store {
     poolFree_.notify_one();
   }
 
+  long long busyNs = 0, batches = 0, jobs = 0, commitNs = 0, bodyNs = 0;
   std::unique_ptr<Connection> writer_;
   std::mutex queueMutex_;
   std::condition_variable queueChanged_;

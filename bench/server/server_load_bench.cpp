@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <httplib.h>
+#include <pthread.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -123,6 +124,7 @@ Stats measure(int port, const std::string& key) {
   std::vector<std::thread> threads;
   for (int c = 0; c < kClients; ++c) {
     threads.emplace_back([&, c] {
+      pthread_setname_np(pthread_self(), "bench-client");  // tells them from the server's in profiles
       Timed t(port, phase, records[static_cast<std::size_t>(c)]);
       for (int session = 0; !t.over(); ++session) gameSession(t, key, c, session);
     });
