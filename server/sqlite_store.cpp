@@ -2,10 +2,8 @@
 
 #include <pthread.h>
 
-#include <sys/resource.h>
 #include <algorithm>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -21,14 +19,23 @@ namespace {
 
 using Kind = StoreError::Kind;
 
-// A write waiting for the writer thread. It lives on the requesting thread's stack until the writer
-// has marked it done.
+// A write waiting for the writer thread. It lives on the requesting thread's stack until it has been
+// marked done.
 struct WriteJob {
   const Store::Body* body;
   Deadline deadline;
   enum class State { kQueued, kRunning, kDone } state = State::kQueued;
   std::exception_ptr error;
   std::condition_variable done;
+  // Jobs of the same batch that this one marks done and wakes once it is woken itself, so that the
+  // writer makes one wake-up call per batch instead of one per write (see finishBatch).
+  WriteJob* wakes[2] = {nullptr, nullptr};
+
+  // Under the queue mutex: a waiter that sees kDone returns and frees its job at once.
+  void finish() {
+    state = State::kDone;
+    done.notify_one();
+  }
 };
 
 // The WAL is copied back into the database file on a background connection once it has grown past
@@ -71,10 +78,6 @@ class SqliteStore : public Store {
     }
     queueChanged_.notify_one();
     writerThread_.join();
-    fprintf(stderr,
-            "busy %.1f ms batches %lld jobs %lld commit %.1f body %.1f; per job busy %.1f us body %.1f us\n",
-            busyNs / 1e6, batches, jobs, commitNs / 1e6, bodyNs / 1e6, busyNs / 1e3 / jobs,
-            bodyNs / 1e3 / jobs);
     {
       std::lock_guard lock(checkpointMutex_);
       checkpointStopping_ = true;
@@ -118,6 +121,9 @@ class SqliteStore : public Store {
       throw StoreError(Kind::kRetry, "deadline passed waiting for the writer");
     }
     job.done.wait(lock, [&] { return job.state == WriteJob::State::kDone; });
+    for (WriteJob* next : job.wakes) {
+      if (next) next->finish();
+    }
     if (job.error) std::rethrow_exception(job.error);
   }
 
@@ -137,34 +143,29 @@ class SqliteStore : public Store {
       {
         std::unique_lock lock(queueMutex_);
         queueChanged_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) {
-          struct rusage ru;
-          getrusage(RUSAGE_THREAD, &ru);
-          fprintf(stderr, "writer cpu %.1f us/job (user %.1f sys %.1f)\n",
-                  (ru.ru_utime.tv_sec * 1e6 + ru.ru_utime.tv_usec + ru.ru_stime.tv_sec * 1e6 +
-                   ru.ru_stime.tv_usec) /
-                      jobs,
-                  (ru.ru_utime.tv_sec * 1e6 + ru.ru_utime.tv_usec) / jobs,
-                  (ru.ru_stime.tv_sec * 1e6 + ru.ru_stime.tv_usec) / jobs);
-          return;
-        }
+        if (queue_.empty()) return;
         std::size_t n = std::min(queue_.size(), kMaxBatch);
         batch.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
         queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
         for (WriteJob* job : batch) job->state = WriteJob::State::kRunning;
       }
-      auto a0 = SteadyClock::now();
       runBatch(batch);
-      busyNs += (SteadyClock::now() - a0).count();
-      batches++;
-      jobs += batch.size();
-      // Notified under the lock: a waiter that sees kDone returns and frees its job at once.
-      std::lock_guard lock(queueMutex_);
-      for (WriteJob* job : batch) {
-        job->state = WriteJob::State::kDone;
-        job->done.notify_one();
+      finishBatch(batch);
+    }
+  }
+
+  // Wakes the batch's waiters as a binary tree: the writer wakes the first, and each waiter wakes
+  // two more before it returns. A wake-up is a system call that may have to reach another CPU; made
+  // by the waiters, they run in parallel instead of one after another on the writer's thread.
+  void finishBatch(const std::vector<WriteJob*>& batch) {
+    std::lock_guard lock(queueMutex_);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      for (std::size_t k = 0; k < 2; ++k) {
+        std::size_t child = 2 * i + 1 + k;
+        batch[i]->wakes[k] = child < batch.size() ? batch[child] : nullptr;
       }
     }
+    batch.front()->finish();
   }
 
   void runBatch(const std::vector<WriteJob*>& batch) {
@@ -192,9 +193,7 @@ class SqliteStore : public Store {
           c.control("SAVEPOINT request");
           runHook();
           SqliteTx tx(c);
-          auto q0 = SteadyClock::now();
           (*job.body)(tx);
-          bodyNs += (SteadyClock::now() - q0).count();
           c.control("RELEASE request");
           staged.push_back(&job);
         } catch (...) {
@@ -216,9 +215,7 @@ class SqliteStore : public Store {
         continue;
       }
       try {
-        auto q0 = SteadyClock::now();
         c.control("COMMIT");
-        commitNs += (SteadyClock::now() - q0).count();
       } catch (...) {
         c.controlQuietly("ROLLBACK");
         for (WriteJob* job : staged) job->error = std::current_exception();
@@ -289,7 +286,6 @@ class SqliteStore : public Store {
     poolFree_.notify_one();
   }
 
-  long long busyNs = 0, batches = 0, jobs = 0, commitNs = 0, bodyNs = 0;
   std::unique_ptr<Connection> writer_;
   std::mutex queueMutex_;
   std::condition_variable queueChanged_;
