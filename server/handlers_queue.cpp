@@ -132,8 +132,8 @@ Answer moveInQueue(const Request& request, Store& store, const char* kind) {
   if (!isDateText(request.payload)) return refuse(request, "field 0 malformed");
   store.write(request.deadline, [&](Tx& tx) {
     tx.exec(
-        "UPDATE build_queue SET build_start = ? WHERE queue_key = ? AND station_key IN "
-        "(SELECT station_key FROM station WHERE station_kind = ?)",
+        "UPDATE build_queue SET build_start = ? WHERE queue_key = ? AND EXISTS "
+        "(SELECT 1 FROM station s WHERE s.station_key = build_queue.station_key AND s.station_kind = ?)",
         {request.payload, request.owner, kind});
   });
   return {};

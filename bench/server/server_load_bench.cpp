@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,15 +33,9 @@ constexpr int kClients = 64;
 constexpr int kThreads = 64;  // one per client: the library serves a connection per thread
 constexpr int kRounds = 20;   // save rounds per game session; then the client starts a new account
 constexpr int kKeepAliveRequests = server::ServerConfig{}.keepAliveRequests;
-constexpr auto kWarmUp = std::chrono::milliseconds(500);
-constexpr auto kMeasured = std::chrono::milliseconds(2000);
-
-struct Stats {
-  double requestsPerSecond = 0;
-  double p50Ms = 0;
-  double p99Ms = 0;
-  std::size_t failures = 0;
-};
+constexpr int kWindows = 3;  // measured windows per server, alternating between the two
+constexpr auto kWarmUp = std::chrono::milliseconds(300);
+constexpr auto kWindow = std::chrono::milliseconds(1000);
 
 enum class Phase { kWarmUp, kMeasured, kOver };
 
@@ -116,9 +111,26 @@ void gameSession(Timed& t, const std::string& key, int c, int session) {
   }
 }
 
+// What the clients saw in the measured windows of one server.
+struct Totals {
+  std::vector<double> latencies;
+  double seconds = 0;
+  std::size_t failures = 0;
+
+  double requestsPerSecond() const {
+    return seconds > 0 ? static_cast<double>(latencies.size()) / seconds : 0;
+  }
+  double percentileMs(std::size_t p) {
+    if (latencies.empty()) return 0;
+    std::sort(latencies.begin(), latencies.end());
+    return latencies[std::min(latencies.size() - 1, latencies.size() * p / 100)];
+  }
+};
+
 // Runs the clients against the server on this port through a warm-up and then a measured window;
-// each client plays sessions back to back until the window closes.
-Stats measure(int port, const std::string& key) {
+// each client plays sessions back to back until the window closes. Every window opens new
+// connections, for both servers alike.
+void measureWindow(int port, const std::string& key, int window, Totals& totals) {
   std::atomic<Phase> phase{Phase::kWarmUp};
   std::vector<ClientRecord> records(kClients);
   std::vector<std::thread> threads;
@@ -126,68 +138,41 @@ Stats measure(int port, const std::string& key) {
     threads.emplace_back([&, c] {
       pthread_setname_np(pthread_self(), "bench-client");  // tells them from the server's in profiles
       Timed t(port, phase, records[static_cast<std::size_t>(c)]);
-      for (int session = 0; !t.over(); ++session) gameSession(t, key, c, session);
+      // Guest names differ per window, so every window starts new accounts.
+      for (int session = 0; !t.over(); ++session) gameSession(t, key, c, window * 100000 + session);
     });
   }
   std::this_thread::sleep_for(kWarmUp);
   phase = Phase::kMeasured;
   auto t0 = Clock::now();
-  std::this_thread::sleep_for(kMeasured);
+  std::this_thread::sleep_for(kWindow);
   phase = Phase::kOver;
-  double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  totals.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
   for (auto& t : threads) t.join();
-
-  std::vector<double> all;
-  Stats s;
   for (auto& r : records) {
-    all.insert(all.end(), r.latencies.begin(), r.latencies.end());
-    s.failures += r.failures;
+    totals.latencies.insert(totals.latencies.end(), r.latencies.begin(), r.latencies.end());
+    totals.failures += r.failures;
   }
-  std::sort(all.begin(), all.end());
-  s.requestsPerSecond = static_cast<double>(all.size()) / seconds;
-  if (!all.empty()) {
-    s.p50Ms = all[all.size() / 2];
-    s.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
-  }
-  return s;
 }
 
-Stats gGame, gHello;
-
-// The same socket settings the game server uses, so the baseline differs only in the work done.
+// The bare baseline: the same library, thread count and connection settings as the game server,
+// answering "hello" to the same requests (the library still parses the form body).
 class HelloServer : public httplib::Server {
  public:
+  HelloServer() {
+    set_tcp_nodelay(true);
+    set_keep_alive_max_count(kKeepAliveRequests);
+    new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+    Post("/GetData.php",
+         [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+  }
   void raiseBacklog(int backlog) { ::listen(svr_sock_, backlog); }
 };
 
-void report(benchmark::State& state, const Stats& s) {
-  state.counters["req_per_s"] = s.requestsPerSecond;
-  state.counters["p50_ms"] = s.p50Ms;
-  state.counters["p99_ms"] = s.p99Ms;
-  state.counters["failures"] = static_cast<double>(s.failures);
-}
-
-void BM_HelloBaseline(benchmark::State& state) {
-  for (auto _ : state) {
-    HelloServer hello;
-    hello.set_tcp_nodelay(true);
-    hello.set_keep_alive_max_count(kKeepAliveRequests);
-    hello.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
-    hello.Post("/GetData.php", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("hello", "text/plain");
-    });
-    int port = hello.bind_to_any_port("127.0.0.1");
-    hello.raiseBacklog(1024);
-    std::thread serve([&] { hello.listen_after_bind(); });
-    while (!hello.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    gHello = measure(port, std::string(64, 'k'));
-    hello.stop();
-    serve.join();
-  }
-  report(state, gHello);
-}
-
-void BM_GameServerSqlite(benchmark::State& state) {
+// Both servers run side by side; their measured windows alternate, so that a change in the load
+// of a shared machine falls on both alike.
+void BM_GameServerVsHello(benchmark::State& state) {
+  Totals game, hello;
   for (auto _ : state) {
     char tmpl[] = "/tmp/sniper-bench-XXXXXX";
     std::string dir = mkdtemp(tmpl);
@@ -201,31 +186,45 @@ void BM_GameServerSqlite(benchmark::State& state) {
       server::RequestLog log(logFd);
       server::ServerConfig config;
       config.threads = kThreads;
-      server::GameServer game(config, *server::AccessKeys::fromList({key}, &reason), *store, log);
-      game.bind(&reason);
-      game.start();
-      gGame = measure(game.port(), key);
-      game.stop();
+      server::GameServer gameServer(config, *server::AccessKeys::fromList({key}, &reason), *store, log);
+      gameServer.bind(&reason);
+      gameServer.start();
+
+      HelloServer helloServer;
+      int helloPort = helloServer.bind_to_any_port("127.0.0.1");
+      helloServer.raiseBacklog(1024);
+      std::thread serveHello([&] { helloServer.listen_after_bind(); });
+      while (!helloServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+      for (int w = 0; w < kWindows; ++w) {
+        measureWindow(helloPort, std::string(64, 'k'), w, hello);
+        measureWindow(gameServer.port(), key, w, game);
+      }
+      helloServer.stop();
+      serveHello.join();
+      gameServer.stop();
     }
     ::close(logFd);
     std::filesystem::remove_all(dir);
   }
-  report(state, gGame);
+  double ratio = game.requestsPerSecond() / std::max(1.0, hello.requestsPerSecond());
+  state.counters["game_req_per_s"] = game.requestsPerSecond();
+  state.counters["game_p50_ms"] = game.percentileMs(50);
+  state.counters["game_p99_ms"] = game.percentileMs(99);
+  state.counters["game_failures"] = static_cast<double>(game.failures);
+  state.counters["hello_req_per_s"] = hello.requestsPerSecond();
+  state.counters["hello_p50_ms"] = hello.percentileMs(50);
+  state.counters["hello_p99_ms"] = hello.percentileMs(99);
+  state.counters["ratio"] = ratio;
+  std::printf(
+      "game server / hello baseline: %.2f (%.0f vs %.0f requests/s, p50 %.2f vs %.2f ms, p99 %.2f vs %.2f "
+      "ms, %d clients)\n",
+      ratio, game.requestsPerSecond(), hello.requestsPerSecond(), game.percentileMs(50),
+      hello.percentileMs(50), game.percentileMs(99), hello.percentileMs(99), kClients);
 }
 
-BENCHMARK(BM_HelloBaseline)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameServerSqlite)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameServerVsHello)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (gHello.requestsPerSecond > 0 && gGame.requestsPerSecond > 0) {
-    std::printf("game server / hello baseline: %.2f (%.0f vs %.0f requests/s, %d clients)\n",
-                gGame.requestsPerSecond / gHello.requestsPerSecond, gGame.requestsPerSecond,
-                gHello.requestsPerSecond, kClients);
-  }
-  return 0;
-}
+BENCHMARK_MAIN();
