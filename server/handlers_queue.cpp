@@ -29,6 +29,8 @@ struct QueueItem {
 Answer addToQueue(const Request& request, Store& store, const QueueItem& item) {
   bool rifle = std::string_view(item.stationKind) == "rifle";
   Answer answer;
+  // Drawn before the write: the writer thread runs no system calls that a write does not need.
+  const std::string queueKey = newKey();
   store.write(request.deadline, [&](Tx& tx) {
     // Lock the station first so that the queue count below cannot race another insertion.
     tx.exec("UPDATE station SET level = level WHERE station_key = ?", {item.stationKey});
@@ -84,7 +86,6 @@ Answer addToQueue(const Request& request, Store& store, const QueueItem& item) {
                      {userId, item.name, item.partKind, item.built, request.now})
                    ->integer(0);
     }
-    std::string queueKey = newKey();
     tx.exec(
         "INSERT INTO build_queue (queue_key, station_key, rifle_id, part_id, item_name, part_kind, "
         "build_start, "

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -38,10 +39,20 @@ struct WriteJob {
   }
 };
 
-// The WAL is copied back into the database file on a background connection once it has grown past
-// this many pages (SQLite's own automatic checkpoint uses the same size, but runs it inside the
-// commit that crosses it, with its fsync, while every other write waits).
-constexpr int kCheckpointPages = 1000;
+// Checkpoints: the WAL is copied back into the database file once it has grown past this many pages.
+// SQLite's own automatic checkpoint (every 1000 pages) runs inside the commit that crosses it, copying every
+// page and syncing both files while all other writes wait. Here a background connection does that
+// bulk of the work. It cannot finish the job alone, though: commits go on while it copies, so the
+// WAL is never fully copied, and SQLite starts the WAL over from its beginning only after a complete
+// checkpoint that no reader still depends on; left at that, the WAL would grow without end under
+// steady writes. So once the background pass is done, the writer thread itself, between two batches,
+// copies the few frames committed meanwhile and waits for the readers of older snapshots to finish
+// (a "restart" checkpoint; readers that start meanwhile read from the database file), and its next
+// transaction starts the WAL over. That costs the writer a fraction of a millisecond and two syncs
+// once per cycle, so the cycle is made longer than SQLite's: 4000 pages, 16 MiB of WAL.
+constexpr int kCheckpointPages = 4000;
+// How long the writer's restart checkpoint waits for readers of older snapshots.
+constexpr int kCatchUpWaitMs = 20;
 
 // A batch is cut at this many writes so that the first of them is not answered much later than if
 // it had run alone.
@@ -49,7 +60,7 @@ constexpr std::size_t kMaxBatch = 64;
 
 class SqliteStore : public Store {
  public:
-  explicit SqliteStore(const SqliteOptions& options) {
+  explicit SqliteStore(const SqliteOptions& options) : busyTimeoutMs_(options.busyTimeoutMs) {
     writer_ = openConnection(options.path, options.busyTimeoutMs, false);
     migrate();
     bool file = options.path != ":memory:" && !options.path.empty();
@@ -151,6 +162,7 @@ class SqliteStore : public Store {
       }
       runBatch(batch);
       finishBatch(batch);
+      catchUpCheckpoint();
     }
   }
 
@@ -225,29 +237,40 @@ class SqliteStore : public Store {
 
   // Called by SQLite on the writer thread after each commit, with the WAL's size in pages.
   static int walGrew(void* self, sqlite3*, const char*, int pages) {
-    if (pages >= kCheckpointPages) {
-      auto* store = static_cast<SqliteStore*>(self);
+    auto* store = static_cast<SqliteStore*>(self);
+    if (pages >= kCheckpointPages && store->checkpointStage_ == CheckpointStage::kIdle) {
       {
         std::lock_guard lock(store->checkpointMutex_);
-        store->checkpointWanted_ = true;
+        store->checkpointStage_ = CheckpointStage::kBackground;
       }
       store->checkpointChanged_.notify_one();
     }
     return SQLITE_OK;
   }
 
-  // A passive checkpoint copies what no reader still needs and never blocks the writer; a failed one
-  // is simply tried again after a later commit.
+  // The background pass. A passive checkpoint copies what no reader still needs and never blocks
+  // the writer.
   void checkpointLoop() {
     while (true) {
       {
         std::unique_lock lock(checkpointMutex_);
-        checkpointChanged_.wait(lock, [&] { return checkpointWanted_ || checkpointStopping_; });
+        checkpointChanged_.wait(
+            lock, [&] { return checkpointStage_ == CheckpointStage::kBackground || checkpointStopping_; });
         if (checkpointStopping_) return;
-        checkpointWanted_ = false;
       }
       sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      checkpointStage_ = CheckpointStage::kCatchUp;
     }
+  }
+
+  // On the writer thread between batches (no transaction open): completes the background pass. The
+  // wait for readers is kept short; when it fails, the next cycle tries again.
+  void catchUpCheckpoint() {
+    if (checkpointStage_ != CheckpointStage::kCatchUp) return;
+    sqlite3_busy_timeout(writer_->db, kCatchUpWaitMs);
+    sqlite3_wal_checkpoint_v2(writer_->db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    sqlite3_busy_timeout(writer_->db, busyTimeoutMs_);
+    checkpointStage_ = CheckpointStage::kIdle;
   }
 
   void migrate() {
@@ -296,8 +319,12 @@ class SqliteStore : public Store {
   std::unique_ptr<Connection> checkpointer_;
   std::mutex checkpointMutex_;
   std::condition_variable checkpointChanged_;
-  bool checkpointWanted_ = false;
+  // kIdle -> kBackground (writer, WAL past the size) -> kCatchUp (background pass done) -> kIdle
+  // (writer, after its restart checkpoint).
+  enum class CheckpointStage { kIdle, kBackground, kCatchUp };
+  std::atomic<CheckpointStage> checkpointStage_{CheckpointStage::kIdle};
   bool checkpointStopping_ = false;
+  int busyTimeoutMs_;
   std::thread checkpointThread_;
 
   std::vector<std::unique_ptr<Connection>> readers_;

@@ -199,5 +199,39 @@ TEST_F(SqliteStoreTest, TheLogIsCheckpointedWhileTheStoreIsOpen) {
   EXPECT_GE(std::filesystem::file_size(file), before + 1500 * 3000);
 }
 
+// Under writes that never pause and readers that always hold a snapshot, the WAL must still start
+// over from its beginning now and then. Some 200 MB of pages go through it here; never started over,
+// its file ends that large, while each cycle (16 MiB and what comes in during a pass) stays far below.
+TEST_F(SqliteStoreTest, TheLogStaysBoundedUnderSteadyWritesAndReads) {
+  const std::string wal = dir_ + "/store.sqlite-wal";
+  constexpr int kWriters = 8, kWritesEach = 1500;  // 12000 rows of 3000 bytes: about 36 MB
+  std::atomic<bool> done{false};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 4; ++r) {
+    readers.emplace_back([&] {
+      while (!done) {
+        store_->read(in(milliseconds(2000)),
+                     [](Tx& tx) { tx.query("SELECT COUNT(*) FROM server_meta", {}); });
+      }
+    });
+  }
+  std::vector<std::thread> writers;
+  std::string filler(3000, 'x');
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < kWritesEach; ++i) {
+        store_->write(in(milliseconds(5000)), [&](Tx& tx) {
+          tx.exec("INSERT INTO server_meta (meta_name, meta_value) VALUES (? || ? || ?, 0)",
+                  {filler, w, i * 10});
+        });
+      }
+    });
+  }
+  for (auto& t : writers) t.join();
+  done = true;
+  for (auto& t : readers) t.join();
+  EXPECT_LT(std::filesystem::file_size(wal), 64u * 1024 * 1024);
+}
+
 }  // namespace
 }  // namespace server::testing
