@@ -18,6 +18,9 @@ struct Account {
   std::string id, main, rifleStation;
 };
 
+// The writes grow their account's lists; reads go to an account of their own, so that what they
+// read does not depend on which benchmarks ran before.
+
 class Fixture {
  public:
   Fixture() {
@@ -26,9 +29,16 @@ class Fixture {
     server::SqliteOptions options;
     options.path = dir_ + "/bench.sqlite";
     store_ = server::openSqliteStore(options);
-    account_.id = ask(1, "gh1", "gh1");
-    account_.main = field(ask(2, account_.id, ""), 11);
-    account_.rifleStation = field(ask(4, account_.main, ""), 2);
+    account_ = signIn("gh1");
+    reader_ = signIn("gh2");
+  }
+
+  Account signIn(const std::string& guest) {
+    Account a;
+    a.id = ask(1, guest, guest);
+    a.main = field(ask(2, a.id, ""), 11);
+    a.rifleStation = field(ask(4, a.main, ""), 2);
+    return a;
   }
   ~Fixture() {
     store_.reset();
@@ -52,12 +62,14 @@ class Fixture {
   }
 
   const Account& account() const { return account_; }
+  const Account& reader() const { return reader_; }
 
  private:
   std::string dir_;
   std::unique_ptr<server::Store> store_;
   server::Rules rules_;
   Account account_;
+  Account reader_;
 };
 
 Fixture& fixture() {
@@ -95,12 +107,12 @@ void BM_PostScore(benchmark::State& state) {
 
 void BM_ReadMainData(benchmark::State& state) {
   auto& f = fixture();
-  for (auto _ : state) f.ask(2, f.account().id, "");
+  for (auto _ : state) f.ask(2, f.reader().id, "");
 }
 
 void BM_ReadRifleList(benchmark::State& state) {
   auto& f = fixture();
-  for (auto _ : state) f.ask(8, f.account().main, "");
+  for (auto _ : state) f.ask(8, f.reader().main, "");
 }
 
 BENCHMARK(BM_SaveMainData)->UseRealTime();
