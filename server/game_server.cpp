@@ -67,6 +67,7 @@ GameServer::GameServer(ServerConfig config, AccessKeys keys, Store& store, Reque
   http.set_payload_max_length(config_.maxBodyBytes);
   http.set_read_timeout(5, 0);
   http.set_write_timeout(5, 0);
+  http.set_keep_alive_max_count(static_cast<std::size_t>(std::max(1, config_.keepAliveRequests)));
   // Answers are small; without this they wait for the peer's delayed acknowledgement.
   http.set_tcp_nodelay(true);
 

@@ -22,6 +22,9 @@ struct ServerConfig {
   // The library serves one connection per thread for as long as the peer keeps it open, so the
   // thread count bounds the clients served at once.
   int threads = 64;
+  // Requests served on one kept-alive connection before the server closes it (the library's own
+  // default is 5, which makes a busy game client reconnect every few requests).
+  int keepAliveRequests = 100;
   std::chrono::milliseconds deadline{3000};
   std::size_t maxBodyBytes = 16 * 1024;
   Rules rules;

@@ -28,8 +28,9 @@ Answer handlePostScore(const Request& request, Store& store) {
   bool plausible = score >= -request.rules->scoreBound && score <= request.rules->scoreBound;
   Answer answer;
   if (!plausible) answer.note = "score outside the plausible range, not stored";
-  store.write(request.deadline, [&](Tx& tx) {
-    if (me && plausible && tx.one("SELECT 1 FROM player WHERE user_id = ?", {*me})) {
+  if (me && plausible) {
+    store.write(request.deadline, [&](Tx& tx) {
+      if (!tx.one("SELECT 1 FROM player WHERE user_id = ?", {*me})) return;
       // Keep the best score and the time it was first reached.
       tx.exec(
           "INSERT INTO mission_result (user_id, mission_id, best_score, best_at, first_won_at) VALUES "
@@ -40,7 +41,11 @@ Answer handlePostScore(const Request& request, Store& store) {
           "best_score = CASE WHEN excluded.best_score > mission_result.best_score THEN excluded.best_score "
           "ELSE mission_result.best_score END",
           {*me, mission, score, request.now, request.now});
-    }
+    });
+  }
+  // The top list is read after the commit, so it already holds this score; reading it outside the
+  // write keeps the single writer free for writes.
+  store.read(request.deadline, [&](Tx& tx) {
     answer.text = scoreRows(
         tx.query("SELECT m.best_score, p.display_name, p.user_id FROM mission_result m JOIN player p "
                  "ON p.user_id = m.user_id WHERE m.mission_id = ? ORDER BY m.best_score DESC, m.best_at, "

@@ -29,12 +29,14 @@ struct QueueItem {
 Answer addToQueue(const Request& request, Store& store, const QueueItem& item) {
   bool rifle = std::string_view(item.stationKind) == "rifle";
   Answer answer;
+  // Drawn before the write: the writer thread runs no system calls that a write does not need.
+  const std::string queueKey = newKey();
   store.write(request.deadline, [&](Tx& tx) {
-    // Lock the station first so that the queue count below cannot race another insertion.
-    tx.exec("UPDATE station SET level = level WHERE station_key = ?", {item.stationKey});
+    // Finds the player's station of this kind and locks it, so that the queue count below cannot
+    // race another insertion.
     auto owner = tx.one(
-        "SELECT s.user_id FROM station s JOIN player p ON p.user_id = s.user_id "
-        "WHERE s.station_key = ? AND s.station_kind = ? AND p.main_key = ?",
+        "UPDATE station SET level = level WHERE station_key = ? AND station_kind = ? AND user_id = "
+        "(SELECT user_id FROM player WHERE main_key = ?) RETURNING user_id",
         {item.stationKey, item.stationKind, item.mainKey});
     if (!owner) {
       answer = refuse(request, "station not of this player and kind");
@@ -54,17 +56,25 @@ Answer addToQueue(const Request& request, Store& store, const QueueItem& item) {
       answer.text = same->text(rifle ? 1 : 2) + "$" + same->text(0);
       return;
     }
-    if (tx.one("SELECT COUNT(*) FROM build_queue WHERE station_key = ?", {item.stationKey})->integer(0) >=
-        kMaxQueueRows) {
+    // The queue's rows and the player's items of this kind, both capped.
+    auto counts = rifle ? tx.one(
+                              "SELECT (SELECT COUNT(*) FROM build_queue WHERE station_key = ?), "
+                              "(SELECT COUNT(*) FROM owned_rifle WHERE user_id = ?)",
+                              {item.stationKey, userId})
+                        : tx.one(
+                              "SELECT (SELECT COUNT(*) FROM build_queue WHERE station_key = ?), "
+                              "(SELECT COUNT(*) FROM owned_part WHERE user_id = ?)",
+                              {item.stationKey, userId});
+    if (counts->integer(0) >= kMaxQueueRows) {
       answer = refuse(request, "queue full");
+      return;
+    }
+    if (counts->integer(1) >= (rifle ? kMaxRifles : kMaxParts)) {
+      answer = refuse(request, rifle ? "rifle cap reached" : "part cap reached");
       return;
     }
     std::int64_t itemId = 0;
     if (rifle) {
-      if (tx.one("SELECT COUNT(*) FROM owned_rifle WHERE user_id = ?", {userId})->integer(0) >= kMaxRifles) {
-        answer = refuse(request, "rifle cap reached");
-        return;
-      }
       itemId =
           tx.one(
                 "INSERT INTO owned_rifle (user_id, item_name, mag_part_id, scope_part_id, bipod_part_id, "
@@ -74,17 +84,12 @@ Answer addToQueue(const Request& request, Store& store, const QueueItem& item) {
                  request.now})
               ->integer(0);
     } else {
-      if (tx.one("SELECT COUNT(*) FROM owned_part WHERE user_id = ?", {userId})->integer(0) >= kMaxParts) {
-        answer = refuse(request, "part cap reached");
-        return;
-      }
       itemId = tx.one(
                      "INSERT INTO owned_part (user_id, item_name, part_kind, built, created_at) "
                      "VALUES (?,?,?,?,?) RETURNING part_id",
                      {userId, item.name, item.partKind, item.built, request.now})
                    ->integer(0);
     }
-    std::string queueKey = newKey();
     tx.exec(
         "INSERT INTO build_queue (queue_key, station_key, rifle_id, part_id, item_name, part_kind, "
         "build_start, "
@@ -132,8 +137,8 @@ Answer moveInQueue(const Request& request, Store& store, const char* kind) {
   if (!isDateText(request.payload)) return refuse(request, "field 0 malformed");
   store.write(request.deadline, [&](Tx& tx) {
     tx.exec(
-        "UPDATE build_queue SET build_start = ? WHERE queue_key = ? AND station_key IN "
-        "(SELECT station_key FROM station WHERE station_kind = ?)",
+        "UPDATE build_queue SET build_start = ? WHERE queue_key = ? AND EXISTS "
+        "(SELECT 1 FROM station s WHERE s.station_key = build_queue.station_key AND s.station_kind = ?)",
         {request.payload, request.owner, kind});
   });
   return {};

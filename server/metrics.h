@@ -1,12 +1,15 @@
 #pragma once
 // Counters for the /metrics page in the Prometheus text format: requests by type and status,
-// a latency histogram and store failures.
+// a latency histogram and store failures. Recording takes no lock: every request thread adds to
+// relaxed atomic counters, and the page reads them one by one.
 #include <array>
 #include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
+
+#include "server/protocol.h"
 
 namespace server {
 
@@ -19,14 +22,19 @@ class Metrics {
   std::string render() const;
 
  private:
+  using Counter = std::atomic<unsigned long long>;
   static constexpr std::array<double, 12> kBuckets{0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025,
                                                    0.05,   0.1,   0.25,   0.5,   1.0,  2.5};
-  mutable std::mutex mutex_;
-  std::map<std::pair<int, int>, unsigned long long> requests_;
-  std::array<unsigned long long, kBuckets.size() + 1> bucketCounts_{};
-  double latencySum_ = 0;
-  unsigned long long latencyCount_ = 0;
-  std::atomic<unsigned long long> storeErrors_{0};
+  // The statuses the server answers with; any other is counted under a lock.
+  static constexpr std::array<int, 9> kStatuses{200, 400, 403, 404, 405, 413, 415, 500, 503};
+
+  std::array<std::array<Counter, kStatuses.size()>, kTypeCount + 1> requests_{};  // [type + 1][status]
+  mutable std::mutex otherMutex_;
+  std::map<std::pair<int, int>, unsigned long long> otherRequests_;
+  std::array<Counter, kBuckets.size() + 1> bucketCounts_{};
+  Counter latencySumMicros_{0};
+  Counter latencyCount_{0};
+  Counter storeErrors_{0};
 };
 
 }  // namespace server

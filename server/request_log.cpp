@@ -1,29 +1,49 @@
 #include "server/request_log.h"
 
+#include <errno.h>
+#include <unistd.h>
+
+#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace server {
 
 namespace {
 
-std::string utcNow() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t secs = std::chrono::system_clock::to_time_t(now);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm tm{};
-  gmtime_r(&secs, &tm);
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
-                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
-  return buf;
+// Appends the number with at least `width` digits.
+void appendPadded(std::string& out, long long value, int width) {
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  for (int n = static_cast<int>(end - buf); n < width; ++n) out += '0';
+  out.append(buf, end);
 }
 
-}  // namespace
+// "2024-05-01T12:34:56.789Z". Calendar arithmetic only: gmtime_r takes a process-wide lock that
+// every request thread would queue on.
+void appendUtcNow(std::string& out) {
+  using namespace std::chrono;
+  auto now = time_point_cast<milliseconds>(system_clock::now());
+  auto day = floor<days>(now);
+  year_month_day date{day};
+  hh_mm_ss<milliseconds> time{now - day};
+  appendPadded(out, static_cast<int>(date.year()), 4);
+  out += '-';
+  appendPadded(out, static_cast<unsigned>(date.month()), 2);
+  out += '-';
+  appendPadded(out, static_cast<unsigned>(date.day()), 2);
+  out += 'T';
+  appendPadded(out, time.hours().count(), 2);
+  out += ':';
+  appendPadded(out, time.minutes().count(), 2);
+  out += ':';
+  appendPadded(out, time.seconds().count(), 2);
+  out += '.';
+  appendPadded(out, time.subseconds().count(), 3);
+  out += 'Z';
+}
 
-std::string escapeForLog(std::string_view text) {
-  std::string out;
+void appendEscaped(std::string& out, std::string_view text) {
   for (unsigned char c : text) {
     if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
       char buf[8];
@@ -33,27 +53,65 @@ std::string escapeForLog(std::string_view text) {
       out += static_cast<char>(c);
     }
   }
+}
+
+}  // namespace
+
+std::string escapeForLog(std::string_view text) {
+  std::string out;
+  appendEscaped(out, text);
   return out;
 }
 
 void RequestLog::request(std::string_view address, int type, int status, double ms, std::string_view note) {
+  std::string line;
+  line.reserve(128);
+  appendUtcNow(line);
+  line += ' ';
+  appendEscaped(line, address);
+  line += " type=";
+  if (type < 0) {
+    line += '-';
+  } else {
+    appendPadded(line, type, 1);
+  }
+  line += " status=";
+  appendPadded(line, status, 1);
+  line += " ms=";
   char timing[32];
-  std::snprintf(timing, sizeof timing, "%.2f", ms);
-  std::string line = utcNow() + " " + escapeForLog(address) +
-                     " type=" + (type < 0 ? "-" : std::to_string(type)) +
-                     " status=" + std::to_string(status) + " ms=" + timing;
-  if (!note.empty()) line += " note=\"" + escapeForLog(note) + "\"";
-  write(line);
+  auto [end, ec] = std::to_chars(timing, timing + sizeof timing, ms, std::chars_format::fixed, 2);
+  line.append(timing, end);
+  if (!note.empty()) {
+    line += " note=\"";
+    appendEscaped(line, note);
+    line += '"';
+  }
+  write(std::move(line));
 }
 
-void RequestLog::message(std::string_view text) { write(utcNow() + " " + escapeForLog(text)); }
+void RequestLog::message(std::string_view text) {
+  std::string line;
+  appendUtcNow(line);
+  line += ' ';
+  appendEscaped(line, text);
+  write(std::move(line));
+}
 
-void RequestLog::write(const std::string& line) {
-  std::lock_guard lock(mutex_);
+void RequestLog::write(std::string line) {
   if (sink_) {
+    std::lock_guard lock(sinkMutex_);
     sink_(line);
-  } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    return;
+  }
+  line += '\n';
+  const char* data = line.data();
+  std::size_t left = line.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd_, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // nowhere to log to: the request is still served
+    data += n;
+    left -= static_cast<std::size_t>(n);
   }
 }
 

@@ -1,13 +1,18 @@
 #include "server/sqlite_store.h"
 
-#include <sqlite3.h>
+#include <pthread.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <exception>
 #include <mutex>
-#include <unordered_map>
+#include <thread>
 #include <vector>
 
 #include "server/schema.h"
+#include "server/sqlite_connection.h"
 
 namespace server {
 
@@ -15,158 +20,81 @@ namespace {
 
 using Kind = StoreError::Kind;
 
-bool isRetryable(int rc) {
-  switch (rc & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_INTERRUPT:
-    case SQLITE_IOERR:
-    case SQLITE_FULL:
-    case SQLITE_CANTOPEN:
-    case SQLITE_NOMEM:
-    case SQLITE_PROTOCOL:
-      return true;
-    default:
-      return false;
-  }
-}
+// A write waiting for the writer thread. It lives on the requesting thread's stack until it has been
+// marked done.
+struct WriteJob {
+  const Store::Body* body;
+  Deadline deadline;
+  enum class State { kQueued, kRunning, kDone } state = State::kQueued;
+  std::exception_ptr error;
+  std::condition_variable done;
+  // Jobs of the same batch that this one marks done and wakes once it is woken itself, so that the
+  // writer makes one wake-up call per batch instead of one per write (see finishBatch).
+  WriteJob* wakes[2] = {nullptr, nullptr};
 
-struct Connection {
-  sqlite3* db = nullptr;
-  std::unordered_map<const char*, sqlite3_stmt*> statements;
-  Deadline deadline = Deadline::max();
-
-  ~Connection() {
-    for (auto& [text, stmt] : statements) sqlite3_finalize(stmt);
-    if (db) sqlite3_close(db);
-  }
-
-  [[noreturn]] void fail(int rc, const char* what) const {
-    std::string msg = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    throw StoreError(isRetryable(rc) ? Kind::kRetry : Kind::kDefect, msg);
-  }
-
-  // Runs constant text (pragmas, schema, transaction control) with no bound values.
-  void run(const char* text) {
-    char* err = nullptr;
-    int rc = sqlite3_exec(db, text, nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-      std::string msg = err ? err : sqlite3_errstr(rc);
-      sqlite3_free(err);
-      throw StoreError(isRetryable(rc) ? Kind::kRetry : Kind::kDefect, "sqlite: " + msg);
-    }
-  }
-
-  sqlite3_stmt* prepared(Sql sql) {
-    auto it = statements.find(sql.text());
-    if (it != statements.end()) return it->second;
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v3(db, sql.text(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    if (rc != SQLITE_OK) fail(rc, "sqlite prepare");
-    statements.emplace(sql.text(), stmt);
-    return stmt;
+  // Under the queue mutex: a waiter that sees kDone returns and frees its job at once.
+  void finish() {
+    state = State::kDone;
+    done.notify_one();
   }
 };
 
-// Interrupts a running statement once the request's deadline has passed.
-int progressHandler(void* conn) {
-  return SteadyClock::now() > static_cast<Connection*>(conn)->deadline ? 1 : 0;
-}
+// Checkpoints: the WAL is copied back into the database file once it has grown past this many pages.
+// SQLite's own automatic checkpoint (every 1000 pages) runs inside the commit that crosses it, copying every
+// page and syncing both files while all other writes wait. Here a background connection does that
+// bulk of the work. It cannot finish the job alone, though: commits go on while it copies, so the
+// WAL is never fully copied, and SQLite starts the WAL over from its beginning only after a complete
+// checkpoint that no reader still depends on; left at that, the WAL would grow without end under
+// steady writes. So once the background pass is done, the writer thread itself, between two batches,
+// copies the few frames committed meanwhile and waits for the readers of older snapshots to finish
+// (a "restart" checkpoint; readers that start meanwhile read from the database file), and its next
+// transaction starts the WAL over. That costs the writer a fraction of a millisecond and two syncs
+// once per cycle, so the cycle is made longer than SQLite's: 4000 pages, 16 MiB of WAL.
+constexpr int kCheckpointPages = 4000;
+// How long the writer's restart checkpoint waits for readers of older snapshots.
+constexpr int kCatchUpWaitMs = 20;
 
-std::unique_ptr<Connection> openConnection(const SqliteOptions& options, bool readOnly) {
-  auto conn = std::make_unique<Connection>();
-  int flags =
-      SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  int rc = sqlite3_open_v2(options.path.c_str(), &conn->db, flags, nullptr);
-  if (rc != SQLITE_OK) conn->fail(rc, "cannot open sqlite store");
-  sqlite3_extended_result_codes(conn->db, 1);
-  sqlite3_busy_timeout(conn->db, options.busyTimeoutMs);
-  conn->run("PRAGMA foreign_keys = ON");
-  if (!readOnly) {
-    conn->run("PRAGMA journal_mode = WAL");
-    conn->run("PRAGMA synchronous = NORMAL");
-  }
-  sqlite3_progress_handler(conn->db, 1000, progressHandler, conn.get());
-  return conn;
-}
-
-class SqliteTx : public Tx {
- public:
-  explicit SqliteTx(Connection& conn) : conn_(conn) {}
-
-  std::vector<Row> query(Sql sql, std::initializer_list<Value> params) override {
-    std::vector<Row> rows;
-    run(sql, params, &rows);
-    return rows;
-  }
-
-  std::int64_t exec(Sql sql, std::initializer_list<Value> params) override {
-    run(sql, params, nullptr);
-    return sqlite3_changes(conn_.db);
-  }
-
- private:
-  void run(Sql sql, std::initializer_list<Value> params, std::vector<Row>* rows) {
-    if (SteadyClock::now() > conn_.deadline) throw StoreError(Kind::kRetry, "deadline passed");
-    sqlite3_stmt* stmt = conn_.prepared(sql);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    int index = 1;
-    for (const Value& v : params) {
-      int rc = SQLITE_OK;
-      switch (v.kind()) {
-        case Value::Kind::kNull:
-          rc = sqlite3_bind_null(stmt, index);
-          break;
-        case Value::Kind::kInt:
-          rc = sqlite3_bind_int64(stmt, index, v.integer());
-          break;
-        case Value::Kind::kText:
-          rc = sqlite3_bind_text(stmt, index, v.text().data(), static_cast<int>(v.text().size()),
-                                 SQLITE_TRANSIENT);
-          break;
-      }
-      if (rc != SQLITE_OK) conn_.fail(rc, "sqlite bind");
-      ++index;
-    }
-    while (true) {
-      int rc = sqlite3_step(stmt);
-      if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) {
-        sqlite3_reset(stmt);
-        conn_.fail(rc, "sqlite step");
-      }
-      if (!rows) continue;
-      Row row;
-      int n = sqlite3_column_count(stmt);
-      row.cells.reserve(static_cast<std::size_t>(n));
-      for (int i = 0; i < n; ++i) {
-        if (sqlite3_column_type(stmt, i) == SQLITE_NULL) {
-          row.cells.emplace_back();
-        } else {
-          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-          row.cells.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
-        }
-      }
-      rows->push_back(std::move(row));
-    }
-    sqlite3_reset(stmt);
-  }
-
-  Connection& conn_;
-};
+// A batch is cut at this many writes so that the first of them is not answered much later than if
+// it had run alone.
+constexpr std::size_t kMaxBatch = 64;
 
 class SqliteStore : public Store {
  public:
-  explicit SqliteStore(const SqliteOptions& options) {
-    writer_ = openConnection(options, false);
+  explicit SqliteStore(const SqliteOptions& options) : busyTimeoutMs_(options.busyTimeoutMs) {
+    writer_ = openConnection(options.path, options.busyTimeoutMs, false);
     migrate();
-    if (options.path != ":memory:" && !options.path.empty()) {
+    bool file = options.path != ":memory:" && !options.path.empty();
+    if (file) {
       for (int i = 0; i < std::max(1, options.readConnections); ++i) {
-        readers_.push_back(openConnection(options, true));
+        readers_.push_back(openConnection(options.path, options.busyTimeoutMs, true));
         idle_.push_back(readers_.back().get());
       }
+      checkpointer_ = openConnection(options.path, options.busyTimeoutMs, false);
+      sqlite3_wal_hook(writer_->db, &SqliteStore::walGrew, this);
+      checkpointThread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "sqlite-ckpt");
+        checkpointLoop();
+      });
     }
+    writerThread_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "sqlite-writer");
+      writerLoop();
+    });
+  }
+
+  ~SqliteStore() override {
+    {
+      std::lock_guard lock(queueMutex_);
+      stopping_ = true;
+    }
+    queueChanged_.notify_one();
+    writerThread_.join();
+    {
+      std::lock_guard lock(checkpointMutex_);
+      checkpointStopping_ = true;
+    }
+    checkpointChanged_.notify_one();
+    if (checkpointThread_.joinable()) checkpointThread_.join();
   }
 
   void read(Deadline deadline, const Body& body) override {
@@ -177,13 +105,37 @@ class SqliteStore : public Store {
       Connection* conn;
       ~Release() { self->releaseReader(conn); }
     } release{this, conn};
-    transact(*conn, deadline, "BEGIN", body);
+    conn->deadline = deadline;
+    conn->control("BEGIN");
+    try {
+      runHook();
+      SqliteTx tx(*conn);
+      body(tx);
+      conn->control("COMMIT");
+    } catch (...) {
+      conn->controlQuietly("ROLLBACK");
+      conn->deadline = Deadline::max();
+      throw;
+    }
+    conn->deadline = Deadline::max();
   }
 
+  // Hands the write to the writer thread and waits for its commit. A write still queued when its
+  // deadline passes is withdrawn; one already running is interrupted by the deadline.
   void write(Deadline deadline, const Body& body) override {
-    std::unique_lock lock(writerMutex_, deadline);
-    if (!lock.owns_lock()) throw StoreError(Kind::kRetry, "deadline passed waiting for the writer");
-    transact(*writer_, deadline, "BEGIN IMMEDIATE", body);
+    WriteJob job{&body, deadline};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&job);
+    queueChanged_.notify_one();
+    if (!job.done.wait_until(lock, deadline, [&] { return job.state != WriteJob::State::kQueued; })) {
+      queue_.erase(std::find(queue_.begin(), queue_.end(), &job));
+      throw StoreError(Kind::kRetry, "deadline passed waiting for the writer");
+    }
+    job.done.wait(lock, [&] { return job.state == WriteJob::State::kDone; });
+    for (WriteJob* next : job.wakes) {
+      if (next) next->finish();
+    }
+    if (job.error) std::rethrow_exception(job.error);
   }
 
   void ping(Deadline deadline) override {
@@ -193,25 +145,137 @@ class SqliteStore : public Store {
   std::string kind() const override { return "sqlite"; }
 
  private:
-  void transact(Connection& conn, Deadline deadline, const char* begin, const Body& body) {
-    conn.deadline = deadline;
-    conn.run(begin);
-    try {
-      runHook();
-      SqliteTx tx(conn);
-      body(tx);
-      conn.run("COMMIT");
-    } catch (...) {
-      sqlite3_exec(conn.db, "ROLLBACK", nullptr, nullptr, nullptr);
-      conn.deadline = Deadline::max();
-      throw;
+  // Group commit: takes every write queued so far and runs them in one transaction, each inside its
+  // own savepoint. A write that fails is rolled back to its savepoint alone; the others commit
+  // together, and all of them are answered only after that commit.
+  void writerLoop() {
+    std::vector<WriteJob*> batch;
+    while (true) {
+      {
+        std::unique_lock lock(queueMutex_);
+        queueChanged_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        std::size_t n = std::min(queue_.size(), kMaxBatch);
+        batch.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+        for (WriteJob* job : batch) job->state = WriteJob::State::kRunning;
+      }
+      runBatch(batch);
+      finishBatch(batch);
+      catchUpCheckpoint();
     }
-    conn.deadline = Deadline::max();
+  }
+
+  // Wakes the batch's waiters as a binary tree: the writer wakes the first, and each waiter wakes
+  // two more before it returns. A wake-up is a system call that may have to reach another CPU; made
+  // by the waiters, they run in parallel instead of one after another on the writer's thread.
+  void finishBatch(const std::vector<WriteJob*>& batch) {
+    std::lock_guard lock(queueMutex_);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      for (std::size_t k = 0; k < 2; ++k) {
+        std::size_t child = 2 * i + 1 + k;
+        batch[i]->wakes[k] = child < batch.size() ? batch[child] : nullptr;
+      }
+    }
+    batch.front()->finish();
+  }
+
+  void runBatch(const std::vector<WriteJob*>& batch) {
+    Connection& c = *writer_;
+    std::size_t next = 0;
+    // Normally one pass; another transaction starts only after SQLite itself dropped the open one.
+    while (next < batch.size()) {
+      try {
+        c.control("BEGIN IMMEDIATE");
+      } catch (...) {
+        for (std::size_t i = next; i < batch.size(); ++i) batch[i]->error = std::current_exception();
+        return;
+      }
+      std::vector<WriteJob*> staged;
+      bool lost = false;
+      for (; next < batch.size() && !lost; ++next) {
+        WriteJob& job = *batch[next];
+        if (SteadyClock::now() > job.deadline) {
+          job.error =
+              std::make_exception_ptr(StoreError(Kind::kRetry, "deadline passed waiting for the writer"));
+          continue;
+        }
+        c.deadline = job.deadline;
+        try {
+          c.control("SAVEPOINT request");
+          runHook();
+          SqliteTx tx(c);
+          (*job.body)(tx);
+          c.control("RELEASE request");
+          staged.push_back(&job);
+        } catch (...) {
+          job.error = std::current_exception();
+          // An interrupted write or an I/O error can make SQLite roll back the whole transaction;
+          // the writes staged before this one are then gone and are refused for a retry.
+          lost = sqlite3_get_autocommit(c.db) != 0;
+          if (!lost) {
+            c.controlQuietly("ROLLBACK TO request");
+            c.controlQuietly("RELEASE request");
+          }
+        }
+        c.deadline = Deadline::max();
+      }
+      if (lost) {
+        auto error = std::make_exception_ptr(
+            StoreError(Kind::kRetry, "rolled back with another write of the same transaction"));
+        for (WriteJob* job : staged) job->error = error;
+        continue;
+      }
+      try {
+        c.control("COMMIT");
+      } catch (...) {
+        c.controlQuietly("ROLLBACK");
+        for (WriteJob* job : staged) job->error = std::current_exception();
+      }
+    }
+  }
+
+  // Called by SQLite on the writer thread after each commit, with the WAL's size in pages.
+  static int walGrew(void* self, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<SqliteStore*>(self);
+    if (pages >= kCheckpointPages && store->checkpointStage_ == CheckpointStage::kIdle) {
+      {
+        std::lock_guard lock(store->checkpointMutex_);
+        store->checkpointStage_ = CheckpointStage::kBackground;
+      }
+      store->checkpointChanged_.notify_one();
+    }
+    return SQLITE_OK;
+  }
+
+  // The background pass. A passive checkpoint copies what no reader still needs and never blocks
+  // the writer.
+  void checkpointLoop() {
+    while (true) {
+      {
+        std::unique_lock lock(checkpointMutex_);
+        checkpointChanged_.wait(
+            lock, [&] { return checkpointStage_ == CheckpointStage::kBackground || checkpointStopping_; });
+        if (checkpointStopping_) return;
+      }
+      sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      checkpointStage_ = CheckpointStage::kCatchUp;
+    }
+  }
+
+  // On the writer thread between batches (no transaction open): completes the background pass. The
+  // wait for readers is kept short; when it fails, the next cycle tries again.
+  void catchUpCheckpoint() {
+    if (checkpointStage_ != CheckpointStage::kCatchUp) return;
+    sqlite3_busy_timeout(writer_->db, kCatchUpWaitMs);
+    sqlite3_wal_checkpoint_v2(writer_->db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    sqlite3_busy_timeout(writer_->db, busyTimeoutMs_);
+    checkpointStage_ = CheckpointStage::kIdle;
   }
 
   void migrate() {
     Connection& c = *writer_;
-    c.run("BEGIN IMMEDIATE");
+    c.control("BEGIN IMMEDIATE");
     try {
       SqliteTx tx(c);
       auto exists = tx.one("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'server_meta'", {});
@@ -220,9 +284,9 @@ class SqliteStore : public Store {
       if (!version || version->integer(0) > kSchemaVersion) {
         throw StoreError(Kind::kDefect, "the store's schema version is newer than this server knows");
       }
-      c.run("COMMIT");
+      c.control("COMMIT");
     } catch (...) {
-      sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+      c.controlQuietly("ROLLBACK");
       throw;
     }
   }
@@ -246,7 +310,23 @@ class SqliteStore : public Store {
   }
 
   std::unique_ptr<Connection> writer_;
-  std::timed_mutex writerMutex_;
+  std::mutex queueMutex_;
+  std::condition_variable queueChanged_;
+  std::deque<WriteJob*> queue_;
+  bool stopping_ = false;
+  std::thread writerThread_;
+
+  std::unique_ptr<Connection> checkpointer_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointChanged_;
+  // kIdle -> kBackground (writer, WAL past the size) -> kCatchUp (background pass done) -> kIdle
+  // (writer, after its restart checkpoint).
+  enum class CheckpointStage { kIdle, kBackground, kCatchUp };
+  std::atomic<CheckpointStage> checkpointStage_{CheckpointStage::kIdle};
+  bool checkpointStopping_ = false;
+  int busyTimeoutMs_;
+  std::thread checkpointThread_;
+
   std::vector<std::unique_ptr<Connection>> readers_;
   std::vector<Connection*> idle_;
   std::mutex poolMutex_;
@@ -256,6 +336,11 @@ class SqliteStore : public Store {
 }  // namespace
 
 std::unique_ptr<Store> openSqliteStore(const SqliteOptions& options) {
+  // SQLite keeps allocation statistics under one process-wide mutex unless told not to; with a
+  // connection per server thread that mutex becomes the most contended lock of the server. The
+  // setting only takes before SQLite first initialises; later it is refused and changes nothing.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   return std::make_unique<SqliteStore>(options);
 }
 

@@ -1,17 +1,21 @@
 // Load on the game server: 64 concurrent clients replay the game's start-up chain and its saves
-// against the real server (SQLite store in a temporary folder) over loopback HTTP, and the same
-// clients hit a bare cpp-httplib "hello" server with the same thread count as the baseline.
-// Reports requests per second, p50 and p99 latency, and the ratio of the two rates.
+// against the real server (SQLite store in a temporary folder, request log written to a file) over
+// loopback HTTP, and the same client code hits a bare cpp-httplib "hello" server with the same
+// thread count and connection settings as the baseline. See README.md for what is measured.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <httplib.h>
+#include <pthread.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,59 +31,47 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kClients = 64;
 constexpr int kThreads = 64;  // one per client: the library serves a connection per thread
-constexpr int kRounds = 20;   // each client signs in and plays this many save rounds
+constexpr int kRounds = 20;   // save rounds per game session; then the client starts a new account
+constexpr int kKeepAliveRequests = server::ServerConfig{}.keepAliveRequests;
+constexpr int kWindows = 3;  // measured windows per server, alternating between the two
+constexpr auto kWarmUp = std::chrono::milliseconds(300);
+constexpr auto kWindow = std::chrono::milliseconds(1000);
 
-struct Stats {
-  double requestsPerSecond = 0;
-  double p50Ms = 0;
-  double p99Ms = 0;
+enum class Phase { kWarmUp, kMeasured, kOver };
+
+// What one client saw in the measured window.
+struct ClientRecord {
+  std::vector<double> latencies;
   std::size_t failures = 0;
 };
 
-Stats summarise(std::vector<double>& latencies, double seconds, std::size_t failures) {
-  Stats s;
-  std::sort(latencies.begin(), latencies.end());
-  s.requestsPerSecond = static_cast<double>(latencies.size()) / seconds;
-  if (!latencies.empty()) {
-    s.p50Ms = latencies[latencies.size() / 2];
-    s.p99Ms = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
+class Timed {
+ public:
+  Timed(int port, const std::atomic<Phase>& phase, ClientRecord& record)
+      : client_("127.0.0.1", port), phase_(phase), record_(record) {
+    client_.set_keep_alive(true);
+    client_.set_tcp_nodelay(true);
   }
-  s.failures = failures;
-  return s;
-}
 
-// Runs one function per client on its own thread and collects every request's latency.
-template <class ClientLoop>
-Stats runClients(ClientLoop loop) {
-  std::vector<std::vector<double>> perClient(kClients);
-  std::atomic<std::size_t> failures{0};
-  auto t0 = Clock::now();
-  std::vector<std::thread> threads;
-  for (int c = 0; c < kClients; ++c) {
-    threads.emplace_back([&, c] { loop(c, perClient[static_cast<std::size_t>(c)], failures); });
-  }
-  for (auto& t : threads) t.join();
-  double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  std::vector<double> all;
-  for (auto& v : perClient) all.insert(all.end(), v.begin(), v.end());
-  return summarise(all, seconds, failures.load());
-}
+  bool over() const { return phase_.load(std::memory_order_relaxed) == Phase::kOver; }
 
-struct Timed {
-  httplib::Client& client;
-  std::vector<double>& latencies;
-  std::atomic<std::size_t>& failures;
-
+  // Only requests that end inside the measured window count.
   std::string post(const std::string& body) {
     auto t0 = Clock::now();
-    auto res = client.Post("/GetData.php", body, "application/x-www-form-urlencoded");
-    latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    if (!res || res->status != 200) {
-      failures.fetch_add(1);
-      return {};
+    auto res = client_.Post("/GetData.php", body, "application/x-www-form-urlencoded");
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    bool ok = res && res->status == 200;
+    if (phase_.load(std::memory_order_relaxed) == Phase::kMeasured) {
+      record_.latencies.push_back(ms);
+      if (!ok) ++record_.failures;
     }
-    return res->body;
+    return ok ? res->body : std::string();
   }
+
+ private:
+  httplib::Client client_;
+  const std::atomic<Phase>& phase_;
+  ClientRecord& record_;
 };
 
 std::string form(const std::string& key, int type, const std::string& owner, const std::string& payload) {
@@ -92,14 +84,9 @@ std::string fieldOf(const std::string& text, std::size_t i) {
   return i < f.size() ? std::string(f[i]) : std::string();
 }
 
-// One client: the start-up chain, then rounds of the saves a session makes.
-void gameClient(int port, const std::string& key, int c, std::vector<double>& lat,
-                std::atomic<std::size_t>& fail) {
-  httplib::Client client("127.0.0.1", port);
-  client.set_keep_alive(true);
-  client.set_tcp_nodelay(true);
-  Timed t{client, lat, fail};
-  std::string guest = "gh" + std::to_string(1000 + c);
+// One game session: the start-up chain of a new guest, then rounds of the saves a session makes.
+void gameSession(Timed& t, const std::string& key, int c, int session) {
+  std::string guest = "gh" + std::to_string(1000 + c) + "x" + std::to_string(session);
   t.post(form(key, 44, "0", ""));
   std::string id = t.post(form(key, 1, guest, guest));
   std::string main = fieldOf(t.post(form(key, 2, id, "")), 11);
@@ -110,7 +97,7 @@ void gameClient(int port, const std::string& key, int c, std::vector<double>& la
   t.post(form(key, 39, id, ""));
   t.post(form(key, 23, sr, ""));
   t.post(form(key, 14, sp, ""));
-  for (int r = 0; r < kRounds; ++r) {
+  for (int r = 0; r < kRounds && !t.over(); ++r) {
     std::string n = std::to_string(r);
     t.post(form(key, 3, main, std::to_string(1000 + r) + "$100$" + n + "$0$0$$0$$1$$"));
     t.post(form(key, 5, main, "1$3/8/2021 10:00:00 AM$0"));
@@ -124,82 +111,120 @@ void gameClient(int port, const std::string& key, int c, std::vector<double>& la
   }
 }
 
-Stats gGame, gHello;
+// What the clients saw in the measured windows of one server.
+struct Totals {
+  std::vector<double> latencies;
+  double seconds = 0;
+  std::size_t failures = 0;
 
-// The same socket settings the game server uses, so the baseline differs only in the work done.
+  double requestsPerSecond() const {
+    return seconds > 0 ? static_cast<double>(latencies.size()) / seconds : 0;
+  }
+  double percentileMs(std::size_t p) {
+    if (latencies.empty()) return 0;
+    std::sort(latencies.begin(), latencies.end());
+    return latencies[std::min(latencies.size() - 1, latencies.size() * p / 100)];
+  }
+};
+
+// Runs the clients against the server on this port through a warm-up and then a measured window;
+// each client plays sessions back to back until the window closes. Every window opens new
+// connections, for both servers alike.
+void measureWindow(int port, const std::string& key, int window, Totals& totals) {
+  std::atomic<Phase> phase{Phase::kWarmUp};
+  std::vector<ClientRecord> records(kClients);
+  std::vector<std::thread> threads;
+  for (int c = 0; c < kClients; ++c) {
+    threads.emplace_back([&, c] {
+      pthread_setname_np(pthread_self(), "bench-client");  // tells them from the server's in profiles
+      Timed t(port, phase, records[static_cast<std::size_t>(c)]);
+      // Guest names differ per window, so every window starts new accounts.
+      for (int session = 0; !t.over(); ++session) gameSession(t, key, c, window * 100000 + session);
+    });
+  }
+  std::this_thread::sleep_for(kWarmUp);
+  phase = Phase::kMeasured;
+  auto t0 = Clock::now();
+  std::this_thread::sleep_for(kWindow);
+  phase = Phase::kOver;
+  totals.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  for (auto& t : threads) t.join();
+  for (auto& r : records) {
+    totals.latencies.insert(totals.latencies.end(), r.latencies.begin(), r.latencies.end());
+    totals.failures += r.failures;
+  }
+}
+
+// The bare baseline: the same library, thread count and connection settings as the game server,
+// answering "hello" to the same requests (the library still parses the form body).
 class HelloServer : public httplib::Server {
  public:
+  HelloServer() {
+    set_tcp_nodelay(true);
+    set_keep_alive_max_count(kKeepAliveRequests);
+    new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+    Post("/GetData.php",
+         [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+  }
   void raiseBacklog(int backlog) { ::listen(svr_sock_, backlog); }
 };
 
-void report(benchmark::State& state, const Stats& s) {
-  state.counters["req_per_s"] = s.requestsPerSecond;
-  state.counters["p50_ms"] = s.p50Ms;
-  state.counters["p99_ms"] = s.p99Ms;
-  state.counters["failures"] = static_cast<double>(s.failures);
-}
-
-void BM_HelloBaseline(benchmark::State& state) {
-  for (auto _ : state) {
-    HelloServer hello;
-    hello.set_tcp_nodelay(true);
-    hello.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
-    hello.Post("/GetData.php", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("hello", "text/plain");
-    });
-    int port = hello.bind_to_any_port("127.0.0.1");
-    hello.raiseBacklog(1024);
-    std::thread serve([&] { hello.listen_after_bind(); });
-    while (!hello.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::string key(64, 'k');
-    gHello = runClients([&](int c, std::vector<double>& lat, std::atomic<std::size_t>& fail) {
-      gameClient(port, key, c, lat, fail);
-    });
-    hello.stop();
-    serve.join();
-  }
-  report(state, gHello);
-}
-
-void BM_GameServerSqlite(benchmark::State& state) {
+// Both servers run side by side; their measured windows alternate, so that a change in the load
+// of a shared machine falls on both alike.
+void BM_GameServerVsHello(benchmark::State& state) {
+  Totals game, hello;
   for (auto _ : state) {
     char tmpl[] = "/tmp/sniper-bench-XXXXXX";
     std::string dir = mkdtemp(tmpl);
+    int logFd = ::open((dir + "/requests.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     {
       server::SqliteOptions options;
       options.path = dir + "/bench.sqlite";
       options.readConnections = kThreads;
       auto store = server::openSqliteStore(options);
       std::string reason, key = server::AccessKeys::generate();
-      server::RequestLog log([](const std::string&) {});
+      server::RequestLog log(logFd);
       server::ServerConfig config;
       config.threads = kThreads;
-      server::GameServer game(config, *server::AccessKeys::fromList({key}, &reason), *store, log);
-      game.bind(&reason);
-      game.start();
-      gGame = runClients([&](int c, std::vector<double>& lat, std::atomic<std::size_t>& fail) {
-        gameClient(game.port(), key, c, lat, fail);
-      });
-      game.stop();
+      server::GameServer gameServer(config, *server::AccessKeys::fromList({key}, &reason), *store, log);
+      gameServer.bind(&reason);
+      gameServer.start();
+
+      HelloServer helloServer;
+      int helloPort = helloServer.bind_to_any_port("127.0.0.1");
+      helloServer.raiseBacklog(1024);
+      std::thread serveHello([&] { helloServer.listen_after_bind(); });
+      while (!helloServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+      for (int w = 0; w < kWindows; ++w) {
+        measureWindow(helloPort, std::string(64, 'k'), w, hello);
+        measureWindow(gameServer.port(), key, w, game);
+      }
+      helloServer.stop();
+      serveHello.join();
+      gameServer.stop();
     }
+    ::close(logFd);
     std::filesystem::remove_all(dir);
   }
-  report(state, gGame);
+  double ratio = game.requestsPerSecond() / std::max(1.0, hello.requestsPerSecond());
+  state.counters["game_req_per_s"] = game.requestsPerSecond();
+  state.counters["game_p50_ms"] = game.percentileMs(50);
+  state.counters["game_p99_ms"] = game.percentileMs(99);
+  state.counters["game_failures"] = static_cast<double>(game.failures);
+  state.counters["hello_req_per_s"] = hello.requestsPerSecond();
+  state.counters["hello_p50_ms"] = hello.percentileMs(50);
+  state.counters["hello_p99_ms"] = hello.percentileMs(99);
+  state.counters["ratio"] = ratio;
+  std::printf(
+      "game server / hello baseline: %.2f (%.0f vs %.0f requests/s, p50 %.2f vs %.2f ms, p99 %.2f vs %.2f "
+      "ms, %d clients)\n",
+      ratio, game.requestsPerSecond(), hello.requestsPerSecond(), game.percentileMs(50),
+      hello.percentileMs(50), game.percentileMs(99), hello.percentileMs(99), kClients);
 }
 
-BENCHMARK(BM_HelloBaseline)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameServerSqlite)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameServerVsHello)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (gHello.requestsPerSecond > 0 && gGame.requestsPerSecond > 0) {
-    std::printf("game server / hello baseline: %.2f (%.0f vs %.0f requests/s, %d clients)\n",
-                gGame.requestsPerSecond / gHello.requestsPerSecond, gGame.requestsPerSecond,
-                gHello.requestsPerSecond, kClients);
-  }
-  return 0;
-}
+BENCHMARK_MAIN();
