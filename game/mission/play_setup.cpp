@@ -164,6 +164,23 @@ void setUpMiniMap(plat::headless::Engine& engine, const PlayOptions& options) {
   build(w, w.createScene(minimap::kSceneName));
 }
 
+void setUpMission(plat::headless::Engine& engine, const PlayOptions& options, const std::string& sceneName,
+                  plat::World::SceneSource build) {
+  plat::World& w = engine.world();
+  StaticValue::missionInfo = options.offer;
+  StaticValue::gameSet = options.settings;
+  auto withRifle = [build = std::move(build), rifle = options.rifle, mag = options.magazineBullets](
+                       plat::World& world, plat::Scene& scene) {
+    build(world, scene);
+    if (auto* v = viewController(world)) {
+      v->rifle = rifle;
+      v->magazineBullets = mag;
+    }
+  };
+  w.registerScene(sceneName, withRifle);
+  withRifle(w, w.createScene(sceneName));
+}
+
 void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engine& engine) {
   plat::World* w = &engine.world();
   driver.addCommand("fire", [w](const std::vector<std::string>&) {
