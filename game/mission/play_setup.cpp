@@ -213,6 +213,18 @@ void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engin
     plat::Physics::syncTransforms();
     return Result::success();
   });
+  driver.addCommand("aimed", [w](const std::vector<std::string>&) {
+    auto* v = viewController(*w);
+    gunScript* gun = v ? v->rifleScript() : nullptr;
+    if (!gun || !gun->tempPosScopeCAm) return Result::failure("no firing rig");
+    plat::Transform& cam = gun->tempPosScopeCAm->transform();
+    auto hit = plat::Physics::raycast(cam.position(), cam.forward());
+    if (!hit) return Result::success("nothing");
+    plat::GameObject& o = hit->object();
+    std::string path = o.name();
+    for (plat::Transform* p = o.transform().parent(); p; p = p->parent()) path = p->object().name() + "/" + path;
+    return Result::success(path + " " + std::to_string(int(hit->distance)) + " m");
+  });
   driver.addCommand("objectives", [w](const std::vector<std::string>&) {
     GameRunner* r = w->findObjectOfType<GameRunner>();
     if (!r) return Result::failure("no mission runner");

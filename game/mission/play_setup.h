@@ -53,7 +53,8 @@ void setUpMission(plat::headless::Engine& engine, const PlayOptions& options, co
                   plat::World::SceneSource build);
 
 // fire (ok true/false), reload, aim PATH (turns the firing rig so that the scope's ray meets the
-// centre of the object's collider), objectives (one line: state:text per objective), score.
+// centre of the object's collider), aimed (the object the scope's ray meets and its distance),
+// objectives (one line: state:text per objective), score.
 void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engine& engine);
 
 }  // namespace play
