@@ -222,7 +222,8 @@ void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engin
     if (!hit) return Result::success("nothing");
     plat::GameObject& o = hit->object();
     std::string path = o.name();
-    for (plat::Transform* p = o.transform().parent(); p; p = p->parent()) path = p->object().name() + "/" + path;
+    for (plat::Transform* p = o.transform().parent(); p; p = p->parent())
+      path = p->object().name() + "/" + path;
     return Result::success(path + " " + std::to_string(int(hit->distance)) + " m");
   });
   driver.addCommand("objectives", [w](const std::vector<std::string>&) {
