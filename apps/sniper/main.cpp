@@ -20,7 +20,9 @@
 namespace {
 // Loads the content folder and starts loading the scene: a name from that folder, or a scene file
 // (whose content folder is the one holding its scenes/ folder).
-bool loadSceneToPlay(plat::World& world, std::filesystem::path content, const std::string& scene) {
+bool loadSceneToPlay(plat::headless::Engine& engine, std::filesystem::path content, const Options& options) {
+  plat::World& world = engine.world();
+  const std::string& scene = options.scene;
   std::string name = scene;
   std::filesystem::path file(scene);
   if (file.filename().string().ends_with(".scene.json")) {
@@ -43,8 +45,8 @@ bool loadSceneToPlay(plat::World& world, std::filesystem::path content, const st
     std::cerr << "sniper: " << e.what() << "\n";
     return false;
   }
-  world.loadSceneAdditive(name);
-  return true;
+  // The scene plays as a mission: the offer and rifle of the options (the starter rifle by default).
+  return startContentMission(engine, options, name, std::cerr);
 }
 
 // `sniper offers`: the generator with the pictures of the content folder when there is one.
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
   // the smoke scenes.
   auto startGame = [&] {
     if (playsMiniMap(*options)) return startMiniMap(engine, *options, std::cerr);
-    if (!options->scene.empty()) return loadSceneToPlay(engine.world(), options->content, options->scene);
+    if (!options->scene.empty()) return loadSceneToPlay(engine, options->content, *options);
     registerSmokeScenes(engine.world(), std::cerr);
     engine.world().loadSceneAdditive("StartScean");
     return true;
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
   if (!options->script.empty()) {
     if (!startGame()) return 2;
     plat::headless::ScriptDriver driver(engine);
-    if (playsMiniMap(*options)) addMiniMapCommands(driver, engine);
+    if (playsMiniMap(*options) || !options->scene.empty()) addMiniMapCommands(driver, engine);
     if (options->script == "-") return driver.run(std::cin, std::cout);
     std::ifstream file(options->script);
     if (!file) {
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
     }
     return driver.run(file, std::cout);
   }
-  if (playsMiniMap(*options)) {
+  if (!options->scene.empty()) {
     if (!startGame()) return 2;
     runMiniMap(engine, *options, std::cout);
     return 0;

@@ -4,11 +4,13 @@
 #include "game/mission/game_runner.h"
 #include "game/mission/mini_map.h"
 #include "game/mission/play_setup.h"
+#include "game/workshop/item_info_component.h"
+#include "platform/content/content.h"
 
 bool playsMiniMap(const Options& options) { return options.scene == minimap::kSceneName; }
 
-bool startMiniMap(plat::headless::Engine& engine, const Options& options, std::ostream& err) {
-  play::PlayOptions play;
+namespace {
+bool readOffer(const Options& options, play::PlayOptions& play, std::ostream& err) {
   if (options.offer) {
     std::string error;
     play.offer = play::parseOfferSpec(*options.offer, error);
@@ -17,6 +19,29 @@ bool startMiniMap(plat::headless::Engine& engine, const Options& options, std::o
       return false;
     }
   }
+  return true;
+}
+
+// The catalogue's rifle of that file or display name; with an empty name the starter rifle (the
+// lowest bench level, file order between equals).
+std::optional<itemInfo> catalogueRifle(const plat::Content& content, const std::string& name) {
+  const itemInfoComponent* best = nullptr;
+  for (const itemInfoComponent* c : content.loadAllTemplatesWith<itemInfoComponent>("ShopGuns")) {
+    if (!name.empty()) {
+      if (c->object().name() == name || c->info.name == name) return c->info;
+      continue;
+    }
+    int level = c->info.prchedMechanicLevel;
+    if (level >= 1 && (!best || level < best->info.prchedMechanicLevel)) best = c;
+  }
+  if (best) return best->info;
+  return std::nullopt;
+}
+}  // namespace
+
+bool startMiniMap(plat::headless::Engine& engine, const Options& options, std::ostream& err) {
+  play::PlayOptions play;
+  if (!readOffer(options, play, err)) return false;
   if (!options.rifle.empty()) {
     auto rifle = play::rifleByName(options.rifle);
     if (!rifle) {
@@ -27,6 +52,23 @@ bool startMiniMap(plat::headless::Engine& engine, const Options& options, std::o
   }
   registerAllComponents();
   play::setUpMiniMap(engine, play);
+  return true;
+}
+
+bool startContentMission(plat::headless::Engine& engine, const Options& options, const std::string& scene,
+                         std::ostream& err) {
+  play::PlayOptions play;
+  if (!readOffer(options, play, err)) return false;
+  plat::Content& content = *plat::Content::of(engine.world());
+  if (auto rifle = catalogueRifle(content, options.rifle)) {
+    play.rifle = *rifle;
+  } else if (!options.rifle.empty()) {
+    err << "sniper: --rifle: no rifle named " << options.rifle << " in ShopGuns/\n";
+    return false;
+  }
+  registerAllComponents();
+  play::setUpMission(engine, play, scene,
+                     [&content, scene](plat::World&, plat::Scene& s) { content.buildScene(scene, s); });
   return true;
 }
 

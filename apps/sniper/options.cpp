@@ -12,7 +12,7 @@ bool parseNumber(const std::string& text, double& out) {
 const char* usage() {
   return "usage: sniper [--headless] [--seed N] [--dt SECONDS] [--seconds N] [--data DIR] [--server URL]\n"
          "              [--key-file FILE] [--script FILE|-] [--content DIR] [--scene NAME|FILE.scene.json]\n"
-         "              [--scene MiniMap [--offer SPEC|ID] [--rifle NAME]]\n"
+         "              [--scene MiniMap|NAME [--offer SPEC|ID] [--rifle NAME]]\n"
          "              [--stats] [--screenshot FILE [--after SECONDS]]\n"
          "       sniper offers [--seed N] [--count N] [--sampler literal|fast]\n";
 }
@@ -80,8 +80,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
-  if ((o.offer || !o.rifle.empty()) && o.scene != "MiniMap") {
-    error = "--offer and --rifle play the map built in code: add --scene MiniMap";
+  if ((o.offer || !o.rifle.empty()) && o.scene.empty()) {
+    error = "--offer and --rifle play a mission map: add --scene MiniMap or --scene NAME";
     return std::nullopt;
   }
   return o;

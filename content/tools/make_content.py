@@ -367,9 +367,12 @@ def text_node(name, text="", id=None, active=None):
     return node(name, comps=[{"type": "RectTransform"}, {"type": "Text", "text": text}], id=id, active=active)
 
 
-def button(name, label, id=None):
-    return node(name, id=id, comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "Button"},
-                                    {"type": "Button"}], children=[text_node("Text", label)])
+def button(name, label, id=None, call=None):
+    b = {"type": "Button"}
+    if call:
+        b["onClick"] = [{"call": call, "comp": "ControlCamera", "obj": obj("#view")}]
+    return node(name, id=id, comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "Button"}, b],
+                children=[text_node("Text", label)])
 
 
 def effect(name, mat, duration, m="Sphere", scale=(0.3, 0.3, 0.3)):
@@ -656,7 +659,7 @@ def write_mountain():
               "concritHole": {"tpl": "ConcreteHole"}, "glassHole": {"tpl": "GlassHole"},
               "ironSarks": {"tpl": "IronSparks"}, "bulletTypes": bullet_types,
               "bipodPointOnGround": obj("#bipodGround"), "rotateGunOnStart": [0, 0, 0], "debug": False,
-              "cameraControl": obj("#view", "ControlCameraStandIn"), "MainGameInfoCanvas": obj("#info"),
+              "cameraControl": obj("#view", "ControlCamera"), "MainGameInfoCanvas": obj("#info"),
               "canvas": obj("#canvas"), "timerT": obj("#timer", "Text"),
               "gameOverScin": {"tpl": "LostWindow"}, "missionFinishedScrean": {"tpl": "WonWindow"},
               "missionSpownPoint": {"tpl": "ObjectiveListPanel"}, "customCheckBox": {"tpl": "ObjectiveCheckBox"},
@@ -686,14 +689,37 @@ def write_mountain():
 
     # The firing rig on the cliff, facing +z.
     objects.append(node("BipodGround", (0, 10.5, 0), id="bipodGround"))
+    # The scope on the rifle: zoom 40..44 (2x..6x), its camera, the camera the player looks through
+    # (with the overlay picture over its round opening) and the scope's own texts.
+    scope = node("ScopeHunter", (0, 0.1, 0.2), tag="Scope", comps=[
+        {"type": "Scope", "MinZoom": 40, "MaxZoom": 44, "timeToZoom": 0.05,
+         "scopeWievCamera": obj("#scopeView", "Camera"), "scopeCamera": obj("#scopeCam", "Camera"),
+         "zoomText": obj("#scopeZoomText", "Text"), "distanceText": obj("#scopeDistanceText", "Text"),
+         "scopeImagOnMap": {"texture": "Scope/OverlayHunter"}}],
+        children=[node("ScopeCam", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 20}], tag="ScopeCam", id="scopeCam"),
+                  node("ScopeView", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 60, "enabled": False},
+                                                  {"type": "ScopeOverlay", "texture": {"texture": "Scope/OverlayHunter"},
+                                                   "maskRadius": 0.45}], id="scopeView"),
+                  node("ScopeCanvas", comps=[{"type": "Canvas", "mode": "World"}], children=[
+                      text_node("ZoomText", "2x", id="scopeZoomText"),
+                      text_node("DistanceText", id="scopeDistanceText")])])
     rifle = node("Rifle", tag="Gun", comps=[{"type": "gunScript", "gunTipe": "BoltRifle", "availableBullets": 30,
-                                            "mainCamera": obj("#mainCam", "Camera"), "itemsToHide": [obj("#rifleBody")]}],
+                                            "mainCamera": obj("#mainCam", "Camera"), "itemsToHide": [obj("#rifleBody")],
+                                            "scopeOnGun": obj("#scopeHunter")},
+                                           {"type": "MainAnimationsScript"}],
                  children=[node("RifleBody", (0.15, -0.15, 0.4), [mesh("Cube", "RifleMetal")], id="rifleBody",
                                 scale=(0.08, 0.12, 1.1)),
-                           node("HandL", (0.05, -0.25, 0.6), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
-                           node("ScopeCam", (0, 0, 0.3), [{"type": "Camera", "fieldOfView": 20}], tag="ScopeCam")])
+                           node("HandL", (0.05, -0.25, 0.6), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08))])
+    scope["id"] = "scopeHunter"
+    rifle["children"].append(scope)
     view = node("ViewController", id="view", comps=[
-        {"type": "ControlCameraStandIn", "targetBlood": {"tpl": "BloodPool"},
+        {"type": "ControlCamera", "targetBlood": {"tpl": "BloodPool"}, "showHandsOnStart": True,
+         "canvas": obj("#canvas"), "fireButtons": obj("#fireButtons"), "zoomButton": obj("#zoomButton"),
+         "FireScope": obj("#fireScope"), "score": obj("#scoreText", "Text"), "vindText": obj("#windText", "Text"),
+         "guideZoomImage": obj("#guideZoom"),
+         "settingsOriginal": {"tpl": "PauseMenu"}, "noBulletsImage": {"tpl": "NoBulletsImage"},
+         "targetStatusArrow": {"tpl": "AlertArrow"}, "mainTagetOnScopeIcone": {"tpl": "MainTargetMarker"},
+         "ChooseScopeTypeWindow": {"tpl": "ChooseScopeTypeWindow"},
          "gunBulletList": [{"Name": "Default", "avalebleBulletsInGun": [
              {"Name": "Default", "speedMs": 880, "bulletType": "Normal"}]}]},
         {"type": "AudioSource"}],
@@ -704,11 +730,15 @@ def write_mountain():
         node("Player", tag="Player", children=[view])]))
 
     # The mission canvas.
-    fire = node("FireButtons", comps=[{"type": "RectTransform"}], children=[
-        button("Fire", "Fire"), button("PauseButton", "II"),
-        node("holdBreathIcon", comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "BreathBar"}],
+    fire = node("FireButtons", id="fireButtons", comps=[{"type": "RectTransform"}], children=[
+        button("Fire", "Fire", call="Fire"), button("PauseButton", "II", call="PouseGame"),
+        node("holdBreathIcon", comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "BreathBar"},
+                                      {"type": "Button", "onClick": [{"call": "HoldBreath", "comp": "ControlCamera",
+                                                                      "obj": obj("#view")}]}],
              children=[node("ReadImageBreath", comps=[{"type": "RectTransform"}, {"type": "Image"}])]),
-        node("ReloadButton", comps=[{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}],
+        node("ReloadButton", comps=[{"type": "RectTransform"}, {"type": "Image"},
+                                    {"type": "Button", "onClick": [{"call": "Reload", "comp": "ControlCamera",
+                                                                    "obj": obj("#view")}]}],
              children=[text_node("bulletsText", "5")]),
         node("ZoomSlider", comps=[{"type": "RectTransform"}, {"type": "Slider"}], children=[text_node("ZoomText", "x")])])
     objects.append(node("Canvas", id="canvas", comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]}],
@@ -720,11 +750,15 @@ def write_mountain():
                                                                                      {"type": "Image"}]),
                                            text_node("InfoText", id="statusText")]),
                             node("MainGameInfoCanvas", id="info", comps=[{"type": "RectTransform"}], children=[
-                                text_node("Timer", id="timer"), text_node("Score", "0"), text_node("vindText", "")]),
-                            node("PointsTextInfo", comps=[{"type": "RectTransform"}]),
-                            fire, button("zoomButton", "Zoom"), button("FireScope", "Fire"),
+                                text_node("Timer", id="timer"), text_node("Score", "0", id="scoreText"),
+                                text_node("vindText", "", id="windText")]),
+                            node("PointsTextInfo", comps=[{"type": "RectTransform"}, {
+                                "type": "GetedPointstSc", "pointsObject": {"tpl": "PointsPopup"}}]),
+                            fire, button("zoomButton", "Zoom", id="zoomButton", call="ZoomFunction"),
+                            node("FireScope", id="fireScope", comps=[{"type": "RectTransform"}, {"type": "Image"}],
+                                 active=False),
                             node("scopeMatG", comps=[{"type": "RectTransform"}, {"type": "Image"}], active=False),
-                            node("guideZoomImage", comps=[{"type": "RectTransform"},
+                            node("guideZoomImage", id="guideZoom", comps=[{"type": "RectTransform"},
                                                           {"type": "Image", "sprite": "ZoomGuide"}], active=False)]))
 
     # Terrain and surfaces: every static solid under Terrain is walkable geometry for the bake.

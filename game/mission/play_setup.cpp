@@ -164,6 +164,23 @@ void setUpMiniMap(plat::headless::Engine& engine, const PlayOptions& options) {
   build(w, w.createScene(minimap::kSceneName));
 }
 
+void setUpMission(plat::headless::Engine& engine, const PlayOptions& options, const std::string& sceneName,
+                  plat::World::SceneSource build) {
+  plat::World& w = engine.world();
+  StaticValue::missionInfo = options.offer;
+  StaticValue::gameSet = options.settings;
+  auto withRifle = [build = std::move(build), rifle = options.rifle, mag = options.magazineBullets](
+                       plat::World& world, plat::Scene& scene) {
+    build(world, scene);
+    if (auto* v = viewController(world)) {
+      v->rifle = rifle;
+      v->magazineBullets = mag;
+    }
+  };
+  w.registerScene(sceneName, withRifle);
+  withRifle(w, w.createScene(sceneName));
+}
+
 void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engine& engine) {
   plat::World* w = &engine.world();
   driver.addCommand("fire", [w](const std::vector<std::string>&) {
@@ -195,6 +212,19 @@ void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engin
     }
     plat::Physics::syncTransforms();
     return Result::success();
+  });
+  driver.addCommand("aimed", [w](const std::vector<std::string>&) {
+    auto* v = viewController(*w);
+    gunScript* gun = v ? v->rifleScript() : nullptr;
+    if (!gun || !gun->tempPosScopeCAm) return Result::failure("no firing rig");
+    plat::Transform& cam = gun->tempPosScopeCAm->transform();
+    auto hit = plat::Physics::raycast(cam.position(), cam.forward());
+    if (!hit) return Result::success("nothing");
+    plat::GameObject& o = hit->object();
+    std::string path = o.name();
+    for (plat::Transform* p = o.transform().parent(); p; p = p->parent())
+      path = p->object().name() + "/" + path;
+    return Result::success(path + " " + std::to_string(int(hit->distance)) + " m");
   });
   driver.addCommand("objectives", [w](const std::vector<std::string>&) {
     GameRunner* r = w->findObjectOfType<GameRunner>();

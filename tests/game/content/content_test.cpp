@@ -13,7 +13,7 @@
 
 #include "game/mission/bolt_rifles_animatio_n_sc.h"
 #include "game/mission/bullet_bolt_rifle.h"
-#include "game/mission/control_camera_stand_in.h"
+#include "game/mission/control_camera.h"
 #include "game/mission/game_runner.h"
 #include "game/mission/gun_script.h"
 #include "game/mission/half_automatic_gun.h"
@@ -367,7 +367,7 @@ TEST_F(ShippedContent, MountainCarriesEveryDrawnTargetAndTheMissionsNeeds) {
   ASSERT_NE(player, nullptr);
   EXPECT_TRUE(player->object().compareTag("Player"));
   ASSERT_NE(player->find("ViewController/RiflePoint"), nullptr);
-  EXPECT_NE(player->find("ViewController")->object().getComponent<ControlCameraStandIn>(), nullptr);
+  EXPECT_NE(player->find("ViewController")->object().getComponent<ControlCamera>(), nullptr);
   for (const char* child : {"CanvasSaftyScreen", "TargetHighStatus", "MainGameInfoCanvas", "PointsTextInfo"})
     EXPECT_NE(runner->canvas->transform().find(child), nullptr) << child;
   for (const char* child :
