@@ -1,0 +1,48 @@
+// A headless Mountain mission: how many simulated seconds the game runs per second of wall time
+// (people walking and looking, physics, navigation, animation, the runner and the view), and the
+// memory the process holds after the map has loaded.
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+#include "apps/sniper/components.h"
+#include "game/mission/play_setup.h"
+#include "platform/content/content.h"
+#include "platform/headless/engine.h"
+
+namespace {
+double residentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+}  // namespace
+
+static void BM_MountainMission(benchmark::State& state) {
+  registerAllComponents();
+  plat::headless::Engine engine({.echoLog = false});
+  plat::Content& content = plat::Content::load(engine.world(), SNIPER_REPO_CONTENT);
+  play::PlayOptions options;
+  std::string error;
+  options.offer = play::parseOfferSpec("killTarget:Frank_Lee", error);
+  play::setUpMission(engine, options, "Mountain",
+                     [&content](plat::World&, plat::Scene& s) { content.buildScene("Mountain", s); });
+  engine.runFor(1);  // everyone started
+  state.counters["rss_mb_after_load"] = residentMegabytes();
+  const double simulated = 10;
+  for (auto _ : state) engine.runFor(simulated);
+  state.counters["simulated_s_per_wall_s"] =
+      benchmark::Counter(simulated * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MountainMission)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();
