@@ -25,6 +25,8 @@ TEST(Demo, OtherSeedsEndTooAndNeverHang) {
   for (int seed : {5, 9}) {
     auto r = runSniper("--seed " + std::to_string(seed) + " " + kDemoArgs, "");
     EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << seed << "\n" << r.out;
-    if (r.exitCode == 0) EXPECT_NE(r.out.find("ok Your get:"), std::string::npos) << r.out;
+    if (r.exitCode == 0) {
+      EXPECT_NE(r.out.find("ok Your get:"), std::string::npos) << r.out;
+    }
   }
 }
