@@ -205,12 +205,13 @@ TEST_F(SqliteStoreTest, TheLogIsCheckpointedWhileTheStoreIsOpen) {
 TEST_F(SqliteStoreTest, TheLogStaysBoundedUnderSteadyWritesAndReads) {
   const std::string wal = dir_ + "/store.sqlite-wal";
   constexpr int kWriters = 8, kWritesEach = 1500;  // 12000 rows of 3000 bytes: about 36 MB
+  // Deadlines are generous: the test is about the log's size, not about latency on a busy machine.
   std::atomic<bool> done{false};
   std::vector<std::thread> readers;
   for (int r = 0; r < 4; ++r) {
     readers.emplace_back([&] {
       while (!done) {
-        store_->read(in(milliseconds(2000)),
+        store_->read(in(milliseconds(60000)),
                      [](Tx& tx) { tx.query("SELECT COUNT(*) FROM server_meta", {}); });
       }
     });
@@ -220,7 +221,7 @@ TEST_F(SqliteStoreTest, TheLogStaysBoundedUnderSteadyWritesAndReads) {
   for (int w = 0; w < kWriters; ++w) {
     writers.emplace_back([&, w] {
       for (int i = 0; i < kWritesEach; ++i) {
-        store_->write(in(milliseconds(5000)), [&](Tx& tx) {
+        store_->write(in(milliseconds(60000)), [&](Tx& tx) {
           tx.exec("INSERT INTO server_meta (meta_name, meta_value) VALUES (? || ? || ?, 0)",
                   {filler, w, i * 10});
         });

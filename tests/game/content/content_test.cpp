@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/sniper/components.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -47,20 +49,7 @@ using Kind = itemInfo::partsType;
 
 namespace {
 
-void registerEverything() {
-  plat::ComponentRegistry& r = plat::ComponentRegistry::global();
-  if (r.has("itemInfo")) return;
-  plat::registerUiComponents(r);
-  plat::registerPhysicsComponents(r);
-  plat::registerNavComponents(r);
-  plat::registerAnimComponents(r);
-  plat::registerRenderComponents(r);
-  plat::registerAudioComponents(r);
-  registerGameUiComponents(r);
-  registerMissionPlayComponents(r);
-  registerMapObjectComponents(r);
-  registerWorkshopItemComponents(r);
-}
+void registerEverything() { registerAllComponents(); }
 
 class ShippedContent : public ::testing::Test {
  protected:
