@@ -45,26 +45,25 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
   return out;
 }
 
-Vec3 samplePosition(const std::vector<PositionKey>& keys, float t) {
+// The value of a key track at time t: held before the first and after the last key, between two
+// keys interpolated by `blend` (linear for positions, spherical for rotations).
+template <class Key, class Blend>
+auto sampleTrack(const std::vector<Key>& keys, float t, Blend blend) {
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  auto it =
-      std::upper_bound(keys.begin(), keys.end(), t, [](float v, const PositionKey& k) { return v < k.time; });
-  const PositionKey& b = *it;
-  const PositionKey& a = *(it - 1);
+  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
+  const Key& b = *it;
+  const Key& a = *(it - 1);
   float span = b.time - a.time;
-  return span > 0 ? Vec3::lerp(a.value, b.value, (t - a.time) / span) : b.value;
+  return span > 0 ? blend(a.value, b.value, (t - a.time) / span) : b.value;
+}
+
+Vec3 samplePosition(const std::vector<PositionKey>& keys, float t) {
+  return sampleTrack(keys, t, [](Vec3 a, Vec3 b, float f) { return Vec3::lerp(a, b, f); });
 }
 
 Quat sampleRotation(const std::vector<RotationKey>& keys, float t) {
-  if (t <= keys.front().time) return keys.front().value;
-  if (t >= keys.back().time) return keys.back().value;
-  auto it =
-      std::upper_bound(keys.begin(), keys.end(), t, [](float v, const RotationKey& k) { return v < k.time; });
-  const RotationKey& b = *it;
-  const RotationKey& a = *(it - 1);
-  float span = b.time - a.time;
-  return span > 0 ? Quat::slerp(a.value, b.value, (t - a.time) / span) : b.value;
+  return sampleTrack(keys, t, [](Quat a, Quat b, float f) { return Quat::slerp(a, b, f); });
 }
 
 }  // namespace
