@@ -43,10 +43,30 @@ void Component::stopAllRoutines() {
 
 Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
-Mat4 Transform::localToWorld() const {
+void Transform::markMoved() {
+  if (stale_) return;
+  stale_ = true;
+  for (auto& c : children_) c->transform_.markMoved();
+}
+
+void Transform::refreshWorldPose() const {
   Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-  Transform* p = parent();
-  return p ? p->localToWorld() * local : local;
+  if (Transform* p = parent()) {
+    const Mat4& parentMatrix = p->localToWorld();  // refreshes the parent first
+    worldMatrix_ = parentMatrix * local;
+    worldRotation_ = (p->worldRotation_ * localRotation_).normalized();
+    worldScale_ = Vec3::scale(p->worldScale_, localScale_);
+  } else {
+    worldMatrix_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  stale_ = false;
+}
+
+const Mat4& Transform::localToWorld() const {
+  if (stale_) refreshWorldPose();
+  return worldMatrix_;
 }
 
 Vec3 Transform::position() const {
@@ -57,21 +77,23 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
   Transform* p = parent();
   localPosition_ = p ? p->inverseTransformPoint(world) : world;
+  markMoved();
 }
 
 Quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+  if (stale_) refreshWorldPose();
+  return worldRotation_;
 }
 
 void Transform::setRotation(Quat world) {
   Transform* p = parent();
   localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
+  markMoved();
 }
 
 Vec3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
+  if (stale_) refreshWorldPose();
+  return worldScale_;
 }
 
 Transform& Transform::root() {
@@ -145,10 +167,12 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   if (newParent) {
     GameObject& p = newParent->object();
     self.parent_ = &p;
+    markMoved();
     newParent->children_.push_back(std::move(holder));
     world.setSceneOfSubtree(self, p.scene_);
   } else {
     self.parent_ = nullptr;
+    markMoved();
     world.addRoot(std::move(holder), self.scene_);
   }
 
@@ -158,6 +182,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     Vec3 ps = newParent ? newParent->lossyScale() : Vec3::one();
     auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    markMoved();
   }
 
   bool nowLive = self.isLive(), nowActive = self.activeInHierarchy();

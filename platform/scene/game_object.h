@@ -24,13 +24,25 @@ class Transform {
   Transform& operator=(const Transform&) = delete;
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    markMoved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
+  void setLocalRotation(Quat r) {
+    localRotation_ = r.normalized();
+    markMoved();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); }
+  void setLocalEulerAngles(Vec3 deg) {
+    localRotation_ = Quat::euler(deg);
+    markMoved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    markMoved();
+  }
 
   Vec3 position() const;
   void setPosition(Vec3 p);
@@ -44,7 +56,7 @@ class Transform {
   Vec3 right() const { return rotation() * Vec3::right(); }
   Vec3 up() const { return rotation() * Vec3::up(); }
 
-  Mat4 localToWorld() const;
+  const Mat4& localToWorld() const;
   Mat4 worldToLocal() const { return localToWorld().inverse(); }
   Vec3 transformPoint(Vec3 local) const { return localToWorld().multiplyPoint(local); }
   Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocal().multiplyPoint(world); }
@@ -74,11 +86,20 @@ class Transform {
   friend class GameObject;
   friend class World;
 
+  // The world pose is computed on demand and kept until this transform or one above it changes.
+  // A stale transform's descendants are all stale, so marking stops at one already marked.
+  void markMoved();
+  void refreshWorldPose() const;
+
   GameObject* owner_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
   std::vector<std::unique_ptr<GameObject>> children_;
+  mutable bool stale_ = true;
+  mutable Mat4 worldMatrix_;
+  mutable Quat worldRotation_;
+  mutable Vec3 worldScale_;
 };
 
 class GameObject final : public Tracked {

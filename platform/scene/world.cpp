@@ -267,6 +267,7 @@ std::unique_ptr<GameObject> World::detachFromContainer(GameObject& o) {
 void World::addRoot(std::unique_ptr<GameObject> object, Scene* scene) {
   GameObject& o = *object;
   o.parent_ = nullptr;
+  o.transform_.markMoved();
   if (scene)
     scene->roots_.push_back(std::move(object));
   else
@@ -392,6 +393,7 @@ GameObject& World::copyTree(const GameObject& original,
     // copyTree parked the child among the templates; move it under its parent.
     auto holder = detachFromContainer(cc);
     cc.parent_ = &c;
+    cc.transform_.markMoved();
     c.transform_.children_.push_back(std::move(holder));
   }
   // Park the new root among the templates until the caller places it.
@@ -410,6 +412,7 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent) {
   auto holder = detachFromContainer(copy);
   if (parent) {
     copy.parent_ = &parent->object();
+    copy.transform_.markMoved();
     parent->children_.push_back(std::move(holder));
     setSceneOfSubtree(copy, parent->object().scene_);
   } else {
