@@ -377,9 +377,12 @@ void PhysicsSystem::unplaceCollider(ColliderProxy& p) {
 void PhysicsSystem::addBodyToWorld(BodyProxy& b) {
   if (b.inWorld) return;
   applyBodySettings(b);
+  // Kinematic bodies only push dynamic ones: pairs with static or other kinematic objects would
+  // cost contact generation for no response.
   if (b.kinematic)
     dynamics_->addRigidBody(b.body.get(), btBroadphaseProxy::KinematicFilter,
-                            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                            btBroadphaseProxy::AllFilter ^
+                                (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
   else
     dynamics_->addRigidBody(b.body.get());
   b.inWorld = true;
@@ -649,20 +652,23 @@ void PhysicsSystem::writeBack(BodyProxy& b) {
 
 bool PhysicsSystem::exactOverlap(ColliderProxy& a, ColliderProxy& b) {
   if (!a.shape || !b.shape) return false;
-  if (a.key.kind == Collider::Shape::Mesh && b.key.kind == Collider::Shape::Mesh) return false;
-  if (b.key.kind == Collider::Shape::Sphere && a.key.kind != Collider::Shape::Mesh) {
-    switch (a.key.kind) {
-      case Collider::Shape::Box:
-        return shapes::overlaps(a.box, b.sphere);
-      case Collider::Shape::Sphere:
-        return shapes::overlaps(a.sphere, b.sphere);
-      case Collider::Shape::Capsule:
-        return shapes::overlaps(a.capsule, b.sphere);
+  using Shape = Collider::Shape;
+  Shape ka = a.key.kind, kb = b.key.kind;
+  if (ka == Shape::Mesh && kb == Shape::Mesh) return false;
+  if (ka != Shape::Mesh && kb != Shape::Mesh) {
+    if (int(ka) > int(kb)) return exactOverlap(b, a);  // one order per pair of kinds
+    switch (ka) {
+      case Shape::Box:
+        return kb == Shape::Box      ? shapes::overlaps(a.box, b.box)
+               : kb == Shape::Sphere ? shapes::overlaps(a.box, b.sphere)
+                                     : shapes::overlaps(a.box, b.capsule);
+      case Shape::Sphere:
+        return kb == Shape::Sphere ? shapes::overlaps(a.sphere, b.sphere)
+                                   : shapes::overlaps(b.capsule, a.sphere);
       default:
-        break;
+        return shapes::overlaps(a.capsule, b.capsule);
     }
   }
-  if (a.key.kind == Collider::Shape::Sphere && b.key.kind != Collider::Shape::Mesh) return exactOverlap(b, a);
   OverlapResult result;
   dynamics_->contactPairTest(&a.object, &b.object, result);
   return result.hit;

@@ -153,6 +153,71 @@ bool overlaps(const Capsule& c, const Sphere& s) {
   return (s.center - closestPointOnSegment(s.center, c.a, c.b)).sqrMagnitude() <= r * r;
 }
 
+bool overlaps(const Box& a, const Box& b) {
+  // Separating axes: the faces of both boxes and the cross products of their edges.
+  Vec3 axesA[3] = {a.rotation * Vec3::right(), a.rotation * Vec3::up(), a.rotation * Vec3::forward()};
+  Vec3 axesB[3] = {b.rotation * Vec3::right(), b.rotation * Vec3::up(), b.rotation * Vec3::forward()};
+  float halfA[3] = {a.half.x, a.half.y, a.half.z}, halfB[3] = {b.half.x, b.half.y, b.half.z};
+  Vec3 d = b.center - a.center;
+  auto separates = [&](Vec3 axis) {
+    float len2 = axis.sqrMagnitude();
+    if (len2 < 1e-12f) return false;  // parallel edges: covered by the face axes
+    float ra = 0, rb = 0;
+    for (int i = 0; i < 3; ++i) {
+      ra += halfA[i] * std::fabs(Vec3::dot(axesA[i], axis));
+      rb += halfB[i] * std::fabs(Vec3::dot(axesB[i], axis));
+    }
+    return std::fabs(Vec3::dot(d, axis)) > ra + rb;
+  };
+  for (int i = 0; i < 3; ++i)
+    if (separates(axesA[i]) || separates(axesB[i])) return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (separates(Vec3::cross(axesA[i], axesB[j]))) return false;
+  return true;
+}
+
+bool overlaps(const Box& box, const Capsule& c) {
+  // In the box's frame the squared distance from the segment's points to the box is convex along
+  // the segment: a golden-section search finds its least value.
+  Quat inv = box.rotation.inverse();
+  Vec3 a = inv * (c.a - box.center), b = inv * (c.b - box.center);
+  auto distance2 = [&](float t) {
+    Vec3 p = a + (b - a) * t;
+    Vec3 q{mathf::clamp(p.x, -box.half.x, box.half.x), mathf::clamp(p.y, -box.half.y, box.half.y),
+           mathf::clamp(p.z, -box.half.z, box.half.z)};
+    return (p - q).sqrMagnitude();
+  };
+  float r2 = c.radius * c.radius;
+  if (distance2(0) <= r2 || distance2(1) <= r2) return true;
+  constexpr float kGolden = 0.6180340f;
+  float lo = 0, hi = 1;
+  float m1 = hi - kGolden * (hi - lo), m2 = lo + kGolden * (hi - lo);
+  float f1 = distance2(m1), f2 = distance2(m2);
+  for (int i = 0; i < 40 && hi - lo > 1e-6f; ++i) {
+    if (f1 <= r2 || f2 <= r2) return true;
+    if (f1 < f2) {
+      hi = m2;
+      m2 = m1;
+      f2 = f1;
+      m1 = hi - kGolden * (hi - lo);
+      f1 = distance2(m1);
+    } else {
+      lo = m1;
+      m1 = m2;
+      f1 = f2;
+      m2 = lo + kGolden * (hi - lo);
+      f2 = distance2(m2);
+    }
+  }
+  return std::min(f1, f2) <= r2;
+}
+
+bool overlaps(const Capsule& a, const Capsule& b) {
+  float r = a.radius + b.radius;
+  return segmentSegmentDistanceSquared(a.a, a.b, b.a, b.b) <= r * r;
+}
+
 bool overlapsTriangle(Vec3 a, Vec3 b, Vec3 c, const Sphere& s) {
   return (s.center - closestPointOnTriangle(s.center, a, b, c)).sqrMagnitude() <= s.radius * s.radius;
 }
@@ -163,6 +228,33 @@ Vec3 closestPointOnSegment(Vec3 p, Vec3 a, Vec3 b) {
   if (len2 <= 0) return a;
   float t = mathf::clamp01(Vec3::dot(p - a, ab) / len2);
   return a + ab * t;
+}
+
+float segmentSegmentDistanceSquared(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2) {
+  Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  float a = d1.sqrMagnitude(), e = d2.sqrMagnitude(), f = Vec3::dot(d2, r);
+  float s = 0, t = 0;
+  if (a <= 1e-12f && e <= 1e-12f) return r.sqrMagnitude();
+  if (a <= 1e-12f) {
+    t = mathf::clamp01(f / e);
+  } else {
+    float c = Vec3::dot(d1, r);
+    if (e <= 1e-12f) {
+      s = mathf::clamp01(-c / a);
+    } else {
+      float b = Vec3::dot(d1, d2), denom = a * e - b * b;
+      s = denom > 1e-12f ? mathf::clamp01((b * f - c * e) / denom) : 0.f;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = mathf::clamp01(-c / a);
+      } else if (t > 1) {
+        t = 1;
+        s = mathf::clamp01((b - c) / a);
+      }
+    }
+  }
+  return ((p1 + d1 * s) - (p2 + d2 * t)).sqrMagnitude();
 }
 
 Vec3 closestPointOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {

@@ -42,9 +42,14 @@ bool raycastTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 origin, Vec3 dir, float maxT, 
 bool overlaps(const Box& box, const Sphere& s);
 bool overlaps(const Sphere& a, const Sphere& s);
 bool overlaps(const Capsule& c, const Sphere& s);
+bool overlaps(const Box& a, const Box& b);
+bool overlaps(const Box& box, const Capsule& c);
+bool overlaps(const Capsule& a, const Capsule& b);
 bool overlapsTriangle(Vec3 a, Vec3 b, Vec3 c, const Sphere& s);
 
 Vec3 closestPointOnSegment(Vec3 p, Vec3 a, Vec3 b);
+// Squared distance between the segments p1-q1 and p2-q2.
+float segmentSegmentDistanceSquared(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2);
 Vec3 closestPointOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c);
 
 }  // namespace plat::shapes
