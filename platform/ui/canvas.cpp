@@ -18,7 +18,7 @@ Vec2 Canvas::size() const {
 }
 
 void Canvas::awake() {
-  UiSystem::of(*object().world());
+  UiSystem::of(*object().world()).addCanvas(*this);
   if (!object().getComponent<RectTransform>()) object().addComponent<RectTransform>();
   if (mode == Mode::Screen) fitToScreen({float(Screen::width()), float(Screen::height())});
 }

@@ -20,10 +20,14 @@ UiSystem& UiSystem::of(World& world) {
   return world.addSystem<UiSystem>(world);
 }
 
+void UiSystem::addCanvas(Canvas& canvas) { canvases_.emplace_back(&canvas); }
+
 void UiSystem::fitCanvases() {
   Vec2 screen{float(Screen::width()), float(Screen::height())};
-  for (Canvas* c : world_->findObjectsOfType<Canvas>())
-    if (c->isActiveAndEnabled() && c->mode == Canvas::Mode::Screen) c->fitToScreen(screen);
+  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+  for (std::size_t i = 0; i < canvases_.size(); ++i)  // fitting may wake more canvases
+    if (Canvas* c = canvases_[i].get(); c && c->isActiveAndEnabled() && c->mode == Canvas::Mode::Screen)
+      c->fitToScreen(screen);
 }
 
 namespace {

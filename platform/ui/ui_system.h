@@ -6,12 +6,14 @@
 // visible to game code through Input as well.
 
 #include <map>
+#include <vector>
 
 #include "platform/scene/world.h"
 #include "platform/ui/pointer.h"
 
 namespace plat {
 
+class Canvas;
 class Graphic;
 
 class UiSystem : public WorldSystem {
@@ -31,6 +33,9 @@ class UiSystem : public WorldSystem {
   // The first component on `object` or its ancestors that takes `event`.
   static PointerHandler* handlerFor(GameObject* object, unsigned event);
 
+  // Canvases announce themselves when they wake; destroyed ones drop out of the list.
+  void addCanvas(Canvas& canvas);
+
   // Pointer events as the devices would send them (also used by the headless driver's tap).
   void pointerDown(int id, Vec2 position);
   void pointerMove(int id, Vec2 position);
@@ -46,6 +51,7 @@ class UiSystem : public WorldSystem {
   void fitCanvases();
 
   World* world_;
+  std::vector<Ref<Canvas>> canvases_;
   std::map<int, PointerState> pointers_;
   bool mouseHeld_ = false;
 };
