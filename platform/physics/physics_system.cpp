@@ -43,6 +43,8 @@ struct ColliderProxy {
   btDbvtNode* leaf = nullptr;
   bool inWorld = false;  // a static collision object of the dynamics world
   int childIndex = -1;   // index in its body's compound shape
+  std::uint64_t poseStamp = 0;  // of the transform when last synced
+  Vec3 localCenter;             // the collider's centre when last synced
 };
 
 struct BodyProxy {
@@ -57,6 +59,7 @@ struct BodyProxy {
   Vec3 writtenPos;
   Quat writtenRot;
   bool written = false;
+  std::uint64_t kinematicPoseStamp = 0;  // of the transform last given to a kinematic body
 };
 
 namespace {
@@ -459,14 +462,18 @@ void PhysicsSystem::rebuildCompound(BodyProxy& b) {
 
 void PhysicsSystem::syncBody(BodyProxy& b) {
   Transform& t = b.rb->transform();
-  Vec3 pos = t.position();
-  Quat rot = t.rotation();
-  btTransform pose(bt(rot), bt(pos));
   if (b.rb->isKinematic_) {
-    b.body->setWorldTransform(pose);
+    std::uint64_t stamp = t.poseStamp();
+    if (stamp == b.kinematicPoseStamp) return;
+    b.kinematicPoseStamp = stamp;
+    b.body->setWorldTransform(btTransform(bt(t.rotation()), bt(t.position())));
     b.written = false;
     return;
   }
+  b.kinematicPoseStamp = 0;
+  Vec3 pos = t.position();
+  Quat rot = t.rotation();
+  btTransform pose(bt(rot), bt(pos));
   if (b.written && pos == b.writtenPos && rot == b.writtenRot) return;
   // Moved by game code (or new): teleport.
   b.body->setWorldTransform(pose);
@@ -480,8 +487,9 @@ void PhysicsSystem::syncBody(BodyProxy& b) {
 void PhysicsSystem::syncCollider(ColliderProxy& p) {
   Collider& c = *p.collider;
   Transform& t = c.transform();
-  Vec3 pos = t.position(), scale = t.lossyScale();
-  Quat rot = t.rotation();
+  std::uint64_t stamp = t.poseStamp();
+  bool samePose = p.hasKey && stamp == p.poseStamp;
+  Vec3 scale = samePose ? p.scale : t.lossyScale();
   ColliderProxy::Key key;
   key.kind = c.shape();
   key.scale = scale;
@@ -506,6 +514,11 @@ void PhysicsSystem::syncCollider(ColliderProxy& p) {
       break;
   }
   bool shapeChanged = !p.hasKey || !(key == p.key);
+  if (!shapeChanged && samePose && center == p.localCenter) return;
+  p.localCenter = center;
+  p.poseStamp = stamp;
+  Vec3 pos = t.position();
+  Quat rot = t.rotation();
   Vec3 worldCenter = pos + rot * Vec3::scale(scale, center);
   if (!shapeChanged && pos == p.position && rot == p.rotation && worldCenter == p.worldCenter) return;
   if (shapeChanged) {

@@ -49,7 +49,12 @@ void Transform::markMoved() {
   for (auto& c : children_) c->transform_.markMoved();
 }
 
+namespace {
+std::uint64_t lastPoseStamp = 0;
+}
+
 void Transform::refreshWorldPose() const {
+  poseStamp_ = ++lastPoseStamp;
   Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
   if (Transform* p = parent()) {
     const Mat4& parentMatrix = p->localToWorld();  // refreshes the parent first

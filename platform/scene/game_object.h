@@ -2,6 +2,7 @@
 // Scene objects and their transforms. An object owns its components and, through its transform,
 // its children in authored order.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,12 @@ class Transform {
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
   Vec3 lossyScale() const;
+  // A number that changes whenever the world pose is recomputed (after this transform or one above
+  // it moved); the same number means the same pose.
+  std::uint64_t poseStamp() const {
+    if (stale_) refreshWorldPose();
+    return poseStamp_;
+  }
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
@@ -97,6 +104,7 @@ class Transform {
   Vec3 localScale_ = Vec3::one();
   std::vector<std::unique_ptr<GameObject>> children_;
   mutable bool stale_ = true;
+  mutable std::uint64_t poseStamp_ = 0;
   mutable Mat4 worldMatrix_;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_;

@@ -39,7 +39,7 @@ static void BM_MountainMission(benchmark::State& state) {
                      [&content](plat::World&, plat::Scene& s) { content.buildScene("Mountain", s); });
   engine.runFor(1);  // everyone started
   state.counters["rss_mb_after_load"] = residentMegabytes();
-  const double simulated = 10;
+  const double simulated = 10;  // per iteration
   for (auto _ : state) engine.runFor(simulated);
   state.counters["simulated_s_per_wall_s"] =
       benchmark::Counter(simulated * double(state.iterations()), benchmark::Counter::kIsRate);
