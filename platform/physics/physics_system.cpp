@@ -632,9 +632,11 @@ void PhysicsSystem::syncIfStale() {
 
 void PhysicsSystem::physicsStep(float dt) {
   syncTransforms();
+  bool anyDynamic = false;
   for (auto& [id, b] : bodies_) {
     Rigidbody& rb = *b->rb;
     if (!b->kinematic && b->inWorld) {
+      anyDynamic = true;
       if (!(rb.pendingForce_ == Vec3::zero())) b->body->applyCentralForce(bt(rb.pendingForce_));
       if (!(rb.pendingImpulse_ == Vec3::zero())) b->body->applyCentralImpulse(bt(rb.pendingImpulse_));
       if (!(rb.pendingForce_ == Vec3::zero()) || !(rb.pendingImpulse_ == Vec3::zero()))
@@ -644,9 +646,16 @@ void PhysicsSystem::physicsStep(float dt) {
     rb.pendingImpulse_ = {};
     if (rb.freezeRotation_) b->body->setAngularVelocity(btVector3(0, 0, 0));
   }
-  if (dt > 0) dynamics_->stepSimulation(dt, 0, dt);
-  for (auto& [id, b] : bodies_) writeBack(*b);
-  syncTransforms();
+  if (anyDynamic) {
+    if (dt > 0) dynamics_->stepSimulation(dt, 0, dt);
+    for (auto& [id, b] : bodies_) writeBack(*b);
+    syncTransforms();
+  } else {
+    // Nothing to simulate: kinematic bodies only. They still take this step as their starting
+    // pose, so that a body let go later does not see them sweep from where they once were.
+    for (auto& [id, b] : bodies_)
+      if (b->inWorld) b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
+  }
   updateTriggers();
 }
 
