@@ -41,8 +41,8 @@ struct ColliderProxy {
   std::unique_ptr<btCollisionShape> shape;  // nullptr: no geometry (a mesh collider without mesh)
   btCollisionObject object;                 // the shape at its world pose
   btDbvtNode* leaf = nullptr;
-  bool inWorld = false;  // a static collision object of the dynamics world
-  int childIndex = -1;   // index in its body's compound shape
+  bool inWorld = false;         // a static collision object of the dynamics world
+  int childIndex = -1;          // index in its body's compound shape
   std::uint64_t poseStamp = 0;  // of the transform when last synced
   Vec3 localCenter;             // the collider's centre when last synced
 };
