@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "probe.h"
 
 using namespace plat;
@@ -186,4 +188,71 @@ TEST_F(WorldTest, AFailingHookIsLoggedAndOthersStillRun) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("bad update"), std::string::npos);
   EXPECT_EQ(hookLog().back(), "p.update");
+}
+
+// World poses are kept between reads: every change above a transform must reach it, and its
+// stamp changes exactly when its pose may have.
+TEST_F(WorldTest, KeptWorldPosesFollowEveryChangeAboveThem) {
+  GameObject& top = world.createObjectIn(scene, "Top");
+  GameObject& mid = world.createObject("Mid", &top.transform());
+  GameObject& leaf = world.createObject("Leaf", &mid.transform());
+  GameObject& other = world.createObjectIn(scene, "Other");
+  mid.transform().setLocalPosition({0, 1, 0});
+  leaf.transform().setLocalPosition({0, 0, 2});
+  Transform& t = leaf.transform();
+  auto near = [](Vec3 a, Vec3 b) { return (a - b).magnitude() < 1e-4f; };
+  EXPECT_TRUE(near(t.position(), {0, 1, 2}));
+  std::uint64_t stamp = t.poseStamp();
+  EXPECT_EQ(t.poseStamp(), stamp);  // nothing moved
+  other.transform().setPosition({5, 5, 5});
+  EXPECT_EQ(t.poseStamp(), stamp);  // a stranger moved
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    Vec3 expected;
+  } steps[] = {
+      {"top moves",
+       [&] {
+         top.transform().setPosition({10, 0, 0});
+       },
+       {10, 1, 2}},
+      {"top turns",
+       [&] {
+         top.transform().setEulerAngles({0, 90, 0});
+       },
+       {12, 1, 0}},
+      {"mid scales",
+       [&] {
+         mid.transform().setLocalScale({1, 1, 2});
+       },
+       {14, 1, 0}},
+      {"mid turns back",
+       [&] {
+         mid.transform().setLocalRotation(Quat::euler({0, -90, 0}));
+       },
+       {10, 1, 4}},
+      {"mid goes under other", [&] { mid.transform().setParent(&other.transform(), false); }, {1, 6, 5}},
+      {"other moves",
+       [&] {
+         other.transform().translate({0, -5, 0});
+       },
+       {1, 1, 5}},
+      {"leaf goes to the root keeping its pose", [&] { leaf.transform().setParent(nullptr); }, {1, 1, 5}},
+      {"other moves again",
+       [&] {
+         other.transform().translate({1, 0, 0});
+       },
+       {1, 1, 5}},
+  };
+  for (auto& s : steps) {
+    t.position();  // keep the pose before the change
+    s.change();
+    EXPECT_TRUE(near(t.position(), s.expected))
+        << s.what << ": " << t.position().x << " " << t.position().y << " " << t.position().z;
+  }
+  // A copy starts from its own pose, not from its original's.
+  GameObject& copy = world.instantiate(mid, &top.transform());
+  EXPECT_TRUE(
+      near(copy.transform().position(), top.transform().transformPoint(mid.transform().localPosition())));
 }
