@@ -79,7 +79,7 @@ void callTriggerHook(GameObject& o, int kind, Collider& other, const Ref<Collide
   Ref<GameObject> self(o);
   for (std::size_t i = 0; self && i < o.components().size(); ++i) {
     Component* c = o.components()[i].get();
-    if (!c->isActiveAndEnabled()) continue;
+    if (!c->hearsTriggers() || !c->isActiveAndEnabled()) continue;
     if (!otherRef) return;
     try {
       if (kind == 0)

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/core/ref.h"
@@ -61,6 +62,8 @@ class Component : public Tracked {
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerStay(Collider&) {}
   virtual void onTriggerExit(Collider&) {}
+  // False when none of the three trigger hooks does anything: physics skips the calls.
+  virtual bool hearsTriggers() const { return true; }
   virtual void onApplicationFocus(bool) {}
   virtual void onDestroy() {}
 
@@ -88,6 +91,13 @@ class ComponentT : public Base {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
   std::string_view typeName() const override { return Derived::kTypeName; }
+  bool hearsTriggers() const override {
+    // A hook the type (or a base below Component) does not declare is Component's empty one.
+    using Hook = void (Component::*)(Collider&);
+    return !(std::is_same_v<decltype(&Derived::onTriggerEnter), Hook> &&
+             std::is_same_v<decltype(&Derived::onTriggerStay), Hook> &&
+             std::is_same_v<decltype(&Derived::onTriggerExit), Hook>);
+  }
   int executionOrder() const override {
     if constexpr (requires { Derived::kExecutionOrder; })
       return Derived::kExecutionOrder;
