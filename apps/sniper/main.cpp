@@ -10,12 +10,14 @@
 #include "game/mission/mission_images.h"
 #include "game/mission/offers_command.h"
 #include "mini_map_play.h"
+#include "mission_report.h"
 #include "options.h"
 #include "platform/content/content.h"
 #include "platform/core/random.h"
 #include "platform/headless/engine.h"
 #include "platform/headless/script_driver.h"
 #include "smoke_scene.h"
+#include "story_script.h"
 
 namespace {
 // Loads the content folder and starts loading the scene: a name from that folder, or a scene file
@@ -112,13 +114,18 @@ int main(int argc, char** argv) {
     if (!startGame()) return 2;
     plat::headless::ScriptDriver driver(engine);
     if (playsMiniMap(*options) || !options->scene.empty()) addMiniMapCommands(driver, engine);
-    if (options->script == "-") return driver.run(std::cin, std::cout);
-    std::ifstream file(options->script);
-    if (!file) {
-      std::cerr << "sniper: cannot read " << options->script << "\n";
-      return 2;
+    std::ifstream file;
+    if (options->script != "-") {
+      file.open(options->script);
+      if (!file) {
+        std::cerr << "sniper: cannot read " << options->script << "\n";
+        return 2;
+      }
     }
-    return driver.run(file, std::cout);
+    std::istream& in = options->script == "-" ? std::cin : file;
+    if (!options->events) return driver.run(in, std::cout);
+    engine.world().addSystem<MissionReport>(engine.world(), std::cout);
+    return runStoryScript(driver, in, std::cout);
   }
   if (!options->scene.empty()) {
     if (!startGame()) return 2;

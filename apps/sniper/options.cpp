@@ -11,7 +11,8 @@ bool parseNumber(const std::string& text, double& out) {
 
 const char* usage() {
   return "usage: sniper [--headless] [--seed N] [--dt SECONDS] [--seconds N] [--data DIR] [--server URL]\n"
-         "              [--key-file FILE] [--script FILE|-] [--content DIR] [--scene NAME|FILE.scene.json]\n"
+         "              [--key-file FILE] [--script FILE|-] [--events] [--content DIR] [--scene "
+         "NAME|FILE.scene.json]\n"
          "              [--scene MiniMap|NAME [--offer SPEC|ID] [--rifle NAME]]\n"
          "              [--stats] [--screenshot FILE [--after SECONDS]]\n"
          "       sniper offers [--seed N] [--count N] [--sampler literal|fast]\n";
@@ -39,6 +40,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--stats") {
       o.stats = true;
+    } else if (a == "--events") {
+      o.events = true;
     } else if (a == "--after") {
       auto v = value(a);
       if (!v || !parseNumber(*v, number) || number < 0)
@@ -79,6 +82,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option " + a;
       return std::nullopt;
     }
+  }
+  if (o.events && o.script.empty()) {
+    error = "--events reports a scripted run: add --script FILE";
+    return std::nullopt;
   }
   if ((o.offer || !o.rifle.empty()) && o.scene.empty()) {
     error = "--offer and --rifle play a mission map: add --scene MiniMap or --scene NAME";

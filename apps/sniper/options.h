@@ -16,6 +16,9 @@ struct Options {
   std::string server;
   std::string keyFile;
   std::string script;
+  // With a script: the mission's events are printed as they happen and the script's answers
+  // kept short (the demo's story).
+  bool events = false;
   std::string scene;  // a scene name from the content folder, or a .scene.json file
   // The map built in code ("MiniMap"): the offer as a spec or an offer ID, and the rifle's name.
   std::optional<std::string> offer;

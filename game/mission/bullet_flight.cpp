@@ -154,6 +154,7 @@ bool gunScript::hitTargetPartAndDoDamage(plat::GameObject& hitObject, Vec3 direc
   plat::Ref<Target2> person = personOf(hitObject);
   plat::Ref<plat::Rigidbody> part = hit.rigidbody();
   std::string tag = hitObject.tag();
+  onHit.invoke(hitObject, person.get());
   if (person) {
     lastHitedTargetBody = person;
     if (person->isDead) {

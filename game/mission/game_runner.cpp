@@ -235,14 +235,18 @@ bool GameRunner::hasObjective(Kind kind) const {
 
 void GameRunner::tick(int index) {
   if (index < 0 || index >= int(missionAchived.size())) return;
+  int was = objectiveState(index);
   missionAchived[std::size_t(index)] = true;
   if (auto& row = missionsInfoCheckbox[std::size_t(index)]) row->checkBox(true);
+  if (objectiveState(index) != was) onObjectiveChanged.invoke(index);
 }
 
 void GameRunner::setCheckBox(int index) {
   if (index < 0 || index >= int(missionAchived.size())) return;
+  int was = objectiveState(index);
   missionAchived[std::size_t(index)] = true;
   if (auto& row = missionsInfoCheckbox[std::size_t(index)]) row->checkBoxToRead(true);
+  if (objectiveState(index) != was) onObjectiveChanged.invoke(index);
 }
 
 int GameRunner::objectiveState(int index) const {
@@ -446,6 +450,7 @@ void GameRunner::GameOver(int t, bool gameover) {
   gameOverMissions = true;
   if (gameover) gameOver = true;
   startRoutine(gameOverRoutine());
+  onCountDown.invoke(gameOver);
 }
 
 plat::Routine GameRunner::gameOverRoutine() {
@@ -474,6 +479,7 @@ void GameRunner::showEndWindow() {
   else
     missionWon();
   plat::Log::info(std::string("mission ") + (gameOver ? "lost" : "won"));
+  onEndWindow.invoke();
 }
 
 std::string GameRunner::countDownText() const {
@@ -486,7 +492,9 @@ void GameRunner::CallAllBodyguards(Target2& callPerson) {
   if (calledAllBodyguards && !gameOverMissions) return;
   for (auto& g : allBodyGuards)
     if (g && g.get() != &callPerson && !g->isDead && !g->ProtocolPenic()) g->hideAndSik(8, true, true);
+  bool first = !calledAllBodyguards;
   calledAllBodyguards = true;
+  if (first) onAlarm.invoke(callPerson);
   GameOver(4, true);
 }
 

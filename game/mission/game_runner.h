@@ -90,6 +90,18 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   bool animatonArrowsStarted = false;
   runEnd runResult = runEnd::running;
 
+  // --- what happens in the run, for whoever reports it (the headless demo prints it)
+  // An objective's state changed (see objectiveState).
+  plat::Event<int> onObjectiveChanged;
+  // A person died: the part hit (0 head, 1 body, 2 arms, 3 legs).
+  plat::Event<Target2&, int> onPersonDied;
+  // The alarm: the caller has called every bodyguard (the run is lost).
+  plat::Event<Target2&> onAlarm;
+  // The end count-down started: lost or won.
+  plat::Event<bool> onCountDown;
+  // The won or lost window is open (tempGameOverScrean, runResult).
+  plat::Event<> onEndWindow;
+
   // --- rule flags from the objectives
   bool finishInTimeMis = false;
   int timeToFinishInSec = 0;

@@ -28,7 +28,10 @@ void GetedPointstSc::visitFields(plat::FieldVisitor& v) {
 
 void GetedPointstSc::AddNewPointsText(const std::string& text) {
   onAnnounced.invoke(text);
-  if (CountDisplayedText >= MaxDisplayedText) return;
+  if (CountDisplayedText >= MaxDisplayedText) {
+    onDropped.invoke(text);
+    return;
+  }
   waitingToAdToQueue.push_back(text);
   ++CountDisplayedText;
   if (!startdequeu) startRoutine(showTexts());
@@ -64,6 +67,7 @@ void GetedPointstSc::show(const std::string& text) {
   if (plat::Text* t = textOf(*popup)) t->setText(text);
   scoreTextObject.push_back(popup);
   pointsTexts.push_back(popup);
+  onShown.invoke(text);
 }
 
 plat::Routine GetedPointstSc::hideOldest() {

@@ -25,6 +25,8 @@ class GetedPointstSc : public plat::ComponentT<GetedPointstSc> {
   bool startdequeu = false;  // the show routine is running
   // Every text asked for, shown or dropped (the driver prints them).
   plat::Event<std::string> onAnnounced;
+  // A popup came on screen with this text; a text dropped because three were shown or waiting.
+  plat::Event<std::string> onShown, onDropped;
 
   // Queues a popup; dropped when three are already shown or waiting.
   void AddNewPointsText(const std::string& text);

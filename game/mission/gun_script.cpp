@@ -88,12 +88,15 @@ bool gunScript::weaponFire(float curentTime, int /*vind*/) {
     if (auto* flight = tracer.getComponent<BulletEjected>())
       flight->Intialaye(start, float(bulletSpeed), this, props[0], props[1], false, false);
   }
-  float distance = view() ? view()->distance : 0;
-  // A speed of 0 or less strikes at once.
-  float flightTime = bulletSpeed > 0 ? distance / float(bulletSpeed) : 0;
-  startRoutine(simulateBulletTravelInSpace(flightTime, start.position(), start.forward()));
+  startRoutine(simulateBulletTravelInSpace(flightTime(), start.position(), start.forward()));
   bulletsInGun -= 1;
+  onFired.invoke();
   return true;
+}
+
+float gunScript::flightTime() const {
+  float distance = view() ? view()->distance : 0;
+  return bulletSpeed > 0 ? distance / float(bulletSpeed) : 0;
 }
 
 bool gunScript::canReload() {
@@ -110,6 +113,7 @@ bool gunScript::canReload() {
     availableBullets = t - maxBulletsInGun;
   }
   zoom(!zoomState);
+  onReloaded.invoke();
   return true;
 }
 
@@ -129,4 +133,3 @@ void gunScript::HideItems(bool hide) {
   for (auto& o : itemsToHide)
     if (o) o->setActive(!hide);
 }
-

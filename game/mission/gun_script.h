@@ -15,6 +15,7 @@
 #include "game/mission/main_gun_class.h"
 #include "game/workshop/item_info.h"
 #include "game/workshop/same_info.h"
+#include "platform/core/event.h"
 #include "platform/physics/raycast_hit.h"
 
 class GameRunner;
@@ -46,6 +47,13 @@ class gunScript : public plat::ComponentT<gunScript, MainGunClass>, public Anima
   // The penetration draw (0..9); tests may set a fixed sequence.
   std::function<int()> penetrationDraw;
 
+  // A shot left the barrel (the magazine already counts it).
+  plat::Event<> onFired;
+  // The bullet struck an object: the collider's object, and the person it belongs to (or null).
+  plat::Event<plat::GameObject&, Target2*> onHit;
+  // A reload filled the magazine from the reserve.
+  plat::Event<> onReloaded;
+
   // Takes the rifle's record: magazine size (the magazine's or the rifle's own), bullet kind,
   // damage rating and bullet speed.
   void SetGun(const itemInfo& rifle, std::optional<int> magazineBullets);
@@ -55,6 +63,9 @@ class gunScript : public plat::ComponentT<gunScript, MainGunClass>, public Anima
   bool weaponFire(float curentTime, int vind);
   bool canReload();
   bool canFire() const { return bullets > 0; }
+  // Seconds a shot fired now flies before it strikes: the view's measured distance over the
+  // bullet speed (a speed of 0 or less strikes at once).
+  float flightTime() const;
   void sendInfoOfScore(int score, const std::string& scoreTextInfo);
   void HideItems(bool hide);
 

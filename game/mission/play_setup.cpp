@@ -11,7 +11,9 @@
 #include "game/mission/register_mission_play.h"
 #include "game/profile/static_value.h"
 #include "game/targets/register_map_objects.h"
+#include "platform/nav/nav_agent.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/registry.h"
 
 using plat::Vec3;
@@ -41,6 +43,20 @@ std::optional<TargetsNames::name> targetByName(std::string_view name) {
 }
 
 ControlCamera* viewController(plat::World& w) { return w.findObjectOfType<ControlCamera>(); }
+
+// How fast an object moves now: the walk of the nearest navigation agent at or above it (a
+// person's body parts ride on the person's agent), or the velocity of a body under physics;
+// zero for anything else.
+Vec3 velocityOf(plat::GameObject& o) {
+  for (plat::GameObject* p = &o; p; p = p->parentObject()) {
+    if (auto* agent = p->getComponent<plat::NavAgent>(); agent && agent->isActiveAndEnabled())
+      return agent->desiredVelocity();
+    if (auto* body = p->getComponent<plat::Rigidbody>();
+        body && body->isActiveAndEnabled() && !body->isKinematic())
+      return body->velocity();
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -194,7 +210,9 @@ void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engin
     return Result::success(v->Reload() ? "true" : "false");
   });
   driver.addCommand("aim", [w, &driver](const std::vector<std::string>& a) {
-    if (a.size() != 1) return Result::failure("usage: aim PATH");
+    bool lead = a.size() == 2 && a[1] == "lead";
+    if (a.empty() || a.size() > 2 || (a.size() == 2 && !lead))
+      return Result::failure("usage: aim PATH [lead]");
     plat::GameObject* target = driver.resolve(a[0]);
     if (!target) return Result::failure("no object at " + a[0]);
     auto* v = viewController(*w);
@@ -204,6 +222,10 @@ void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engin
     Vec3 centre = target->transform().position();
     if (auto* c = target->getComponent<plat::Collider>())
       centre = target->transform().transformPoint(c->center());
+    // Leading: where the object will be when a shot fired now strikes. The rifle's flight time
+    // comes from the distance the scope measured in the last frame, so turning the rig does not
+    // change it before the next frame: the intercept is exact for a `fire` right after.
+    if (lead) centre = centre + velocityOf(*target) * gun->flightTime();
     plat::Transform& cam = gun->tempPosScopeCAm->transform();
     for (int i = 0; i < 8; ++i) {
       Vec3 want = (centre - cam.position()).normalized();
@@ -232,6 +254,25 @@ void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engin
         limit);
     if (!ref) return Result::failure(a[0] + " is gone");
     return still ? Result::success() : Result::failure(a[0] + " kept moving for " + a[1] + " s");
+  });
+  // Steps until the run has ended and its won or lost window is open; answers won or lost.
+  driver.addCommand("wait-end", [w, &engine](const std::vector<std::string>& a) {
+    if (a.size() > 1) return Result::failure("usage: wait-end [SECONDS]");
+    double limit = 60;
+    if (!a.empty()) {
+      auto [end, ec] = std::from_chars(a[0].data(), a[0].data() + a[0].size(), limit);
+      if (ec != std::errc() || end != a[0].data() + a[0].size() || limit < 0)
+        return Result::failure("\"" + a[0] + "\" is not a number of seconds");
+    }
+    plat::Ref<GameRunner> runner(w->findObjectOfType<GameRunner>());
+    if (!runner) return Result::failure("no mission runner");
+    auto ended = [&] {
+      if (!runner) runner = w->findObjectOfType<GameRunner>();  // a restarted run
+      return runner && runner->runResult != GameRunner::runEnd::running;
+    };
+    if (!ended() && !engine.runUntil(ended, limit))
+      return Result::failure("the mission did not end in " + std::to_string(int(limit)) + " s");
+    return Result::success(std::string(enumNames(runner->runResult)[std::size_t(runner->runResult)]));
   });
   driver.addCommand("aimed", [w](const std::vector<std::string>&) {
     auto* v = viewController(*w);

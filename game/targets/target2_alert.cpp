@@ -346,6 +346,7 @@ int Target2::setToDead(int hitInPart, bool checkOnAnd, bool checkMission) {
   canvasActive = false;
   shownPicture_ = nullptr;
   isDead = true;
+  if (r) r->onPersonDied.invoke(*this, hitInPart);
   if (!checkOnAnd && r) r->AchivedAllPoints(ID);
   return points;
 }

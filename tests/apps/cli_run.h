@@ -16,14 +16,17 @@ struct CliRun {
   int exitCode;
 };
 
-inline CliRun runSniper(const std::string& args, const std::string& script) {
+// capSeconds > 0 ends the program after that many real seconds (exit code 124): a run that
+// would hang fails instead of stalling the suite.
+inline CliRun runSniper(const std::string& args, const std::string& script, int capSeconds = 0) {
   // One file per call: tests of this binary may run at the same time.
   static int calls = 0;
   std::string scriptFile = testing::TempDir() + "sniper_cli_" + std::to_string(::getpid()) + "_" +
                            testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
                            std::to_string(calls++) + ".txt";
   std::ofstream(scriptFile) << script;
-  std::string cmd = std::string(SNIPER_BINARY) + " " + args + " < " + scriptFile + " 2>/dev/null";
+  std::string cap = capSeconds > 0 ? "timeout --kill-after=5 " + std::to_string(capSeconds) + " " : "";
+  std::string cmd = cap + std::string(SNIPER_BINARY) + " " + args + " < " + scriptFile + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   CliRun r{{}, -1};
   char buf[4096];
