@@ -646,7 +646,7 @@ def runner_templates():
             text_node("Shadow", id="bonusShadow", r=rect((0, 0), (1, 1), pos=(3, -3), size=(0, 0)), size=38,
                       color=(0, 0, 0, 0.8), align="Left"),
             text_node("Front", id="bonusFront", r=stretch(), size=38, color=GOLD, align="Left"),
-            ui("CrossedLine", rect((0, 0.5), pivot=(0.5, 0.5), size=(0, 6)), [image("Blank", (0.95, 0.2, 0.15, 1),
+            ui("CrossedLine", rect((0, 0.5), pivot=(0.5, 0.5), size=(66, 6)), [image("Blank", (0.95, 0.2, 0.15, 1),
                                                                                     hits=False)], id="bonusLine")])])
     won = window_frame("MISSION COMPLETE", GOLD, (1400, 920)) + [
         result_line("Score", 250, GOLD), result_line("money", 170), result_line("Reward", 90), bonus,
@@ -1026,7 +1026,7 @@ def write_mountain():
                      small("BREATH", 26),
                      # The bar grows from its bottom as the held breath runs out (height 0..100).
                      ui("BreathBarBack", rect((0, 0), pivot=(1, 0), pos=(-18, 35), size=(24, 100)),
-                        [image("Panel", (0, 0, 0, 0.5), hits=False)]),
+                        [image("Panel", (1, 1, 1, 0.22), hits=False)]),
                      ui("ReadImageBreath", rect((0, 0), pivot=(1, 0), pos=(-18, 35), size=(24, 100)),
                         [image("BreathBar", hits=False)])]),
         # The slider lies along its x axis: turned a quarter to stand on the right edge, zooming in upward.
@@ -1034,7 +1034,8 @@ def write_mountain():
             image("Panel", (1, 1, 1, 0.22)),
             {"type": "Slider", "fillRect": obj("#zoomFill", "RectTransform"),
              "handleRect": obj("#zoomHandle", "RectTransform")}], rot=(0, 0, 90), children=[
-            ui("Fill", rect((0, 0), (0, 1), (0, 0.5), size=(0, -44)), [image("Panel", GOLD, hits=False)],
+            # The slider sets the fill's anchors to the value: the fill keeps a stub of 12 at the bottom.
+            ui("Fill", rect((0, 0), (0, 1), (0, 0.5), size=(12, -44)), [image("Panel", GOLD, hits=False)],
                id="zoomFill"),
             ui("Handle", rect((0, 0), (0, 1), size=(40, 8)), [image("RoundButton", WHITE, hits=False)],
                id="zoomHandle"),
