@@ -186,11 +186,168 @@ MISSION_IMAGES = {"Sergej_Dolivio": (0.7, 0.3, 0.3), "Frank_Lee": (0.3, 0.6, 0.3
                   "Isamu_Shiu": (0.7, 0.6, 0.2), "Men_with_suitcase": (0.5, 0.3, 0.6), "Map": (0.4, 0.5, 0.4),
                   "HouseMap": (0.6, 0.5, 0.4), "Sign": (0.5, 0.5, 0.5), "MountainDay": (0.55, 0.72, 0.92),
                   "MountainNight": (0.05, 0.07, 0.15)}
-ICONS = {"QuestionMarkpng 1": (1, 0.9, 0.2), "!": (1, 0.55, 0.1), "Alert": (1, 0.1, 0.1),
-         "CallBodiguards": (0.2, 0.4, 1), "TargetSign": (0.9, 0.1, 0.5), "NoBullets": (0.8, 0.2, 0.2),
-         "Arrow": (1, 0.3, 0.2), "MainTarget": (1, 0.2, 0.6), "Tick": (0.2, 0.8, 0.2), "Cross": (0.8, 0.2, 0.2),
-         "Button": (0.3, 0.3, 0.35), "Panel": (0.12, 0.12, 0.15), "BreathBar": (0.4, 0.8, 1),
-         "ZoomGuide": (0.9, 0.9, 0.9)}
+ICON_COLORS = {"QuestionMarkpng 1": (1, 0.8, 0.15), "!": (1, 0.55, 0.1), "Alert": (0.9, 0.12, 0.1),
+               "CallBodiguards": (0.2, 0.45, 1), "TargetSign": (0.85, 0.1, 0.45)}
+
+
+def shape_png(rel, w, h, fn, samples=3):
+    """A w x h picture from fn(u, v) -> (r, g, b, a) floats, u and v running -1..1 across the picture (v up),
+    averaged over samples x samples points per pixel so edges are smooth."""
+    def px(x, y):
+        acc = [0.0, 0.0, 0.0, 0.0]
+        for sy in range(samples):
+            for sx in range(samples):
+                u = (x + (sx + 0.5) / samples) / w * 2 - 1
+                v = 1 - (y + (sy + 0.5) / samples) / h * 2
+                r, g, b, a = fn(u, v)
+                acc[0] += r * a
+                acc[1] += g * a
+                acc[2] += b * a
+                acc[3] += a
+        n = samples * samples
+        a = acc[3] / n
+        if a <= 0:
+            return [0, 0, 0, 0]
+        return [int(min(1, acc[i] / acc[3]) * 255 + 0.5) for i in range(3)] + [int(a * 255 + 0.5)]
+    png(rel, w, h, px)
+
+
+CLEAR = (0, 0, 0, 0)
+
+
+def over(*layers):
+    """The first layer that covers the point: layers are (inside(u, v), colour) from top to bottom."""
+    def fn(u, v):
+        for inside, c in layers:
+            if inside(u, v):
+                return c
+        return CLEAR
+    return fn
+
+
+def disc(r, cx=0.0, cy=0.0):
+    return lambda u, v: (u - cx) ** 2 + (v - cy) ** 2 <= r * r
+
+
+def ring(r0, r1, cx=0.0, cy=0.0):
+    return lambda u, v: r0 * r0 <= (u - cx) ** 2 + (v - cy) ** 2 <= r1 * r1
+
+
+def box_in(x0, y0, x1, y1):
+    return lambda u, v: x0 <= u <= x1 and y0 <= v <= y1
+
+
+def rounded(half_w, half_h, r):
+    def inside(u, v):
+        dx, dy = max(abs(u) - (half_w - r), 0), max(abs(v) - (half_h - r), 0)
+        return abs(u) <= half_w and abs(v) <= half_h and dx * dx + dy * dy <= r * r
+    return inside
+
+
+def segment(ax, ay, bx, by, width):
+    def inside(u, v):
+        dx, dy = bx - ax, by - ay
+        t = max(0, min(1, ((u - ax) * dx + (v - ay) * dy) / (dx * dx + dy * dy)))
+        px, py = ax + t * dx - u, ay + t * dy - v
+        return px * px + py * py <= width * width
+    return inside
+
+
+def any_of(*parts):
+    return lambda u, v: any(p(u, v) for p in parts)
+
+
+def triangle(a, b, c):
+    def side(p, q, u, v):
+        return (q[0] - p[0]) * (v - p[1]) - (q[1] - p[1]) * (u - p[0])
+
+    def inside(u, v):
+        s1, s2, s3 = side(a, b, u, v), side(b, c, u, v), side(c, a, u, v)
+        return (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0)
+    return inside
+
+
+WHITE4, DARK4 = (1, 1, 1, 1), (0.08, 0.08, 0.1, 1)
+
+
+def badge(c, glyph):
+    """A round status badge in colour c with a white glyph and a dark rim."""
+    return over((glyph, WHITE4), (disc(0.8), (c[0], c[1], c[2], 1)), (disc(0.95), DARK4))
+
+
+def write_icons():
+    i = "textures/Icons/"
+    bang = any_of(box_in(-0.1, -0.05, 0.1, 0.55), disc(0.11, 0, -0.35))
+    qmark = any_of(ring(0.16, 0.32, 0, 0.25), box_in(-0.09, -0.15, 0.09, 0.1), disc(0.1, 0, -0.4))
+    shape_png(i + "!.png", 48, 48, badge(ICON_COLORS["!"], bang))
+    shape_png(i + "QuestionMarkpng 1.png", 48, 48, badge(ICON_COLORS["QuestionMarkpng 1"], qmark))
+    shape_png(i + "Alert.png", 48, 48, badge(ICON_COLORS["Alert"], any_of(bang, ring(0.62, 0.7))))
+    phone = any_of(segment(-0.35, 0.25, 0.35, -0.25, 0.12), disc(0.2, -0.38, 0.3), disc(0.2, 0.38, -0.3))
+    shape_png(i + "CallBodiguards.png", 48, 48, badge(ICON_COLORS["CallBodiguards"], phone))
+    cross_hair = any_of(ring(0.32, 0.44), box_in(-0.06, -0.62, 0.06, 0.62), box_in(-0.62, -0.06, 0.62, 0.06))
+    shape_png(i + "TargetSign.png", 48, 48, badge(ICON_COLORS["TargetSign"], cross_hair))
+    # Edge markers point along +x: the view controller turns them toward what they mark.
+    arrow = any_of(triangle((0.95, 0), (0.05, 0.7), (0.05, -0.7)), box_in(-0.75, -0.25, 0.1, 0.25))
+    shape_png(i + "Arrow.png", 48, 48, over((arrow, WHITE4), (lambda u, v: arrow(u * 1.12, v * 1.12), DARK4)))
+    head = triangle((0.95, 0), (0.25, 0.6), (0.25, -0.6))
+    shape_png(i + "MainTarget.png", 48, 48, over((any_of(head, ring(0.22, 0.38, -0.4, 0)), WHITE4),
+                                                 (any_of(triangle((1.0, 0), (0.18, 0.72), (0.18, -0.72)),
+                                                         disc(0.48, -0.4, 0)), DARK4)))
+    tick = any_of(segment(-0.55, 0.0, -0.15, -0.45, 0.13), segment(-0.15, -0.45, 0.6, 0.5, 0.13))
+    shape_png(i + "Tick.png", 32, 32, over((tick, (0.3, 0.9, 0.35, 1)), (box_in(-0.9, -0.9, 0.9, 0.9), (0, 0, 0, 0.35))))
+    x_mark = any_of(segment(-0.5, -0.5, 0.5, 0.5, 0.13), segment(-0.5, 0.5, 0.5, -0.5, 0.13))
+    shape_png(i + "Cross.png", 32, 32, over((x_mark, (0.95, 0.25, 0.2, 1)), (box_in(-0.9, -0.9, 0.9, 0.9), (0, 0, 0, 0.35))))
+    shape_png(i + "Box.png", 32, 32, over((lambda u, v: max(abs(u), abs(v)) >= 0.7 and max(abs(u), abs(v)) <= 0.88,
+                                           WHITE4), (box_in(-0.7, -0.7, 0.7, 0.7), (0, 0, 0, 0.35))))
+    bullet = any_of(box_in(-0.18, -0.7, 0.18, 0.2), disc(0.18, 0, 0.2), triangle((-0.18, 0.2), (0.18, 0.2), (0, 0.7)))
+    strike = segment(-0.65, -0.65, 0.65, 0.65, 0.1)
+    shape_png(i + "NoBullets.png", 64, 64, over((strike, (0.95, 0.2, 0.15, 1)), (bullet, (0.85, 0.68, 0.25, 1)),
+                                                (disc(0.95), (0, 0, 0, 0.55))))
+    # Pictures tinted by their image's colour: light so the colour shows as chosen.
+    shape_png(i + "Button.png", 96, 48, over((lambda u, v: rounded(0.97, 0.94, 0.3)(u, v) and not rounded(0.91, 0.82, 0.24)(u, v),
+                                              (1, 1, 1, 1)),
+                                             (rounded(0.97, 0.94, 0.3), (0.82, 0.84, 0.88, 1))))
+    shape_png(i + "RoundButton.png", 96, 96, over((ring(0.86, 0.97), (1, 1, 1, 1)), (disc(0.97), (0.8, 0.82, 0.86, 1))))
+    shape_png(i + "FireButton.png", 128, 128, over(
+        (any_of(ring(0.34, 0.42), box_in(-0.035, -0.62, 0.035, -0.2), box_in(-0.035, 0.2, 0.035, 0.62),
+                box_in(-0.62, -0.035, -0.2, 0.035), box_in(0.2, -0.035, 0.62, 0.035)), (1, 1, 1, 1)),
+        (ring(0.88, 0.97), (1, 0.85, 0.8, 1)), (disc(0.97), (0.78, 0.12, 0.1, 0.92))))
+    shape_png(i + "ScopeButton.png", 96, 96, over(
+        (any_of(ring(0.3, 0.4), box_in(-0.03, -0.55, 0.03, 0.55), box_in(-0.55, -0.03, 0.55, 0.03)), (1, 1, 1, 1)),
+        (ring(0.86, 0.97), (0.9, 0.9, 0.95, 1)), (disc(0.97), (0.15, 0.17, 0.2, 0.85))))
+    shape_png(i + "Panel.png", 128, 128, over((rounded(0.99, 0.99, 0.1), (1, 1, 1, 1))), samples=2)
+    solid_png(i + "Blank.png", (1, 1, 1))
+    png(i + "BreathBar.png", 8, 32, lambda x, y: [int(255 * (0.45 + 0.5 * (31 - y) / 31)), 220, 255, 255])
+    finger = any_of(disc(0.2, -0.4, -0.4), disc(0.2, 0.4, 0.4),
+                    segment(-0.15, -0.15, 0.15, 0.15, 0.05), triangle((0.25, 0.25), (0.02, 0.2), (0.2, 0.02)),
+                    triangle((-0.25, -0.25), (-0.02, -0.2), (-0.2, -0.02)))
+    shape_png(i + "ZoomGuide.png", 96, 96, over((finger, WHITE4), (rounded(0.95, 0.95, 0.2), (0, 0, 0, 0.55))))
+
+
+def reticle(u, v):
+    """The hunter scope's picture over its round opening: a fine cross with thick outer posts, range dots,
+    a centre dot and a dark lens rim; clear elsewhere so the view shows through."""
+    r = math.hypot(u, v)
+    black = (0.02, 0.02, 0.02, 1)
+    if r >= 0.9:
+        return (0, 0, 0, min(1, 0.55 + (r - 0.9) * 6))
+    if r >= 0.8:
+        return (0, 0, 0, (r - 0.8) * 5.5)
+    fine, post = 0.004, 0.018
+    on_h, on_v = abs(v) <= fine, abs(u) <= fine
+    if (abs(v) <= post and abs(u) >= 0.45) or (abs(u) <= post and abs(v) >= 0.45 and v < 0) or \
+            (abs(u) <= post and v >= 0.45):
+        return black
+    if (on_h or on_v) and r <= 0.45:
+        return black
+    for k in range(1, 5):
+        d = 0.09 * k
+        for (x, y) in ((d, 0), (-d, 0), (0, d), (0, -d)):
+            if (u - x) ** 2 + (v - y) ** 2 <= 0.011 ** 2:
+                return (0.9, 0.15, 0.1, 1)
+    if r <= 0.012:
+        return (0.95, 0.15, 0.1, 1)
+    return CLEAR
 
 
 def write_pictures(item_names):
@@ -198,12 +355,12 @@ def write_pictures(item_names):
         framed_png(f"textures/MissionImages/{name}.png", (1, 1, 1), c)
     for n in range(1, 13):
         digit_png(f"textures/LevelsIcones/{n}.png", n)
-    for name, c in ICONS.items():
-        solid_png(f"textures/Icons/{name}.png", c)
+    write_icons()
     for name in item_names:
         h = zlib.crc32(name.encode())
         framed_png(f"textures/Items/{name}.png", (0.9, 0.9, 0.9), ((h & 255) / 255, ((h >> 8) & 255) / 255, 0.4))
-    for name, c in {"OverlayHunter": (0, 0, 0), "BlurDay": (0.6, 0.7, 0.8), "BlurNight": (0.1, 0.12, 0.2)}.items():
+    shape_png("textures/Scope/OverlayHunter.png", 256, 256, reticle, samples=2)
+    for name, c in {"BlurDay": (0.6, 0.7, 0.8), "BlurNight": (0.1, 0.12, 0.2)}.items():
         solid_png(f"textures/Scope/{name}.png", c)
     for i in range(2):
         solid_png(f"textures/LightMaps/Night_dir{i}.png", (0.5, 0.5, 1))
@@ -309,8 +466,12 @@ def write_animators():
              ["Closed", "DorAnimaton", "Open", "DorClose"],
              [{"from": "DorAnimaton", "to": "Open", "exitTime": 1}, {"from": "DorClose", "to": "Closed", "exitTime": 1}],
              "Closed")
-    animator("PointsPopupController", [], [clip("Shown", 1, True), clip("HidePointsText", 1.2)],
-             ["Shown", "HidePointsText"], [], "Shown")
+    # A popup sits at its list's pivot while shown and floats up while it is put away (1.4 s), so
+    # popups shown 0.8 s apart stack one above the other; at the end it is back in place for reuse.
+    animator("PointsPopupController", [],
+             [clip("Shown", 1, True, move_track([0, 0, 0], [0, 0, 0], 1)),
+              clip("HidePointsText", 1.4, tracks=move_track([0, 0, 0], [0, 110, 0], 1.4))],
+             ["Shown", "HidePointsText"], [{"from": "HidePointsText", "to": "Shown", "exitTime": 1}], "Shown")
 
 
 # ----------------------------------------------------------------------------------------- templates
@@ -344,8 +505,10 @@ def person_template():
         limb("UpperLegR", "Legs", (0.1, 0.62, 0), 0.42, 0.08, "Trousers"),
         limb("LowerLegR", "Legs", (0.1, 0.22, 0), 0.4, 0.07, "Trousers"),
     ]
-    status = node("StatusCanvas", (0, 2.1, 0), [{"type": "Canvas", "mode": "World"}], id="status",
-                  children=[node("Alert", comps=[{"type": "Image"}], id="alert")])
+    # The label above the head: a world canvas, so its units are metres.
+    status = node("StatusCanvas", (0, 2.1, 0), [rect(size=(0.6, 0.6)), {"type": "Canvas", "mode": "World"}],
+                  id="status", children=[node("Alert", comps=[rect(size=(0.5, 0.5)), image("Alert", hits=False)],
+                                              id="alert", active=False)])
     root = node("Person", tag="Target", layer=PEOPLE, comps=[
         {"type": "Rigidbody", "isKinematic": True, "freezeRotation": True, "useGravity": False},
         box((0.9, 1.9, 0.9), trigger=True, center=(0, 0.95, 0)),
@@ -363,16 +526,57 @@ def person_template():
     template("Person", root)
 
 
-def text_node(name, text="", id=None, active=None):
-    return node(name, comps=[{"type": "RectTransform"}, {"type": "Text", "text": text}], id=id, active=active)
+# ----------------------------------------------------------------------------------------- interface
+# Screen canvases are laid out against a 1920 x 1080 landscape reference (units, y up); anchors are
+# shares of the parent's rect, so corners stay in corners on wider phones.
+
+WHITE = (1, 1, 1, 1)
+GOLD = (1, 0.84, 0.3, 1)
+DIM = (0, 0, 0, 0.6)
+BUTTON = (0.2, 0.24, 0.3, 0.95)
 
 
-def button(name, label, id=None, call=None):
+def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(inset=0):
+    return rect((0, 0), (1, 1), size=(-2 * inset, -2 * inset))
+
+
+def centred(pos, size):
+    return rect(pos=pos, size=size)
+
+
+def image(sprite, color=WHITE, hits=True, **extra):
+    c = {"type": "Image", "sprite": sprite, "color": list(color)}
+    if not hits:
+        c["raycastTarget"] = False
+    c.update(extra)
+    return c
+
+
+def label(text="", size=36, color=WHITE, align="Center"):
+    return {"type": "Text", "text": text, "fontSize": size, "alignment": align, "color": list(color),
+            "raycastTarget": False}
+
+
+def ui(name, r, comps=(), children=None, id=None, active=None, rot=None):
+    return node(name, comps=[r] + list(comps), children=children, id=id, active=active, rot=rot)
+
+
+def text_node(name, text="", id=None, active=None, r=None, size=36, color=WHITE, align="Center"):
+    return ui(name, r or centred((0, 0), (400, 60)), [label(text, size, color, align)], id=id, active=active)
+
+
+def button(name, text, r=None, id=None, call=None, sprite="Button", color=BUTTON, size=40, children=(),
+           text_rect=None):
     b = {"type": "Button"}
     if call:
         b["onClick"] = [{"call": call, "comp": "ControlCamera", "obj": obj("#view")}]
-    return node(name, id=id, comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "Button"}, b],
-                children=[text_node("Text", label)])
+    return ui(name, r or centred((0, 0), (320, 100)), [image(sprite, color), b], id=id,
+              children=list(children) + [text_node("Text", text, r=text_rect or stretch(), size=size)])
 
 
 def effect(name, mat, duration, m="Sphere", scale=(0.3, 0.3, 0.3)):
@@ -385,41 +589,102 @@ def decal(name, mat, size=0.15):
     template(name, node(name, children=[node("Decal", comps=[mesh("Quad", mat)], scale=(size, size, 1))]))
 
 
+def window_frame(title, title_color, size):
+    """An end or pause window: a dimmed screen that takes every touch, a framed panel and a title."""
+    return [ui("Frame", centred((0, 0), size), [image("Panel", (0.1, 0.12, 0.16, 0.95), hits=False)]),
+            text_node("Title", title, r=centred((0, size[1] / 2 - 70), (size[0] - 80, 90)), size=64,
+                      color=title_color)]
+
+
+def result_line(name, y, color=WHITE):
+    return text_node(name, r=centred((-300, y), (580, 60)), size=38, color=color, align="Left")
+
+
+def score_list(name, content_name, active=None):
+    """A scroll view for top-score rows: the rows go into the content rect at its top."""
+    return ui(name, centred((320, -20), (560, 440)), [
+        image("Panel", (0, 0, 0, 0.45)),
+        {"type": "ScrollRect", "content": obj(f"#{content_name}", "RectTransform"),
+         "viewport": obj(f"#{content_name}View", "RectTransform"), "horizontal": False}], active=active,
+        children=[ui("Viewport", stretch(8), id=f"{content_name}View", children=[
+            ui(content_name, rect((0, 1), (1, 1), (0.5, 1), size=(0, 424)), id=content_name)])])
+
+
+def choose_scope_window(name, active=None, id=None):
+    """The one-time choice between the zoom slider ("0") and pinch zoom ("1"); "OKButton" takes it."""
+    choices = [button(str(i), text, centred((x, 0), (300, 110)), id=f"{name}{i}", size=40, children=[], color=WHITE)
+               for i, (text, x) in enumerate((("Slider", -180), ("Pinch", 180)))]
+    for i, b in enumerate(choices):
+        b["components"][2]["onClick"] = [{"call": "setSelectedButton", "comp": "ButtonSystem", "obj": obj(f"#{name}Group"),
+                                          "arg": str(i)}]
+    return ui(name, stretch(), [image("Blank", DIM)], id=id, active=active, children=window_frame(
+        "How do you want to zoom?", WHITE, (900, 560)) + [
+        ui("ButtonSelecctSistem", centred((0, 20), (720, 140)), [
+            {"type": "ButtonSystem", "buttons": [obj(f"#{name}{i}", "Image") for i in range(2)]}],
+           id=f"{name}Group", children=choices),
+        button("OKButton", "OK", centred((0, -170), (300, 100)), color=(0.2, 0.55, 0.3, 1), size=44)])
+
+
 def runner_templates():
-    template("ObjectiveListPanel", node("ObjectiveListPanel", comps=[{"type": "RectTransform", "sizeDelta": [600, 200]}]))
-    template("ObjectiveCheckBox", node("ObjectiveCheckBox", comps=[
-        {"type": "RectTransform", "sizeDelta": [600, 50]},
-        {"type": "ObjectiveCheckRow", "missionText": obj("#text", "Text")}],
-        children=[node("Text", id="text", comps=[{"type": "RectTransform"}, {"type": "Text"}]),
-                  node("CustomCheckBox", comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "Tick"}])]))
-    template("CountDownText", node("CountDownText", comps=[{"type": "RectTransform"}, {"type": "Text"}]))
-    won = [node("LoadingBar 1", comps=[{"type": "RectTransform"}, {"type": "Image", "type": "Filled"}]
-                if False else [{"type": "RectTransform"}, {"type": "Image"}]),
-           node("Scroll View", comps=[{"type": "RectTransform"}], children=[
-               node("Viewport", children=[node("Content", comps=[{"type": "RectTransform"}])])]),
-           node("Scroll ViewFriend", comps=[{"type": "RectTransform"}], children=[
-               node("Viewport", children=[node("ContentFriend", comps=[{"type": "RectTransform"}])])]),
-           button("GoHome", "Home"), button("Restart", "Restart"), button("FriendButton", "Friends"),
-           button("AllButton", "All"), text_node("Score"), text_node("money"), text_node("Reward"),
-           text_node("MoneyBonus"), text_node("Sum")]
-    template("WonWindow", node("WonWindow", comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "Panel"}],
-                               children=won))
-    template("LostWindow", node("LostWindow", comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "Panel"}],
-                                children=[button("Quit", "Quit"), button("Restart", "Restart"), text_node("Score"),
-                                          text_node("money"), text_node("Reward"), text_node("Sum")]))
-    template("ScoreRow", node("ScoreRow", comps=[{"type": "RectTransform"}, {"type": "Image"}],
-                              children=[text_node("PlayeName"), text_node("Score"), text_node("Pos")]))
-    template("PauseMenu", node("PauseMenu", comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "Panel"}],
-                               children=[button("Resume", "Resume"), button("Restart", "Restart"),
-                                         button("Settings", "Settings"), button("Quit", "Quit")]))
-    template("ChooseScopeTypeWindow", node("ChooseScopeTypeWindow", comps=[{"type": "RectTransform"}], children=[
-        button("OKButton", "OK"),
-        node("ButtonSelecctSistem", comps=[{"type": "RectTransform"}],
-             children=[button("0", "Slider"), button("1", "Pinch")])]))
-    for name, sprite in (("NoBulletsImage", "NoBullets"), ("AlertArrow", "Arrow"), ("MainTargetMarker", "MainTarget")):
-        template(name, node(name, comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": sprite}]))
-    template("PointsPopup", node("PointsPopup", comps=[
-        {"type": "RectTransform"}, {"type": "Text"}, {"type": "Animator", "controller": {"animator": "PointsPopupController"}}]))
+    # Objective rows are placed by the runner 55 units apart from 210 above the list's pivot: the list
+    # hangs under the score in the top left corner.
+    template("ObjectiveListPanel", ui("ObjectiveListPanel", rect((0, 1), pivot=(0, 0.5), pos=(28, -345),
+                                                                 size=(640, 480))))
+    template("ObjectiveCheckBox", ui("ObjectiveCheckBox", rect(pivot=(0, 0.5), size=(640, 50)), [
+        image("Panel", (0, 0, 0, 0.35), hits=False),
+        {"type": "ObjectiveCheckRow", "missionText": obj("#text", "Text")}], children=[
+        text_node("Text", id="text", r=rect((0, 0), (1, 1), pos=(28, 0), size=(-72, 0)), size=30, align="Left"),
+        ui("CustomCheckBox", rect((0, 0.5), pivot=(0, 0.5), pos=(6, 0), size=(36, 36)),
+           [image("Box", hits=False)])]))
+    template("CountDownText", text_node("CountDownText", r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -200),
+                                                                 size=(800, 70)), size=52, color=(1, 0.45, 0.35, 1)))
+    bonus = ui("MoneyBonus", centred((-300, 10), (580, 60)), [
+        {"type": "DubleText", "firstText": obj("#bonusFront", "Text"), "secundText": obj("#bonusShadow", "Text"),
+         "crossedLine": obj("#bonusLine"), "awrageLetterSize": 22, "awrageLetterSizeX": 11}], children=[
+        text_node("Label", "Bonus:", r=rect((0, 0), (0, 1), (0, 0.5), size=(200, 0)), size=38, align="Left"),
+        ui("Amount", rect((0, 0), (1, 1), (0, 0.5), pos=(200, 0), size=(-200, 0)), children=[
+            text_node("Shadow", id="bonusShadow", r=rect((0, 0), (1, 1), pos=(3, -3), size=(0, 0)), size=38,
+                      color=(0, 0, 0, 0.8), align="Left"),
+            text_node("Front", id="bonusFront", r=stretch(), size=38, color=GOLD, align="Left"),
+            ui("CrossedLine", rect((0, 0.5), pivot=(0.5, 0.5), size=(66, 6)), [image("Blank", (0.95, 0.2, 0.15, 1),
+                                                                                    hits=False)], id="bonusLine")])])
+    won = window_frame("MISSION COMPLETE", GOLD, (1400, 920)) + [
+        result_line("Score", 250, GOLD), result_line("money", 170), result_line("Reward", 90), bonus,
+        result_line("Sum", -80, (0.5, 1, 0.5, 1)),
+        score_list("Scroll View", "Content"), score_list("Scroll ViewFriend", "ContentFriend"),
+        ui("LoadingBar 1", centred((320, -20), (320, 56)), [image("Panel", (0.15, 0.4, 0.8, 1), hits=False)],
+           children=[text_node("Text", "Loading...", r=stretch(), size=30)]),
+        button("AllButton", "All", centred((180, 250), (260, 80)), size=34),
+        button("FriendButton", "Friends", centred((460, 250), (260, 80)), size=34),
+        button("GoHome", "Home", centred((-220, -370), (380, 110)), color=(0.2, 0.55, 0.3, 1), size=44),
+        button("Restart", "Restart", centred((220, -370), (380, 110)), size=44)]
+    template("WonWindow", ui("WonWindow", stretch(), [image("Blank", DIM)], children=won))
+    lost = window_frame("MISSION FAILED", (1, 0.35, 0.3, 1), (1000, 760)) + [
+        text_node(n, r=centred((0, y), (820, 60)), size=38, color=c) for n, y, c in
+        (("Score", 170, GOLD), ("money", 90, WHITE), ("Reward", 10, WHITE), ("Sum", -70, (1, 0.6, 0.5, 1)))] + [
+        button("Quit", "Quit", centred((-200, -270), (340, 110)), size=44),
+        button("Restart", "Restart", centred((200, -270), (340, 110)), color=(0.2, 0.55, 0.3, 1), size=44)]
+    template("LostWindow", ui("LostWindow", stretch(), [image("Blank", DIM)], children=lost))
+    template("ScoreRow", ui("ScoreRow", rect((0, 1), (1, 1), (0.5, 1), size=(0, 60)),
+                            [image("Panel", (1, 1, 1, 0.12), hits=False)], children=[
+        text_node("Pos", r=rect((0, 0), (0, 1), (0, 0.5), pos=(10, 0), size=(60, 0)), size=32, color=GOLD),
+        text_node("PlayeName", r=rect((0, 0), (1, 1), pos=(-40, 0), size=(-240, 0)), size=32, align="Left"),
+        text_node("Score", r=rect((1, 0), (1, 1), (1, 0.5), pos=(-12, 0), size=(150, 0)), size=32,
+                  align="Right")]))
+    pause = window_frame("PAUSED", WHITE, (700, 820)) + [
+        button(n, n, centred((0, y), (480, 110)), size=44) for n, y in
+        (("Resume", 170), ("Restart", 40), ("Settings", -90), ("Quit", -220))]
+    template("PauseMenu", ui("PauseMenu", stretch(), [image("Blank", DIM)], children=pause))
+    template("ChooseScopeTypeWindow", choose_scope_window("ChooseScopeTypeWindow"))
+    template("NoBulletsImage", ui("NoBulletsImage", centred((0, -220), (120, 120)), [image("NoBullets", hits=False)],
+                                  children=[text_node("Text", "NO BULLETS - RELOAD", r=centred((0, -95), (600, 60)),
+                                                      size=40, color=(1, 0.4, 0.3, 1))]))
+    # Edge markers: placed on a ring round the centre of the fire controls and turned toward what they mark.
+    template("AlertArrow", ui("AlertArrow", centred((0, 0), (72, 72)), [image("Arrow", (1, 0.25, 0.2, 1), hits=False)]))
+    template("MainTargetMarker", ui("MainTargetMarker", centred((0, 0), (80, 80)),
+                                    [image("MainTarget", (1, 0.3, 0.75, 1), hits=False)]))
+    template("PointsPopup", ui("PointsPopup", centred((0, 0), (1000, 60)), [
+        label("", 42, GOLD), {"type": "Animator", "controller": {"animator": "PointsPopupController"}}]))
     decal("BloodPool", "Blood", 1.2)
     for name in ("IronHole", "WoodHole", "ConcreteHole", "GlassHole"):
         decal(name, "Hole")
@@ -534,6 +799,9 @@ def item(name, display, info, level, money, gold, build, families, kind, **extra
     return c
 
 
+SCOPE_OVERLAY = {"type": "ScopeOverlay", "texture": {"texture": "Scope/OverlayHunter"}, "maskRadius": 0.45}
+
+
 def write_catalogue():
     for (name, display, fam, _, level, money, gold, build, damage, mag, cap, stab, recoil, reload, rng) in RIFLES:
         extra = {"reloadSpeed": reload, "range": rng, "stability": stab, "damage": damage, "recoil": recoil,
@@ -554,10 +822,15 @@ def write_catalogue():
         comps = [item(name, display, f"Zoom {zmin - 38}x to {zmax - 38}x.", level, money, gold, build, fams, "scope"),
                  mesh("Cylinder", "ScopeBody")]
         children = [node("Mount", (0, -0.03, -0.05), id="mount"),
-                    node("ScopeCamera", comps=[{"type": "Camera", "fieldOfView": 60 - zmin}], tag="ScopeCam"),
+                    node("ScopeCamera", comps=[{"type": "Camera", "fieldOfView": 60 - zmin, "enabled": False},
+                                               SCOPE_OVERLAY], tag="ScopeCam"),
                     node("Lens", (0, 0, 0.15), [mesh("Sphere", "Lens")], scale=(0.05, 0.05, 0.01)),
-                    node("ScopeUI", comps=[{"type": "Canvas", "mode": "World"}],
-                         children=[text_node("Zoom", f"{zmin - 38}x"), text_node("Distance")])]
+                    # The scope's own labels (a world canvas in metres, on the scaled scope): shown by nothing
+                    # today, the mission's texts are on the screen.
+                    node("ScopeUI", comps=[rect(size=(0.06, 0.03)), {"type": "Canvas", "mode": "World"}],
+                         active=False, children=[
+                             text_node("Zoom", f"{zmin - 38}x", r=centred((0, 0.01), (0.06, 0.01)), size=0.008),
+                             text_node("Distance", r=centred((0, -0.01), (0.06, 0.01)), size=0.008)])]
         template(name, node(name, comps=comps, children=children, tag="Scope", scale=(0.06, 0.3, 0.06)),
                  "resources/Scope")
     for (name, fam, cap, level, money, gold, build, basic) in MAGS:
@@ -696,13 +969,12 @@ def write_mountain():
          "scopeWievCamera": obj("#scopeView", "Camera"), "scopeCamera": obj("#scopeCam", "Camera"),
          "zoomText": obj("#scopeZoomText", "Text"), "distanceText": obj("#scopeDistanceText", "Text"),
          "scopeImagOnMap": {"texture": "Scope/OverlayHunter"}}],
-        children=[node("ScopeCam", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 20}], tag="ScopeCam", id="scopeCam"),
-                  node("ScopeView", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 60, "enabled": False},
-                                                  {"type": "ScopeOverlay", "texture": {"texture": "Scope/OverlayHunter"},
-                                                   "maskRadius": 0.45}], id="scopeView"),
-                  node("ScopeCanvas", comps=[{"type": "Canvas", "mode": "World"}], children=[
-                      text_node("ZoomText", "2x", id="scopeZoomText"),
-                      text_node("DistanceText", id="scopeDistanceText")])])
+        # The scope camera is the one the rifle switches on in place of the main camera, so it carries the
+        # overlay (the round opening and the reticle); it stays off until the player looks through the scope.
+        children=[node("ScopeCam", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 20, "enabled": False},
+                                                 SCOPE_OVERLAY], tag="ScopeCam", id="scopeCam"),
+                  node("ScopeView", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 60, "enabled": False}],
+                       id="scopeView")])
     rifle = node("Rifle", tag="Gun", comps=[{"type": "gunScript", "gunTipe": "BoltRifle", "availableBullets": 30,
                                             "mainCamera": obj("#mainCam", "Camera"), "itemsToHide": [obj("#rifleBody")],
                                             "scopeOnGun": obj("#scopeHunter")},
@@ -719,7 +991,7 @@ def write_mountain():
          "guideZoomImage": obj("#guideZoom"),
          "settingsOriginal": {"tpl": "PauseMenu"}, "noBulletsImage": {"tpl": "NoBulletsImage"},
          "targetStatusArrow": {"tpl": "AlertArrow"}, "mainTagetOnScopeIcone": {"tpl": "MainTargetMarker"},
-         "ChooseScopeTypeWindow": {"tpl": "ChooseScopeTypeWindow"},
+         "ChooseScopeTypeWindow": obj("#chooseScope"),
          "gunBulletList": [{"Name": "Default", "avalebleBulletsInGun": [
              {"Name": "Default", "speedMs": 880, "bulletType": "Normal"}]}]},
         {"type": "AudioSource"}],
@@ -729,37 +1001,96 @@ def write_mountain():
     objects.append(node("BipodRotationPoint", (0, 10.5, 0), tag="BipodRotationPoint", children=[
         node("Player", tag="Player", children=[view])]))
 
-    # The mission canvas.
-    fire = node("FireButtons", id="fireButtons", comps=[{"type": "RectTransform"}], children=[
-        button("Fire", "Fire", call="Fire"), button("PauseButton", "II", call="PouseGame"),
-        node("holdBreathIcon", comps=[{"type": "RectTransform"}, {"type": "Image", "sprite": "BreathBar"},
-                                      {"type": "Button", "onClick": [{"call": "HoldBreath", "comp": "ControlCamera",
-                                                                      "obj": obj("#view")}]}],
-             children=[node("ReadImageBreath", comps=[{"type": "RectTransform"}, {"type": "Image"}])]),
-        node("ReloadButton", comps=[{"type": "RectTransform"}, {"type": "Image"},
-                                    {"type": "Button", "onClick": [{"call": "Reload", "comp": "ControlCamera",
-                                                                    "obj": obj("#view")}]}],
-             children=[text_node("bulletsText", "5")]),
-        node("ZoomSlider", comps=[{"type": "RectTransform"}, {"type": "Slider"}], children=[text_node("ZoomText", "x")])])
+    # The mission canvas, drawn in child order. The scope's round opening (radius 0.45 of the screen's
+    # height, about 486 units) stays clear: the texts about the shot sit left and right of it.
+    right = (0.25, 0.28, 0.33, 0.9)
+
+    def corner(x, y, size, amin=(1, 0)):
+        return rect(amin, pivot=amin, pos=(x, y), size=size)
+
+    def small(text, size=28):
+        return text_node("Label", text, r=rect((0, 0), (1, 0), (0.5, 0), pos=(0, 14), size=(0, 40)), size=size)
+
+    fire = ui("FireButtons", stretch(), id="fireButtons", active=False, children=[
+        button("Fire", "FIRE", corner(-60, 60, (270, 270)), call="Fire", sprite="FireButton", color=WHITE, size=40,
+               text_rect=rect((0, 0), (1, 0), (0.5, 0), pos=(0, 22), size=(0, 50))),
+        ui("ReloadButton", corner(-360, 60, (180, 180)), [
+            image("RoundButton", right),
+            {"type": "Button", "onClick": [{"call": "Reload", "comp": "ControlCamera", "obj": obj("#view")}]}],
+           children=[text_node("bulletsText", "5", r=rect((0, 0.5), (1, 0.5), pos=(0, 16), size=(0, 60)), size=44,
+                               color=GOLD), small("RELOAD")]),
+        ui("holdBreathIcon", corner(-110, 380, (170, 170)), [
+            image("RoundButton", (0.2, 0.42, 0.55, 0.9)),
+            {"type": "Button", "onClick": [{"call": "HoldBreath", "comp": "ControlCamera", "obj": obj("#view")}]}],
+           children=[text_node("Title", "HOLD", r=rect((0, 0.5), (1, 0.5), pos=(0, 14), size=(0, 50)), size=34),
+                     small("BREATH", 26),
+                     # The bar grows from its bottom as the held breath runs out (height 0..100).
+                     ui("BreathBarBack", rect((0, 0), pivot=(1, 0), pos=(-18, 35), size=(24, 100)),
+                        [image("Panel", (1, 1, 1, 0.22), hits=False)]),
+                     ui("ReadImageBreath", rect((0, 0), pivot=(1, 0), pos=(-18, 35), size=(24, 100)),
+                        [image("BreathBar", hits=False)])]),
+        # The slider lies along its x axis: turned a quarter to stand on the right edge, zooming in upward.
+        ui("ZoomSlider", rect((1, 0.5), pos=(-80, 190), size=(330, 64)), [
+            image("Panel", (1, 1, 1, 0.22)),
+            {"type": "Slider", "fillRect": obj("#zoomFill", "RectTransform"),
+             "handleRect": obj("#zoomHandle", "RectTransform")}], rot=(0, 0, 90), children=[
+            # The slider sets the fill's anchors to the value: the fill keeps a stub of 12 at the bottom.
+            ui("Fill", rect((0, 0), (0, 1), (0, 0.5), size=(12, -44)), [image("Panel", GOLD, hits=False)],
+               id="zoomFill"),
+            ui("Handle", rect((0, 0), (0, 1), size=(40, 8)), [image("RoundButton", WHITE, hits=False)],
+               id="zoomHandle"),
+            text_node("ZoomText", "x", r=centred((0, 80), (120, 50)), size=34, color=GOLD),
+            text_node("Plus", "+", r=rect((1, 0.5), pos=(30, 0), size=(50, 50)), size=40),
+            text_node("Minus", "-", r=rect((0, 0.5), pos=(-30, 0), size=(50, 50)), size=40)]),
+        button("PauseButton", "II", corner(-28, -28, (110, 110), (1, 1)), call="PouseGame", sprite="RoundButton",
+               color=right, size=44),
+        # The scope's own readouts, right of the opening.
+        text_node("DistanceText", r=rect(pivot=(0, 0.5), pos=(510, 40), size=(220, 56)), id="scopeDistanceText",
+                  size=44, color=(0.6, 1, 0.6, 1), align="Left"),
+        text_node("ScopeZoomText", "2x", r=rect(pivot=(0, 0.5), pos=(510, -20), size=(220, 50)), id="scopeZoomText",
+                  size=36, align="Left")])
+    # The slider's labels turned back upright.
+    for c in fire["children"][3]["children"]:
+        if c["name"] in ("ZoomText", "Plus", "Minus"):
+            c.setdefault("transform", {})["rot"] = [0, 0, -90]
+    info = ui("MainGameInfoCanvas", stretch(), id="info", children=[
+        ui("TopBar", rect((0, 1), (1, 1), (0.5, 1), size=(0, 96)), [image("Blank", (0, 0, 0, 0.35), hits=False)]),
+        text_node("Timer", id="timer", r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(360, 64)), size=48),
+        text_node("Score", "0", id="scoreText", r=corner(28, -16, (520, 64), (0, 1)), size=42, color=GOLD,
+                  align="Left"),
+        text_node("WindLabel", "WIND", r=rect(pivot=(1, 0.5), pos=(-510, 40), size=(220, 40)), size=28,
+                  color=(0.75, 0.9, 1, 1), align="Right"),
+        text_node("vindText", "", id="windText", r=rect(pivot=(1, 0.5), pos=(-510, -6), size=(220, 56)), size=44,
+                  color=(0.75, 0.9, 1, 1), align="Right")])
+    status = ui("TargetHighStatus", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -104), size=(440, 90)), [
+        image("Panel", (0, 0, 0, 0.55), hits=False),
+        {"type": "infoOfTarget", "infoImage": obj("#statusImage", "Image"), "infoText": obj("#statusText", "Text")}],
+        active=False, children=[
+            ui("InfoImage", rect((0, 0.5), pivot=(0, 0.5), pos=(12, 0), size=(70, 70)), [image("Alert", hits=False)],
+               id="statusImage"),
+            text_node("InfoText", id="statusText", r=rect((0, 0), (1, 1), pos=(46, 0), size=(-112, 0)), size=36,
+                      color=(1, 0.85, 0.3, 1), align="Left")])
     objects.append(node("Canvas", id="canvas", comps=[{"type": "Canvas", "referenceResolution": [1920, 1080]}],
                         children=[
-                            node("CanvasSaftyScreen", comps=[{"type": "RectTransform"}]),
-                            node("TargetHighStatus", comps=[{"type": "RectTransform"}, {"type": "infoOfTarget",
-                                 "infoImage": obj("#statusImage", "Image"), "infoText": obj("#statusText", "Text")}],
-                                 children=[node("InfoImage", id="statusImage", comps=[{"type": "RectTransform"},
-                                                                                     {"type": "Image"}]),
-                                           text_node("InfoText", id="statusText")]),
-                            node("MainGameInfoCanvas", id="info", comps=[{"type": "RectTransform"}], children=[
-                                text_node("Timer", id="timer"), text_node("Score", "0", id="scoreText"),
-                                text_node("vindText", "", id="windText")]),
-                            node("PointsTextInfo", comps=[{"type": "RectTransform"}, {
-                                "type": "GetedPointstSc", "pointsObject": {"tpl": "PointsPopup"}}]),
-                            fire, button("zoomButton", "Zoom", id="zoomButton", call="ZoomFunction"),
-                            node("FireScope", id="fireScope", comps=[{"type": "RectTransform"}, {"type": "Image"}],
-                                 active=False),
-                            node("scopeMatG", comps=[{"type": "RectTransform"}, {"type": "Image"}], active=False),
-                            node("guideZoomImage", id="guideZoom", comps=[{"type": "RectTransform"},
-                                                          {"type": "Image", "sprite": "ZoomGuide"}], active=False)]))
+                            # The overlay's picture is drawn by the scope view itself over the round opening;
+                            # this copy only carries it for the controller.
+                            ui("FireScope", stretch(), [image("OverlayHunter", (1, 1, 1, 0), hits=False)],
+                               id="fireScope", active=False),
+                            ui("scopeMatG", centred((0, 0), (972, 972)), [image("OverlayHunter", hits=False)],
+                               active=False),
+                            info, status,
+                            ui("PointsTextInfo", rect((0.5, 1), pos=(0, -330), size=(1000, 60)), [
+                                {"type": "GetedPointstSc", "pointsObject": {"tpl": "PointsPopup"}}]),
+                            fire,
+                            button("zoomButton", "ZOOM", corner(-360, 270, (180, 180)), id="zoomButton",
+                                   call="ZoomFunction", sprite="ScopeButton", color=WHITE, size=30,
+                                   text_rect=rect((0, 0), (1, 0), (0.5, 0), pos=(0, 10), size=(0, 40))),
+                            ui("guideZoomImage", centred((0, -250), (260, 260)), [image("ZoomGuide", hits=False)],
+                               id="guideZoom", active=False, children=[
+                                   text_node("Text", "Pinch to zoom", r=centred((0, -160), (500, 50)), size=36)]),
+                            choose_scope_window("ChooseScopeTypeWindow", active=False, id="chooseScope"),
+                            # Last, so the end windows made under it cover the whole interface.
+                            ui("CanvasSaftyScreen", stretch())]))
 
     # Terrain and surfaces: every static solid under Terrain is walkable geometry for the bake.
     terrain = [

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -39,9 +40,14 @@
 #include "platform/headless/engine.h"
 #include "platform/nav/register_nav.h"
 #include "platform/physics/register_physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/register.h"
 #include "platform/render/renderer.h"
+#include "platform/render/scope_overlay.h"
 #include "platform/scene/registry.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
 using Family = sameInfo::magCopatible;
@@ -78,6 +84,39 @@ bool has(const std::vector<Family>& list, Family f) {
 // A scope, bullet or bipod fits a rifle through "all" or through the rifle's own family.
 bool partFits(const itemInfo& part, const itemInfo& rifle) {
   return has(part.magCopatible, Family::all) || itemsFit(part, rifle);
+}
+
+// What is wrong with the layout of a user-interface tree laid out on a screen of `screen` pixels:
+// every drawing rect (an Image or Text, drawn or hidden) must have a size and lie on the screen,
+// and no Image may draw as a plain quad of the default white (a forgotten sprite or colour).
+void layoutFaults(plat::GameObject& o, plat::Vec2 screen, const std::string& path,
+                  std::vector<std::string>& out) {
+  std::string here = path + "/" + o.name();
+  auto* rt = o.getComponent<plat::RectTransform>();
+  auto* image = o.getComponent<plat::Image>();
+  auto* text = o.getComponent<plat::Text>();
+  if ((image || text) && !rt) out.push_back(here + ": draws without a rect");
+  if (rt && (image || text)) {
+    plat::Vec2 size = rt->size();
+    if (!(size.x > 0.5f && size.y > 0.5f))
+      out.push_back(here + ": size " + std::to_string(size.x) + " x " + std::to_string(size.y));
+    for (plat::Vec3 c : rt->worldCorners())
+      if (c.x < -0.5f || c.y < -0.5f || c.x > screen.x + 0.5f || c.y > screen.y + 0.5f) {
+        out.push_back(here + ": corner at " + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                      " off the screen");
+        break;
+      }
+  }
+  if (image && !image->sprite && image->color == plat::Color::white())
+    out.push_back(here + ": an Image with neither a sprite nor a colour");
+  for (int i = 0; i < o.transform().childCount(); ++i)
+    layoutFaults(o.transform().child(i).object(), screen, here, out);
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (auto& l : lines) s += l + "\n";
+  return s;
 }
 
 }  // namespace
@@ -384,6 +423,93 @@ TEST_F(ShippedContent, WonWindowShowsTheBonusLineBeforeTheSum) {
     EXPECT_NE(won->transform().find(n), nullptr) << n;
   for (const char* n : {"PlayeName", "Score", "Pos"})
     EXPECT_NE(content->findTemplateRoot("ScoreRow")->transform().find(n), nullptr) << n;
+}
+
+// The mission's interface on the landscape screens it is made for: laid out on the 1920 x 1080
+// reference and on a wide phone, every template made under the mission canvas and the canvas
+// itself keep their drawing rects on screen, sized, and with a picture or a colour. Labels in the
+// 3D world (world canvases) are sized in metres: none may be larger than a person.
+TEST_F(ShippedContent, MissionInterfaceIsLaidOutOnTheScreen) {
+  mountain();
+  plat::GameObject* canvasObject = nullptr;
+  for (plat::Canvas* c : world.findObjectsOfType<plat::Canvas>())
+    if (c->mode == plat::Canvas::Mode::Screen) canvasObject = &c->object();
+  ASSERT_NE(canvasObject, nullptr);
+  auto& canvas = *canvasObject->getComponent<plat::Canvas>();
+  for (plat::Vec2 screen : {plat::Vec2{1920, 1080}, plat::Vec2{2340, 1080}, plat::Vec2{1280, 720}}) {
+    SCOPED_TRACE(std::to_string(int(screen.x)) + " x " + std::to_string(int(screen.y)));
+    canvas.fitToScreen(screen);
+    std::vector<plat::GameObject*> made;
+    for (const char* name :
+         {"WonWindow", "LostWindow", "PauseMenu", "ChooseScopeTypeWindow", "NoBulletsImage", "AlertArrow",
+          "MainTargetMarker", "PointsPopup", "ObjectiveListPanel", "ObjectiveCheckBox", "CountDownText"}) {
+      plat::GameObject* tpl = content->findTemplateRoot(name);
+      ASSERT_NE(tpl, nullptr) << name;
+      made.push_back(&world.instantiate(*tpl, &canvasObject->transform()));
+    }
+    // A score row as the won window holds it: in the content of its list.
+    plat::Transform* list = made[0]->transform().find("Scroll View/Viewport/Content");
+    ASSERT_NE(list, nullptr);
+    world.instantiate(*content->findTemplateRoot("ScoreRow"), list);
+    // Hidden parts are laid out too: they show later without another layout pass.
+    canvasObject->getComponent<plat::RectTransform>()->applyLayout();
+    std::vector<std::string> faults;
+    layoutFaults(*canvasObject, screen, "", faults);
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+    for (plat::GameObject* o : made) world.destroy(*o);
+  }
+
+  std::vector<plat::GameObject*> labelled = {content->findTemplateRoot("Person")};
+  for (const char* scope : {"Scope/ScopeHunter", "Scope/ScopeBolt"})
+    labelled.push_back(content->findResourceTemplate(scope).root);
+  for (plat::GameObject* root : labelled) {
+    ASSERT_NE(root, nullptr);
+    int canvases = 0;
+    std::function<void(plat::GameObject&)> visit = [&](plat::GameObject& o) {
+      auto* c = o.getComponent<plat::Canvas>();
+      auto* rt = o.getComponent<plat::RectTransform>();
+      if (c && c->mode == plat::Canvas::Mode::World) ++canvases;
+      if (rt && o.getComponentInParent<plat::Canvas>()) {
+        EXPECT_GT(rt->size().x, 0) << root->name() << "/" << o.name();
+        EXPECT_LE(std::max(rt->size().x, rt->size().y), 2.f)
+            << root->name() << "/" << o.name() << " in metres";
+      }
+      if (auto* image = o.getComponent<plat::Image>()) {
+        EXPECT_NE(image->sprite, nullptr) << o.name();
+      }
+      for (int i = 0; i < o.transform().childCount(); ++i) visit(o.transform().child(i).object());
+    };
+    visit(*root);
+    EXPECT_GE(canvases, 1) << root->name();
+  }
+}
+
+// What the controllers show and hide starts the way they expect: the fire controls, the scope
+// overlay, the status panel and the choice window hidden, the scope camera off until the player
+// looks through it, and every window made later from a template.
+TEST_F(ShippedContent, MissionInterfaceStartsWithItsHiddenPartsHidden) {
+  mountain();
+  GameRunner* runner = world.findObjectsOfType<GameRunner>().front();
+  ASSERT_TRUE(runner->canvas);
+  plat::Transform& canvas = runner->canvas->transform();
+  for (const char* hidden : {"FireButtons", "FireScope", "scopeMatG", "guideZoomImage", "TargetHighStatus",
+                             "ChooseScopeTypeWindow"}) {
+    plat::Transform* t = canvas.find(hidden);
+    ASSERT_NE(t, nullptr) << hidden;
+    EXPECT_FALSE(t->object().activeSelf()) << hidden;
+  }
+  for (const char* shown : {"MainGameInfoCanvas", "PointsTextInfo", "zoomButton", "CanvasSaftyScreen"})
+    EXPECT_TRUE(canvas.find(shown)->object().activeSelf()) << shown;
+  // The end windows go under the safe panel: drawn last, over the whole interface.
+  EXPECT_EQ(canvas.find("CanvasSaftyScreen")->siblingIndex(), canvas.childCount() - 1);
+  ControlCamera* view = world.findObjectsOfType<ControlCamera>().front();
+  ASSERT_TRUE(view->ChooseScopeTypeWindow);
+  EXPECT_EQ(view->ChooseScopeTypeWindow->scene(), runner->object().scene())
+      << "a scene object, not a template";
+  plat::GameObject* scopeCam = world.findWithTag("ScopeCam");
+  ASSERT_NE(scopeCam, nullptr);
+  EXPECT_FALSE(scopeCam->getComponent<plat::Camera>()->enabled());
+  EXPECT_NE(scopeCam->getComponent<plat::ScopeOverlay>(), nullptr);
 }
 
 TEST(MountainPlay, PeopleWalkTheirRoutesWithoutErrors) {
