@@ -601,13 +601,15 @@ def result_line(name, y, color=WHITE):
 
 
 def score_list(name, content_name, active=None):
-    """A scroll view for top-score rows: the rows go into the content rect at its top."""
+    """A scroll view for top-score rows: the content rect stacks them from its top and grows with them."""
     return ui(name, centred((320, -20), (560, 440)), [
         image("Panel", (0, 0, 0, 0.45)),
         {"type": "ScrollRect", "content": obj(f"#{content_name}", "RectTransform"),
          "viewport": obj(f"#{content_name}View", "RectTransform"), "horizontal": False}], active=active,
         children=[ui("Viewport", stretch(8), id=f"{content_name}View", children=[
-            ui(content_name, rect((0, 1), (1, 1), (0.5, 1), size=(0, 424)), id=content_name)])])
+            ui(content_name, rect((0, 1), (1, 1), (0.5, 1), size=(0, 424)),
+               [{"type": "VerticalLayoutGroup", "spacing": 4, "paddingTop": 4, "paddingBottom": 4}],
+               id=content_name)])])
 
 
 def choose_scope_window(name, active=None, id=None):

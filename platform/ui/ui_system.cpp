@@ -9,6 +9,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
@@ -166,6 +167,7 @@ void registerUiComponents(ComponentRegistry& r) {
   r.add<ScrollRect>();
   r.add<InputField>();
   r.add<EventTrigger>();
+  r.add<VerticalLayoutGroup>();
 }
 
 }  // namespace plat

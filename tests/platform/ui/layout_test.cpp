@@ -1,3 +1,4 @@
+#include "platform/ui/layout_group.h"
 #include "ui_fixture.h"
 
 using namespace plat;
@@ -85,4 +86,47 @@ TEST_F(LayoutTest, LocalPositionAndRotationAboutTheScreenAxis) {
   // Rotated a quarter turn, the 100-wide box now spans 100 pixels upward.
   EXPECT_TRUE(rt.contains({960 + 450, 540 + 45}));
   EXPECT_FALSE(rt.contains({960 + 450 + 45, 540}));
+}
+
+TEST_F(LayoutTest, AVerticalGroupStacksActiveRowsFromTheTopAndFitsItsHeight) {
+  GameObject& list = world.createObject("List", &canvasObject->transform());
+  auto& listRect = list.addComponent<RectTransform>();
+  listRect.setAnchors({0, 1}, {1, 1});
+  listRect.setPivot({0.5f, 1});
+  listRect.setSizeDelta({-20, 10});  // 1900 wide, at the canvas's top edge
+  auto& group = list.addComponent<VerticalLayoutGroup>();
+  group.spacing = 4;
+  group.paddingTop = 10;
+  group.paddingBottom = 6;
+  group.paddingLeft = 30;
+  group.paddingRight = 10;
+  std::vector<RectTransform*> rows;
+  for (float h : {60.f, 40.f, 50.f}) {
+    GameObject& row = world.createObject("Row", &list.transform());
+    auto& rt = row.addComponent<RectTransform>();
+    rt.setSizeDelta({300, h});  // centred where it was made
+    rows.push_back(&rt);
+  }
+  rows[1]->object().setActive(false);  // a hidden row takes no place
+  world.step(1.f / 60);
+  // Screen pixels: the canvas is 1920 x 1080, the list's top at y = 1080.
+  auto box = [](RectTransform& rt) {
+    auto c = rt.worldCorners();
+    return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+  };
+  const Rect expected[] = {{40, 1080 - 10 - 60, 1860, 60}, {}, {40, 1080 - 10 - 60 - 4 - 50, 1860, 50}};
+  for (int i : {0, 2}) {
+    Rect got = box(*rows[std::size_t(i)]);
+    EXPECT_NEAR(got.x, expected[i].x, 1e-3) << i;
+    EXPECT_NEAR(got.y, expected[i].y, 1e-3) << i;
+    EXPECT_NEAR(got.width, expected[i].width, 1e-3) << i;
+    EXPECT_NEAR(got.height, expected[i].height, 1e-3) << i;
+  }
+  EXPECT_NEAR(listRect.size().y, 10 + 60 + 4 + 50 + 6, 1e-3);
+  // A row shown again between frames takes its place in order on the next frame.
+  rows[1]->object().setActive(true);
+  world.step(1.f / 60);
+  EXPECT_NEAR(box(*rows[1]).y, 1080 - 10 - 60 - 4 - 40, 1e-3);
+  EXPECT_NEAR(box(*rows[2]).y, 1080 - 10 - 60 - 4 - 40 - 4 - 50, 1e-3);
+  EXPECT_NEAR(listRect.size().y, 10 + 60 + 4 + 40 + 4 + 50 + 6, 1e-3);
 }
