@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/world.h"
 #include "platform/time/clock.h"
+#include "platform/ui/rect_transform.h"
 
 using plat::Vec3;
 using Kind = MissionInfo::missions;
@@ -155,7 +156,11 @@ void GameRunner::layOutObjectives() {
     if (customCheckBox) {
       plat::GameObject& box = plat::instantiate(
           *customCheckBox, missionInfoSpownPoint ? &missionInfoSpownPoint->transform() : parent);
-      box.transform().setLocalPosition({0, 210 - 55 * float(i), 0});
+      // Through the rect when there is one, so that a later layout pass keeps the place.
+      if (auto* rt = box.getComponent<plat::RectTransform>())
+        rt->setLocalPosition({0, 210 - 55 * float(i)});
+      else
+        box.transform().setLocalPosition({0, 210 - 55 * float(i), 0});
       row = box.getComponent<ObjectiveCheckRow>();
     }
     std::string text = m.getMissionInfoInTextShort();
