@@ -634,10 +634,15 @@ def runner_templates():
                                                                  size=(640, 480))))
     template("ObjectiveCheckBox", ui("ObjectiveCheckBox", rect(pivot=(0, 0.5), size=(640, 50)), [
         image("Panel", (0, 0, 0, 0.35), hits=False),
-        {"type": "ObjectiveCheckRow", "missionText": obj("#text", "Text")}], children=[
+        {"type": "CustomCheckBox", "missionText": obj("#text", "Text")}], children=[
         text_node("Text", id="text", r=rect((0, 0), (1, 1), pos=(28, 0), size=(-72, 0)), size=30, align="Left"),
-        ui("CustomCheckBox", rect((0, 0.5), pivot=(0, 0.5), pos=(6, 0), size=(36, 36)),
-           [image("Box", hits=False)])]))
+        ui("CustomCheckBox", rect((0, 0.5), pivot=(0, 0.5), pos=(6, 0), size=(36, 36)), [
+            image("Box", hits=False),
+            {"type": "CheckBox", "backgroundCheckBox": obj("#checkBack", "Image"), "arrow": obj("#checkTick"),
+             "faild": obj("#checkCross"), "startColor": list(WHITE), "checkedColor": [0.55, 1, 0.55, 1],
+             "checkedColorRead": [1, 0.45, 0.4, 1]}], id="checkBack", children=[
+            ui("Tick", stretch(4), [image("Tick", (0.4, 1, 0.4, 1), hits=False)], id="checkTick", active=False),
+            ui("Cross", stretch(4), [image("Cross", (1, 0.35, 0.3, 1), hits=False)], id="checkCross", active=False)])]))
     template("CountDownText", text_node("CountDownText", r=rect((0.5, 1), pivot=(0.5, 1), pos=(0, -200),
                                                                  size=(800, 70)), size=52, color=(1, 0.45, 0.35, 1)))
     bonus = ui("MoneyBonus", centred((-300, 10), (580, 60)), [

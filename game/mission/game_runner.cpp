@@ -152,7 +152,7 @@ void GameRunner::layOutObjectives() {
   if (missionSpownPoint) missionInfoSpownPoint = plat::instantiate(*missionSpownPoint, parent);
   for (std::size_t i = 0; i < missionInfo->missions.size(); ++i) {
     const MissionInfo& m = missionInfo->missions[i];
-    plat::Ref<ObjectiveCheckRow> row;
+    plat::Ref<CustomCheckBox> row;
     if (customCheckBox) {
       plat::GameObject& box = plat::instantiate(
           *customCheckBox, missionInfoSpownPoint ? &missionInfoSpownPoint->transform() : parent);
@@ -161,7 +161,7 @@ void GameRunner::layOutObjectives() {
         rt->setLocalPosition({0, 210 - 55 * float(i)});
       else
         box.transform().setLocalPosition({0, 210 - 55 * float(i), 0});
-      row = box.getComponent<ObjectiveCheckRow>();
+      row = box.getComponent<CustomCheckBox>();
     }
     std::string text = m.getMissionInfoInTextShort();
     if (m.missinonsInfo == Kind::killAllBodyGuards) {
@@ -170,7 +170,7 @@ void GameRunner::layOutObjectives() {
     }
     if (row) {
       row->checkBox(false);
-      row->setText(text);
+      row->text(text);
     }
     missionsInfoCheckbox.push_back(row);
     if (m.missinonsInfo == Kind::killTarget) {
@@ -257,7 +257,7 @@ void GameRunner::setCheckBox(int index) {
 int GameRunner::objectiveState(int index) const {
   if (index < 0 || index >= int(missionAchived.size()) || !missionAchived[std::size_t(index)]) return 0;
   auto& row = missionsInfoCheckbox[std::size_t(index)];
-  return row && row->checkBoxToRead() ? 2 : 1;
+  return row && !row->checkBoxStatRedGreen ? 2 : 1;  // last written as failed
 }
 
 std::string GameRunner::objectiveText(int index) const {
@@ -269,8 +269,8 @@ std::string GameRunner::objectiveText(int index) const {
 void GameRunner::refreshBodyguardText(int index) {
   auto& row = missionsInfoCheckbox[std::size_t(index)];
   if (!row) return;
-  row->setText(replaceAll(replaceAll(row->missionTextPO, "{0}", std::to_string(deadBodyGuards)), "{1}",
-                          std::to_string(allBodyGuards.size())));
+  row->text(replaceAll(replaceAll(row->missionTextPO, "{0}", std::to_string(deadBodyGuards)), "{1}",
+                       std::to_string(allBodyGuards.size())));
 }
 
 void GameRunner::targetHit(int ID, int hitInParts, bool checkMission) {

@@ -11,7 +11,6 @@
 #include "game/mission/bullet_projectails.h"
 #include "game/mission/game_runner_audio.h"
 #include "game/mission/mision_info_sc.h"
-#include "game/mission/objective_check_row.h"
 #include "game/mission/target_status.h"
 #include "game/profile/channel/channel_askers.h"
 #include "game/profile/game_settings.h"
@@ -19,6 +18,7 @@
 #include "game/targets/map_runner.h"
 #include "game/targets/stops.h"
 #include "game/targets/target2.h"
+#include "game/ui/custom_check_box.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/event.h"
 #include "platform/render/material.h"
@@ -74,7 +74,7 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   std::vector<targetStatus> allTargetsOnMap;
   std::vector<bool> missionAchived;
   plat::Ref<plat::GameObject> missionInfoSpownPoint;
-  std::vector<plat::Ref<ObjectiveCheckRow>> missionsInfoCheckbox;
+  std::vector<plat::Ref<CustomCheckBox>> missionsInfoCheckbox;
   int randomBodyguardNumber = 0;
   int deadBodyGuards = 0;
   int countHeadShots = 0;

@@ -6,7 +6,6 @@
 #include "game/mission/gun_script.h"
 #include "game/mission/main_animations_script.h"
 #include "game/mission/mini_map_view.h"
-#include "game/mission/objective_check_row.h"
 #include "game/mission/static_value_component.h"
 #include "game/targets/barrel.h"
 #include "game/targets/day_time_light_maps_set.h"
@@ -20,6 +19,7 @@
 #include "game/targets/person_template.h"
 #include "game/targets/target2.h"
 #include "game/targets/window.h"
+#include "game/ui/custom_check_box.h"
 #include "platform/audio/audio_source.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/layers.h"
@@ -136,7 +136,7 @@ void buildRunnerTemplates(plat::World& w) {
   templ(w, "ObjectiveListPanel");
   plat::GameObject& box = templ(w, "ObjectiveCheckBox");
   plat::GameObject& label = w.createObject("Text", &box.transform());
-  auto& row = box.addComponent<ObjectiveCheckRow>();
+  auto& row = box.addComponent<CustomCheckBox>();
   row.missionText = label.addComponent<plat::Text>();
   textTemplate(w, "CountDownText");
   buildEndWindowTemplates(w);

@@ -5,7 +5,6 @@
 #include "game/mission/game_runner.h"
 #include "game/mission/geted_pointst_sc.h"
 #include "game/mission/gun_script.h"
-#include "game/mission/objective_check_row.h"
 #include "game/mission/scope.h"
 #include "game/mission/static_value_component.h"
 #include "game/targets/draw_point.h"
@@ -21,7 +20,6 @@ void registerMissionPlayComponents(plat::ComponentRegistry& registry) {
   people::definePeopleLayer();
   registry.add<GameRunner>();
   registry.add<StaticValueComponent>();
-  registry.add<ObjectiveCheckRow>();
   registry.add<gunScript>();
   registry.add<ControlCameraStandIn>();
   registry.add<ControlCamera>();

@@ -31,6 +31,7 @@
 #include "game/targets/moution_game_runer.h"
 #include "game/targets/register_map_objects.h"
 #include "game/targets/target2.h"
+#include "game/ui/custom_check_box.h"
 #include "game/ui/register_game_ui.h"
 #include "game/workshop/item_info_component.h"
 #include "platform/anim/animator.h"
@@ -423,6 +424,26 @@ TEST_F(ShippedContent, WonWindowShowsTheBonusLineBeforeTheSum) {
     EXPECT_NE(won->transform().find(n), nullptr) << n;
   for (const char* n : {"PlayeName", "Score", "Pos"})
     EXPECT_NE(content->findTemplateRoot("ScoreRow")->transform().find(n), nullptr) << n;
+}
+
+// An objective line shows its tick when done and its cross when failed, on the box the runner
+// reads the state back from.
+TEST_F(ShippedContent, ObjectiveLinesTickAndCrossTheirBox) {
+  plat::GameObject& line = world.instantiate(*content->findTemplateRoot("ObjectiveCheckBox"));
+  auto* row = line.getComponent<CustomCheckBox>();
+  ASSERT_NE(row, nullptr);
+  plat::GameObject& tick = line.transform().find("CustomCheckBox/Tick")->object();
+  plat::GameObject& cross = line.transform().find("CustomCheckBox/Cross")->object();
+  row->text("Kill Frank Lee");
+  EXPECT_EQ(row->text(), "Kill Frank Lee");
+  row->checkBox(true);
+  EXPECT_TRUE(tick.activeSelf());
+  EXPECT_FALSE(cross.activeSelf());
+  EXPECT_TRUE(row->checkBoxStatRedGreen);
+  row->checkBoxToRead(true);
+  EXPECT_FALSE(tick.activeSelf());
+  EXPECT_TRUE(cross.activeSelf());
+  EXPECT_FALSE(row->checkBoxStatRedGreen);
 }
 
 // The mission's interface on the landscape screens it is made for: laid out on the 1920 x 1080
