@@ -41,10 +41,11 @@ struct ColliderProxy {
   std::unique_ptr<btCollisionShape> shape;  // nullptr: no geometry (a mesh collider without mesh)
   btCollisionObject object;                 // the shape at its world pose
   btDbvtNode* leaf = nullptr;
-  bool inWorld = false;         // a static collision object of the dynamics world
-  int childIndex = -1;          // index in its body's compound shape
-  std::uint64_t poseStamp = 0;  // of the transform when last synced
-  Vec3 localCenter;             // the collider's centre when last synced
+  bool inWorld = false;          // a static collision object of the dynamics world
+  int childIndex = -1;           // index in its body's compound shape
+  std::uint64_t poseStamp = 0;   // of the transform when last synced
+  Vec3 localCenter;              // the collider's centre when last synced
+  bool simulationStale = false;  // moved since Bullet's copy of its pose was last updated
 };
 
 struct BodyProxy {
@@ -63,6 +64,8 @@ struct BodyProxy {
 };
 
 namespace {
+constexpr float kLeafMargin = 0.1f;
+
 btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 fromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
 btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -588,21 +591,43 @@ void PhysicsSystem::syncCollider(ColliderProxy& p) {
   btVector3 mn, mx;
   p.shape->getAabb(pose, mn, mx);
   btDbvtVolume vol = btDbvtVolume::FromMM(mn, mx);
+  // Leaves are kept a little larger than their shapes, so that small moves (a limb swinging)
+  // leave the tree alone; queries test the exact shapes anyway.
   if (p.leaf)
-    tree_->update(p.leaf, vol);
+    tree_->update(p.leaf, vol, kLeafMargin);
   else
     p.leaf = tree_->insert(vol, &p);
   if (shapeChanged) {
     placeCollider(p);
-  } else if (p.inWorld) {
-    dynamics_->updateSingleAabb(&p.object);
-  } else if (p.body && p.childIndex >= 0 && p.body->kinematic && !p.body->dirty) {
-    Transform& bt_ = p.body->rb->transform();
-    Quat inv = bt_.rotation().inverse();
-    Vec3 c = key.kind == Collider::Shape::Mesh ? pos : worldCenter;
-    btTransform local(bt(inv * rot), bt(inv * (c - bt_.position())));
-    p.body->compound->updateChildTransform(p.childIndex, local, true);
+  } else if (p.inWorld || p.body) {
+    // Bullet's copy of the pose only matters to the simulation: brought up to date before a step.
+    p.simulationStale = true;
+    simulationStale_ = true;
   }
+}
+
+void PhysicsSystem::updateSimulationPoses() {
+  if (!simulationStale_) return;
+  simulationStale_ = false;
+  std::vector<BodyProxy*> moved;
+  for (auto& [id, pp] : colliders_) {
+    ColliderProxy& p = *pp;
+    if (!p.simulationStale) continue;
+    p.simulationStale = false;
+    if (p.inWorld) {
+      dynamics_->updateSingleAabb(&p.object);
+    } else if (p.body && p.childIndex >= 0 && p.body->kinematic && !p.body->dirty) {
+      Transform& bt_ = p.body->rb->transform();
+      Quat inv = bt_.rotation().inverse();
+      Vec3 c = p.key.kind == Collider::Shape::Mesh ? p.position : p.worldCenter;
+      btTransform local(bt(inv * p.rotation), bt(inv * (c - bt_.position())));
+      p.body->compound->updateChildTransform(p.childIndex, local, false);
+      if (moved.empty() || moved.back() != p.body) moved.push_back(p.body);
+    }
+  }
+  std::sort(moved.begin(), moved.end());
+  moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+  for (BodyProxy* b : moved) b->compound->recalculateLocalAabb();
 }
 
 void PhysicsSystem::syncTransforms() {
@@ -647,6 +672,7 @@ void PhysicsSystem::physicsStep(float dt) {
     if (rb.freezeRotation_) b->body->setAngularVelocity(btVector3(0, 0, 0));
   }
   if (anyDynamic) {
+    updateSimulationPoses();
     if (dt > 0) dynamics_->stepSimulation(dt, 0, dt);
     for (auto& [id, b] : bodies_) writeBack(*b);
     syncTransforms();

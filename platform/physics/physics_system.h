@@ -76,6 +76,7 @@ class PhysicsSystem final : public WorldSystem {
   void syncIfStale();
   void syncCollider(ColliderProxy& p);
   void syncBody(BodyProxy& b);
+  void updateSimulationPoses();
   void rebuildCompound(BodyProxy& b);
   void placeCollider(ColliderProxy& p);
   void unplaceCollider(ColliderProxy& p);
@@ -109,6 +110,7 @@ class PhysicsSystem final : public WorldSystem {
   World* world_ = nullptr;  // set by of(); without it every query syncs
   std::int64_t syncedFrame_ = -1, syncedStep_ = -1;
   bool syncing_ = false;
+  bool simulationStale_ = false;
 };
 
 }  // namespace plat
