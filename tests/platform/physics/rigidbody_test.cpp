@@ -148,5 +148,30 @@ TEST(Rigidbody, RegistryKnowsThePhysicsTypes) {
   EXPECT_EQ(c->typeName(), "BoxCollider");
 }
 
+// A kinematic platform carried a long way while nothing was simulated, then a ball is set down on
+// it: the ball is only lifted gently. (Steps with nothing dynamic skip the simulation, and the platform must
+// not seem to sweep from where it stood before.)
+TEST(Rigidbody, AKinematicBodyMovedWhileNothingFellPushesOnlyAtItsOwnPace) {
+  PhysicsScene s;
+  auto& platform = s.box("Platform", {0, 0, 0}, {4, 0.5f, 4});
+  auto& carrier = platform.object().addComponent<Rigidbody>();
+  carrier.setKinematic(true);
+  for (int i = 0; i < 50; ++i) {
+    platform.transform().translate({0, 0.4f, 0});  // 20 m/s upwards, over one second
+    s.steps(1);
+  }
+  platform.transform().translate({0, 0.01f, 0});  // then at 0.5 m/s
+  GameObject& ball = s.object("Ball", platform.transform().position() + Vec3{0, 0.74f, 0});
+  ball.addComponent<SphereCollider>().setRadius(0.5f);
+  auto& rb = ball.addComponent<Rigidbody>();
+  rb.setMass(1);
+  for (int i = 0; i < 5; ++i) {
+    s.steps(1);
+    platform.transform().translate({0, 0.01f, 0});
+  }
+  EXPECT_LT(rb.velocity().magnitude(), 2.f);
+  EXPECT_GT(ball.transform().position().y, platform.transform().position().y);
+}
+
 }  // namespace
 }  // namespace plat
