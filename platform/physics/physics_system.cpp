@@ -78,11 +78,23 @@ float maxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fab
 Vec3 axisVector(int axis) { return axis == 0 ? Vec3::right() : axis == 1 ? Vec3::up() : Vec3::forward(); }
 float component(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 
+unsigned hookBit(int kind) {
+  return kind == 0 ? Component::kTriggerEnter : kind == 1 ? Component::kTriggerStay : Component::kTriggerExit;
+}
+
+bool hearsTrigger(const GameObject* o, int kind) {
+  if (!o) return false;
+  for (auto& c : o->components())
+    if ((c->triggerHooks() & hookBit(kind)) && c->isActiveAndEnabled()) return true;
+  return false;
+}
+
 void callTriggerHook(GameObject& o, int kind, Collider& other, const Ref<Collider>& otherRef) {
+  if (!hearsTrigger(&o, kind)) return;
   Ref<GameObject> self(o);
   for (std::size_t i = 0; self && i < o.components().size(); ++i) {
     Component* c = o.components()[i].get();
-    if (!c->hearsTriggers() || !c->isActiveAndEnabled()) continue;
+    if (!(c->triggerHooks() & hookBit(kind)) || !c->isActiveAndEnabled()) continue;
     if (!otherRef) return;
     try {
       if (kind == 0)
@@ -764,6 +776,12 @@ void PhysicsSystem::updateTriggers() {
 void PhysicsSystem::dispatch(int kind, const Pair& pair) {
   auto ia = colliders_.find(pair.trigger), ib = colliders_.find(pair.other);
   if (ia == colliders_.end() || ib == colliders_.end()) return;  // left physics meanwhile
+  auto heard = [kind](ColliderProxy& p) {
+    GameObject& o = p.collider->object();
+    return hearsTrigger(&o, kind) ||
+           (p.body && &p.body->rb->object() != &o && hearsTrigger(&p.body->rb->object(), kind));
+  };
+  if (!heard(*ia->second) && !heard(*ib->second)) return;
   Ref<Collider> a(ia->second->collider), b(ib->second->collider);
   auto send = [this, kind](const Ref<Collider>& self, const Ref<Collider>& other) {
     if (!self || !other) return;

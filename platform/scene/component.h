@@ -62,8 +62,10 @@ class Component : public Tracked {
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerStay(Collider&) {}
   virtual void onTriggerExit(Collider&) {}
-  // False when none of the three trigger hooks does anything: physics skips the calls.
-  virtual bool hearsTriggers() const { return true; }
+  // Which trigger hooks do anything (kTriggerEnter | kTriggerStay | kTriggerExit): physics skips
+  // the calls, and whole contacts nobody hears, for the others.
+  static constexpr unsigned kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4;
+  virtual unsigned triggerHooks() const { return kTriggerEnter | kTriggerStay | kTriggerExit; }
   virtual void onApplicationFocus(bool) {}
   virtual void onDestroy() {}
 
@@ -91,12 +93,12 @@ class ComponentT : public Base {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
   std::string_view typeName() const override { return Derived::kTypeName; }
-  bool hearsTriggers() const override {
+  unsigned triggerHooks() const override {
     // A hook the type (or a base below Component) does not declare is Component's empty one.
     using Hook = void (Component::*)(Collider&);
-    return !(std::is_same_v<decltype(&Derived::onTriggerEnter), Hook> &&
-             std::is_same_v<decltype(&Derived::onTriggerStay), Hook> &&
-             std::is_same_v<decltype(&Derived::onTriggerExit), Hook>);
+    return (std::is_same_v<decltype(&Derived::onTriggerEnter), Hook> ? 0u : Component::kTriggerEnter) |
+           (std::is_same_v<decltype(&Derived::onTriggerStay), Hook> ? 0u : Component::kTriggerStay) |
+           (std::is_same_v<decltype(&Derived::onTriggerExit), Hook> ? 0u : Component::kTriggerExit);
   }
   int executionOrder() const override {
     if constexpr (requires { Derived::kExecutionOrder; })

@@ -256,3 +256,28 @@ TEST_F(WorldTest, KeptWorldPosesFollowEveryChangeAboveThem) {
   EXPECT_TRUE(
       near(copy.transform().position(), top.transform().transformPoint(mid.transform().localPosition())));
 }
+
+namespace {
+struct StaysOnly : ComponentT<StaysOnly> {
+  static constexpr std::string_view kTypeName = "StaysOnly";
+  void onTriggerStay(Collider&) override {}
+};
+struct EntersBase : Component {
+  void onTriggerEnter(Collider&) override {}
+};
+struct EntersDerived : ComponentT<EntersDerived, EntersBase> {
+  static constexpr std::string_view kTypeName = "EntersDerived";
+  void onTriggerExit(Collider&) override {}
+};
+struct Deaf : ComponentT<Deaf> {
+  static constexpr std::string_view kTypeName = "Deaf";
+};
+}  // namespace
+
+// Physics calls only the trigger hooks a type has, so each type must name them right, including
+// the ones it inherits from a base between it and Component.
+TEST(ComponentHooks, TypesNameTheTriggerHooksTheyHave) {
+  EXPECT_EQ(StaysOnly().triggerHooks(), Component::kTriggerStay);
+  EXPECT_EQ(EntersDerived().triggerHooks(), Component::kTriggerEnter | Component::kTriggerExit);
+  EXPECT_EQ(Deaf().triggerHooks(), 0u);
+}
