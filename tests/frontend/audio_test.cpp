@@ -56,7 +56,8 @@ struct AudioTest : testing::Test {
     std::filesystem::create_directories(folder / "audio");
     writeWav(folder / "audio" / "Tense.wav", kRate, 100, 0.5f);
     writeWav(folder / "audio" / "Shot.wav", kRate, 50, 0.25f);
-    std::ofstream(folder / "audio" / "Wind.ogg") << "OggS, but not really";
+    // Outside audio/: the content folder holds only WAV files it could read.
+    std::ofstream(folder / "Wind.ogg") << "OggS, but not really";
   }
   void TearDown() override {
     std::error_code ec;
@@ -96,7 +97,7 @@ TEST_F(AudioTest, WavFilesDecodeToStereoAtTheOutputsRate) {
   ASSERT_NE(slow, nullptr) << error;
   EXPECT_NEAR(double(slow->frames()), 480, 16);
 
-  EXPECT_EQ(frontend::loadWav((folder / "audio" / "Wind.ogg").string(), kRate, error), nullptr);
+  EXPECT_EQ(frontend::loadWav((folder / "Wind.ogg").string(), kRate, error), nullptr);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(frontend::loadWav((folder / "none.wav").string(), kRate, error), nullptr);
 }
@@ -153,7 +154,11 @@ TEST_F(AudioTest, OneShotsComeFromTheContentAndMixOverTheSourcesClip) {
   EXPECT_TRUE(all({both.begin(), both.begin() + 50}, 1.f));
   EXPECT_TRUE(all({both.begin() + 50, both.end()}, 0.5f));
   // A clip that cannot be decoded is skipped; the rest plays on.
-  source.playOneShot(*content.findAudioClip("Wind"));
+  AudioClip wind("Wind", 1, (folder / "Wind.ogg").string());
+  auto& radio = world.createObjectIn(scene, "Radio").addComponent<AudioSource>();
+  radio.setPlayOnAwake(false);
+  radio.setClip(&wind);
+  radio.play();
   EXPECT_TRUE(all(play(10), 0.5f));
   EXPECT_EQ(mixer.voiceCount(), 1u);
 }
