@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "frontend/sound.h"
 #include "platform/audio/audio_source.h"
 #include "platform/content/content.h"
+#include "platform/content/wav_info.h"
 
 using namespace plat;
 
@@ -100,6 +103,28 @@ TEST_F(AudioTest, WavFilesDecodeToStereoAtTheOutputsRate) {
   EXPECT_EQ(frontend::loadWav((folder / "Wind.ogg").string(), kRate, error), nullptr);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(frontend::loadWav((folder / "none.wav").string(), kRate, error), nullptr);
+}
+
+// The game's own sounds: each decodes for the output at the length the content loader gives its
+// clip, and is not silence.
+TEST(ShippedSounds, EveryClipDecodesAtItsLengthAndIsHeard) {
+  std::filesystem::path audio = std::filesystem::path(SNIPER_REPO_CONTENT) / "audio";
+  int clips = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(audio)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::string error;
+    auto info = plat::readWavInfo(entry.path(), error);
+    ASSERT_TRUE(info) << error;
+    auto sound = frontend::loadWav(entry.path().string(), kRate, error);
+    ASSERT_NE(sound, nullptr) << error;
+    EXPECT_NEAR(double(sound->frames()), double(info->seconds) * kRate, 16);
+    float loudest = 0;
+    for (float v : sound->samples) loudest = std::max(loudest, std::fabs(v));
+    EXPECT_GT(loudest, 0.1f);
+    EXPECT_LE(loudest, 1.f);
+    ++clips;
+  }
+  EXPECT_GE(clips, 10);
 }
 
 TEST_F(AudioTest, APlayingSourceIsHeardAtItsVolumeUntilItsClipEnds) {
