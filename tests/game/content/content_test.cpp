@@ -1,6 +1,7 @@
 // The shipped content folder: every file loads and every scene builds with the game's component
 // types; the catalogue keeps the rules between its folders; the Mountain map carries what the
-// mission needs; and Mountain runs in the headless engine with people walking their routes.
+// mission needs, with a clip in every sound field; and Mountain runs in the headless engine with
+// people walking their routes and its sounds playing.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/register.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/audio/register.h"
 #include "platform/content/content.h"
 #include "platform/headless/engine.h"
@@ -611,7 +613,7 @@ TEST_F(ShippedContent, MissionInterfaceStartsWithItsHiddenPartsHidden) {
   EXPECT_NE(scopeCam->getComponent<plat::ScopeOverlay>(), nullptr);
 }
 
-TEST(MountainPlay, PeopleWalkTheirRoutesWithoutErrors) {
+TEST(MountainPlay, PeopleWalkTheirRoutesWithoutErrorsAndTheMapIsHeard) {
   registerEverything();
   plat::headless::EngineConfig config;
   config.seed = 11;
@@ -633,6 +635,16 @@ TEST(MountainPlay, PeopleWalkTheirRoutesWithoutErrors) {
     if (it != start.end() && (t->transform().position() - it->second).magnitude() > 0.5f) ++moved;
   }
   EXPECT_GE(moved, 8) << "people walking";
+  // The mission is not silent: the wind plays on the background source and the rifle is raised
+  // with its sound on the view's source.
+  const plat::AudioSystem& audio = plat::AudioSystem::of(engine.world());
+  std::vector<plat::AudioEvent> wind = audio.find(plat::AudioEventKind::Play, "MountainWind");
+  ASSERT_FALSE(wind.empty());
+  EXPECT_EQ(wind.back().source, "BackgroundSound");
+  std::vector<plat::AudioEvent> raise = audio.find(plat::AudioEventKind::OneShot, "RifleRaise");
+  ASSERT_EQ(raise.size(), 1u);
+  EXPECT_EQ(raise[0].source, "ViewController");
+  EXPECT_TRUE(audio.find(plat::AudioEventKind::Stop).empty());
   EXPECT_TRUE(engine.log().errors().empty()) << engine.log().errors().front();
   StaticValue::missionInfo.reset();
 }
