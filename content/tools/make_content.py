@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Writes the game's content files: the Mountain map, the templates, the catalogue folders, the
-animators, the materials and the small PNG pictures. Run from anywhere; it writes next to itself
-(content/). The output is committed; run again after changing this script."""
+animators, the materials, the small PNG pictures and the synthetic WAV sounds. Run from anywhere;
+it writes next to itself (content/). The output is committed; run again after changing this script."""
 
+import array
 import json
 import math
 import os
+import random
 import struct
+import sys
+import wave
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -53,6 +57,255 @@ def png(rel, w, h, pixel):
 
 def rgb(c):
     return [int(max(0, min(1, v)) * 255) for v in c]
+
+
+# ------------------------------------------------------------------------------------------- sounds
+# Small synthetic sounds, 16-bit mono at 22050 Hz. Noise comes from a fixed-seed generator per
+# sound, so a run writes the same bytes every time.
+
+AUDIO_RATE = 22050
+
+
+def sound_file(name, samples, peak, loop):
+    """Writes audio/<name>.wav from float samples, scaled so that the loudest one is `peak`. A clip
+    played once ends with a 10 ms fade so that it does not stop on a click; a loop runs into its
+    own start instead."""
+    if not loop:
+        n = min(len(samples), frames(0.01))
+        samples = samples[:len(samples) - n] + [x * (n - 1 - i) / n for i, x in enumerate(samples[len(samples) - n:])]
+    top = max(1e-9, max(abs(s) for s in samples))
+    pcm = array.array("h", (int(round(s / top * peak * 32767)) for s in samples))
+    if sys.byteorder == "big":
+        pcm.byteswap()
+    path = os.path.join(ROOT, "audio", f"{name}.wav")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(AUDIO_RATE)
+        w.writeframes(pcm.tobytes())
+
+
+def frames(seconds):
+    return int(round(seconds * AUDIO_RATE))
+
+
+def noise(seed, seconds):
+    rng = random.Random(seed)
+    return [rng.uniform(-1, 1) for _ in range(frames(seconds))]
+
+
+def lowpass(xs, cutoff):
+    a = 1 - math.exp(-2 * math.pi * cutoff / AUDIO_RATE)
+    y, out = 0.0, []
+    for x in xs:
+        y += a * (x - y)
+        out.append(y)
+    return out
+
+
+def highpass(xs, cutoff):
+    low = lowpass(xs, cutoff)
+    return [x - l for x, l in zip(xs, low)]
+
+
+def resonate(xs, freq, decay):
+    """A ringing two-pole filter: a struck metal part at `freq` that dies away in about `decay` s."""
+    r = math.exp(-1 / (decay * AUDIO_RATE))
+    c = 2 * r * math.cos(2 * math.pi * freq / AUDIO_RATE)
+    y1 = y2 = 0.0
+    out = []
+    for x in xs:
+        y = x * (1 - r) + c * y1 - r * r * y2
+        out.append(y)
+        y1, y2 = y, y1
+    return out
+
+
+def mix(length, *parts):
+    """Sums (start seconds, samples, gain) parts into `length` seconds."""
+    out = [0.0] * frames(length)
+    for start, xs, gain in parts:
+        at = frames(start)
+        for i, x in enumerate(xs[:max(0, len(out) - at)]):
+            out[at + i] += x * gain
+    return out
+
+
+def envelope(xs, fn):
+    n = len(xs)
+    return [x * fn(i / AUDIO_RATE, i / max(1, n - 1)) for i, x in enumerate(xs)]
+
+
+def decay(xs, tau, attack=0.0):
+    return envelope(xs, lambda t, _: (min(1, t / attack) if attack else 1) * math.exp(-t / tau))
+
+
+def click(seed, freqs, ring=0.02, length=0.06):
+    """A short metal click: a 2 ms noise tick through a few resonances."""
+    tick = decay(noise(seed, 0.002), 0.0007) + [0.0] * frames(length)
+    out = [0.0] * len(tick)
+    for f in freqs:
+        for i, y in enumerate(resonate(tick, f, ring)):
+            out[i] += y
+    return out
+
+
+def slide(seed, seconds, cutoff=3000):
+    """Metal sliding on metal: band-limited noise that swells and fades."""
+    xs = highpass(lowpass(noise(seed, seconds), cutoff), 600)
+    return envelope(xs, lambda t, u: math.sin(math.pi * u) ** 2)
+
+
+def tone(seconds, freq_at, phase=0.0):
+    out, p = [], phase
+    for i in range(frames(seconds)):
+        out.append(math.sin(p))
+        p += 2 * math.pi * freq_at(i / AUDIO_RATE) / AUDIO_RATE
+    return out
+
+
+def rifle_shot():
+    crack = decay(noise(11, 0.01), 0.002)
+    blast = decay(lowpass(noise(12, 0.5), 2500), 0.06, attack=0.001)
+    boom = decay(tone(0.5, lambda t: 40 + 50 * math.exp(-t / 0.05)), 0.12, attack=0.002)
+    tail = envelope(lowpass(noise(13, 0.7), 700), lambda t, u: (1 - u) ** 2 * min(1, t / 0.03))
+    return mix(0.7, (0, crack, 1.0), (0, blast, 0.8), (0, boom, 0.9), (0.01, tail, 0.35))
+
+
+def bolt_open():
+    return mix(0.25, (0, click(21, [2300, 3900]), 1), (0.04, slide(22, 0.12), 0.25),
+               (0.17, click(23, [1800, 3100]), 0.7))
+
+
+def bolt_close():
+    return mix(0.25, (0, slide(31, 0.1), 0.25), (0.1, click(32, [1500, 2700, 4200], 0.025), 1),
+               (0.16, click(33, [2100]), 0.4))
+
+
+def bullet_load():
+    return mix(0.2, (0, click(41, [3300, 5200], 0.015), 0.8), (0.05, slide(42, 0.06, 5000), 0.2),
+               (0.11, click(43, [2600, 4400], 0.02), 1))
+
+
+def magazine_out_in(seed, length, extra=()):
+    thunk = lowpass(click(seed + 3, [900, 1700], 0.03), 3000)
+    return mix(length, (0.02, click(seed, [2000, 3500]), 0.8), (0.08, slide(seed + 1, 0.2, 2000), 0.3),
+               (0.3, lowpass(slide(seed + 2, 0.25, 1200), 1500), 0.25), (0.58, thunk, 1),
+               (0.62, click(seed + 4, [2400, 3800]), 0.7), *extra)
+
+
+def reload():
+    return magazine_out_in(51, 0.9)
+
+
+def reload_full_mag():
+    return magazine_out_in(61, 1.2, [(0.85, slide(66, 0.1), 0.3), (0.97, click(67, [1600, 2900, 4100], 0.03), 1)])
+
+
+def no_bullets():
+    return click(71, [4100, 6200], 0.008, 0.12)
+
+
+def rifle_raise():
+    cloth = envelope(lowpass(noise(81, 0.6), 1800), lambda t, u: math.sin(math.pi * u) ** 1.5 *
+                     (0.7 + 0.3 * math.sin(2 * math.pi * 7 * t)))
+    return mix(0.6, (0, cloth, 0.6), (0.45, click(82, [1900, 3300], 0.015), 0.35))
+
+
+def breath(seed, seconds, cutoff, shape):
+    air = highpass(lowpass(noise(seed, seconds), cutoff), 300)
+    return envelope(air, lambda t, u: shape(u) * (0.85 + 0.15 * math.sin(2 * math.pi * 3 * t)))
+
+
+def hold_breath():
+    return breath(91, 0.8, 2600, lambda u: math.sin(math.pi * min(1, u * 1.15)) * (0.3 + 0.7 * u) if u < 0.87 else
+                  max(0.0, (1 - u) / 0.13) * 0.9)
+
+
+def breathe_out():
+    return breath(101, 1.0, 1400, lambda u: min(1, u / 0.08) * (1 - u) ** 1.5)
+
+
+def heartbeat():
+    def thump(freq):
+        body = tone(0.2, lambda t: freq * (0.6 + 0.4 * math.exp(-t / 0.03)))
+        overtone = tone(0.2, lambda t: 2.1 * freq * (0.6 + 0.4 * math.exp(-t / 0.03)))
+        return decay([b + 0.35 * o for b, o in zip(body, overtone)], 0.045, attack=0.004)
+    return mix(0.7, (0, thump(70), 1), (0.24, thump(60), 0.7))
+
+
+def looping_tone(seconds, parts, edge):
+    """Sines that all complete whole cycles in `seconds` (so the clip loops without a seam), under
+    a swell that is softest (`edge`) where the clip starts and ends."""
+    out = [0.0] * frames(seconds)
+    for freq, gain in parts:
+        f = round(freq * seconds) / seconds
+        for i in range(len(out)):
+            out[i] += gain * math.sin(2 * math.pi * f * i / AUDIO_RATE)
+    return envelope(out, lambda t, u: edge + (1 - edge) * 0.5 * (1 - math.cos(2 * math.pi * u)))
+
+
+def tense_drone():
+    drone = looping_tone(3, [(55, 1), (55.5, 0.6), (82.5, 0.5), (110, 0.3), (164.75, 0.12)], 0.15)
+    pulse = envelope(drone, lambda t, _: 0.8 + 0.2 * math.cos(2 * math.pi * t))  # one swell a second
+    return pulse
+
+
+def cable_car_hum():
+    hum = looping_tone(2, [(100, 1), (200, 0.45), (300, 0.2), (50, 0.5)], 0.3)
+    rattle = [0.0] * len(hum)
+    for k in range(8):  # a wheel passing a joint every quarter second
+        for i, y in enumerate(lowpass(click(111 + k, [700, 1300], 0.02), 2500)):
+            j = frames(k * 0.25) + i
+            if j < len(rattle):
+                rattle[j] += y
+    top = max(abs(r) for r in rattle)
+    return [h + 0.35 * r / top for h, r in zip(hum, rattle)]
+
+
+def barrel_explosion():
+    blast = decay(lowpass(noise(121, 1.4), 1800), 0.25, attack=0.003)
+    rumble = decay(lowpass(noise(122, 1.4), 150), 0.45, attack=0.01)
+    boom = decay(tone(1.4, lambda t: 30 + 40 * math.exp(-t / 0.1)), 0.3, attack=0.005)
+    rng = random.Random(123)
+    parts = [(0, blast, 1), (0, rumble, 2.5), (0, boom, 0.9)]
+    for _ in range(14):  # debris and crackling fire
+        parts.append((rng.uniform(0.1, 1.1), click(rng.randrange(1 << 30), [rng.uniform(800, 3500)], 0.01),
+                      rng.uniform(0.1, 0.3)))
+    return mix(1.4, *parts)
+
+
+def mountain_wind():
+    """Wind over the mountain, two and a half seconds that loop: the end is faded into the start."""
+    length, fade = 2.5, 0.5
+    n, m = frames(length), frames(fade)
+    raw = noise(131, length + fade)
+    gust = [0.6 + 0.4 * math.sin(2 * math.pi * i / n) * math.sin(2 * math.pi * 2 * i / n) for i in range(len(raw))]
+    xs = [l * g for l, g in zip(lowpass(lowpass(raw, 500), 500), gust)]
+    return [xs[i] * (i / m) + xs[n + i] * (1 - i / m) if i < m else xs[i] for i in range(n)]
+
+
+LOOPS = {"TenseDrone", "CableCarHum", "MountainWind"}
+
+# (file name, generator, peak level)
+SOUNDS = [
+    ("RifleShot", rifle_shot, 0.9), ("BoltOpen", bolt_open, 0.6), ("BoltClose", bolt_close, 0.65),
+    ("BulletLoad", bullet_load, 0.55), ("Reload", reload, 0.6), ("ReloadFullMag", reload_full_mag, 0.6),
+    ("NoBullets", no_bullets, 0.5), ("RifleRaise", rifle_raise, 0.4), ("HoldBreath", hold_breath, 0.35),
+    ("BreatheOut", breathe_out, 0.35), ("Heartbeat", heartbeat, 0.7), ("TenseDrone", tense_drone, 0.35),
+    ("CableCarHum", cable_car_hum, 0.3), ("BarrelExplosion", barrel_explosion, 0.9),
+    ("MountainWind", mountain_wind, 0.22),
+]
+
+
+def write_sounds():
+    for name, make, peak in SOUNDS:
+        sound_file(name, make(), peak, name in LOOPS)
+
+
+def audio(name):
+    return {"audio": name}
 
 
 # ----------------------------------------------------------------------------------- node helpers
@@ -711,7 +964,8 @@ def map_object_templates():
     # Barrel: the component on the root, the tagged collider on its first child.
     template("Barrel", node("Barrel", comps=[
         {"type": "Barrel", "destroyeadBarrel": {"tpl": "BarrelWreck"}, "explosionParticle": {"tpl": "ExplosionEffect"},
-         "fireParticle": {"tpl": "FireEffect"}, "explosionRadius": 10, "pontsToAdd": 100},
+         "fireParticle": {"tpl": "FireEffect"}, "explosionRadius": 10, "pontsToAdd": 100,
+         "explosionSound": audio("BarrelExplosion")},
         {"type": "AudioSource"}],
         children=[node("BarrelModel", (0, 0.6, 0), [mesh("Cylinder", "BarrelGlow"), box()], tag="Barrel",
                        scale=(0.8, 0.6, 0.8))]))
@@ -862,14 +1116,22 @@ def write_catalogue():
 ANIMATION = {
     "plain": ("MainAnimationsScript", "RiflePlain", {}),
     "bolt": ("BoltRiflesAnimatioNSc", "RifleBolt", {"loadGun": {"name": "metarig|Load", "speed": 1},
-                                                   "ladSoundStart": 0.34}),
+                                                   "loadSound": audio("BulletLoad"), "ladSoundStart": 0.34}),
     "single": ("BulletBoltRifle", "RifleSingleBullet",
-               {"loadGun": {"name": "metarig|Load", "speed": 1}, "ladSoundStart": 0.34,
-                "openBullet": {"name": "metarig|Open", "speed": 1}, "startOpenSound": 0.1,
-                "CloseBullet": {"name": "metarig|Close", "speed": 1}, "startCloseSound": 0.1}),
+               {"loadGun": {"name": "metarig|Load", "speed": 1}, "loadSound": audio("BulletLoad"),
+                "ladSoundStart": 0.34,
+                "openBullet": {"name": "metarig|Open", "speed": 1}, "openSound": audio("BoltOpen"),
+                "startOpenSound": 0.1,
+                "CloseBullet": {"name": "metarig|Close", "speed": 1}, "closeSound": audio("BoltClose"),
+                "startCloseSound": 0.1}),
     "half": ("HalfAutomaticGun", "RifleHalfAuto",
-             {"reloadFullMag": {"name": "metarig|ReloadFullMag", "speed": 1}, "startsReloadFullMag": 0.3}),
+             {"reloadFullMag": {"name": "metarig|ReloadFullMag", "speed": 1},
+              "reloadFullMagSound": audio("ReloadFullMag"), "startsReloadFullMag": 0.3}),
 }
+
+
+# The sounds every rifle's animation set plays; the families add their own in ANIMATION.
+RIFLE_SOUNDS = {"fireSound": audio("RifleShot"), "reloadSound": audio("Reload"), "startAnimSound": audio("RifleRaise")}
 
 
 def hands_model(name, family, anim_family, capacity, bipod_default, gun_extra=None):
@@ -877,6 +1139,7 @@ def hands_model(name, family, anim_family, capacity, bipod_default, gun_extra=No
     anim = {"type": comp, "Fire": {"name": "metarig|Fire", "speed": 1}, "FireSoundStart": 0,
             "Reload": {"name": "metarig|Reload", "speed": 1}, "reloadSoundStart": 0.3,
             "StartAnimation": {"name": "metarig|StartAnim", "speed": 1}, "startAnimSoundStart": 0.2}
+    anim.update(RIFLE_SOUNDS)
     anim.update(fields)
     gun = {"type": "gunScript", "gunTipe": family, "availableBullets": max(30, 3 * capacity), "TimeToShoot": 2,
            "itemsToHide": [obj("#body")], "scopePosition": obj("#scope"), "magPositiopn": obj("#mag"),
@@ -945,7 +1208,9 @@ def write_mountain():
               "missionSpownPoint": {"tpl": "ObjectiveListPanel"}, "customCheckBox": {"tpl": "ObjectiveCheckBox"},
               "CountDownText": {"tpl": "CountDownText"}, "ScoreRow": {"tpl": "ScoreRow"},
               "itemsToHideDay": [obj("#nightGlow")], "GlowMaterialSetToFalse": glow, "bonus": 0,
-              "pointsToHide": hide_points}
+              "pointsToHide": hide_points, "tenseSound": audio("TenseDrone"),
+              "audioGameRun": {"holdBreath": audio("HoldBreath"), "heartbeat": audio("Heartbeat"),
+                               "breatheOut": audio("BreatheOut")}}
     lighting = {"type": "DayTimeLightMapsSet",
                 "_dir": [{"texture": f"LightMaps/Night_dir{i}"} for i in range(2)],
                 "_light": [{"texture": f"LightMaps/Night_light{i}"} for i in range(2)],
@@ -955,11 +1220,11 @@ def write_mountain():
                 "nightPostProc": obj("#nightPost"), "DayPostProc": obj("#dayPost"),
                 "DayScope": {"texture": "Scope/BlurDay"}, "NightScope": {"texture": "Scope/BlurNight"}}
     objects.append(node("GameRunner", id="runner", comps=[runner, {"type": "StaticValue"}, lighting], children=[
-        node("BackgroundSound", comps=[{"type": "AudioSource", "loop": True}])]))
+        node("BackgroundSound", comps=[{"type": "AudioSource", "loop": True, "clip": audio("MountainWind")}])]))
     objects.append(node("Machinery", id="machinery", comps=[{
         "type": "MoutionGameRuner", "gondolaDoors": obj("#cabinDoors"), "gondola": obj("#cabin"),
         "gondoloWhile": obj("#wheel"), "towerLight": obj("#towerLight"),
-        "cableCartSoundSource": obj("#machinery", "AudioSource"),
+        "cableCartSoundSource": obj("#machinery", "AudioSource"), "cableCartSoundEffect": audio("CableCarHum"),
         "gondolaOpenCloseDor": obj("#topStation", "gondolaControler"),
         "gondolaOFMap": obj("#valleyStation", "GondolaOnGround")}, {"type": "AudioSource"}]))
     objects.append(node("Sun", (0, 50, 0), [{"type": "Light", "fields": {"type": "Directional"}, "intensity": 1.1,
@@ -985,7 +1250,7 @@ def write_mountain():
     rifle = node("Rifle", tag="Gun", comps=[{"type": "gunScript", "gunTipe": "BoltRifle", "availableBullets": 30,
                                             "mainCamera": obj("#mainCam", "Camera"), "itemsToHide": [obj("#rifleBody")],
                                             "scopeOnGun": obj("#scopeHunter")},
-                                           {"type": "MainAnimationsScript"}],
+                                           dict({"type": "MainAnimationsScript"}, **RIFLE_SOUNDS)],
                  children=[node("RifleBody", (0.15, -0.15, 0.4), [mesh("Cube", "RifleMetal")], id="rifleBody",
                                 scale=(0.08, 0.12, 1.1)),
                            node("HandL", (0.05, -0.25, 0.6), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08))])
@@ -995,7 +1260,7 @@ def write_mountain():
         {"type": "ControlCamera", "targetBlood": {"tpl": "BloodPool"}, "showHandsOnStart": True,
          "canvas": obj("#canvas"), "fireButtons": obj("#fireButtons"), "zoomButton": obj("#zoomButton"),
          "FireScope": obj("#fireScope"), "score": obj("#scoreText", "Text"), "vindText": obj("#windText", "Text"),
-         "guideZoomImage": obj("#guideZoom"),
+         "guideZoomImage": obj("#guideZoom"), "noBulletInGunSound": audio("NoBullets"),
          "settingsOriginal": {"tpl": "PauseMenu"}, "noBulletsImage": {"tpl": "NoBulletsImage"},
          "targetStatusArrow": {"tpl": "AlertArrow"}, "mainTagetOnScopeIcone": {"tpl": "MainTargetMarker"},
          "ChooseScopeTypeWindow": obj("#chooseScope"),
@@ -1284,6 +1549,7 @@ def write_mountain():
 
 
 def main():
+    write_sounds()
     write_materials()
     write_animators()
     person_template()

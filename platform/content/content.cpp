@@ -7,6 +7,7 @@
 #include "platform/content/field_reader.h"
 #include "platform/content/node_builder.h"
 #include "platform/content/png_size.h"
+#include "platform/content/wav_info.h"
 #include "platform/scene/registry.h"
 
 namespace plat {
@@ -142,13 +143,22 @@ void Content::readTextures() {
 
 void Content::readAudio() {
   for (const std::string& rel : filesUnder(folder_ / "audio")) {
+    std::string file = "audio/" + rel;
     fs::path p(rel);
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (ext != ".wav") throw ContentError(file, "", "", "unsupported audio file (audio clips are WAV files)");
+    fs::path full = folder_ / "audio" / p;
+    std::string error;
+    auto wav = readWavInfo(full, error);
+    if (!wav) throw ContentError(file, "", "", error);
     std::error_code ec;
-    auto bytes = fs::file_size(folder_ / "audio" / p, ec);
-    if (ec) throw ContentError("audio/" + rel, "", "", "cannot be read");
+    auto bytes = fs::file_size(full, ec);
+    if (ec) throw ContentError(file, "", "", "cannot be read");
     std::string path = (p.parent_path() / p.stem()).generic_string();
     audio_.push_back(
-        {path, std::make_unique<AudioClip>(p.stem().string(), 0.f, (folder_ / "audio" / p).string(), bytes)});
+        {path, std::make_unique<AudioClip>(p.stem().string(), wav->seconds, full.string(), bytes)});
   }
 }
 

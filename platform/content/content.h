@@ -9,7 +9,7 @@
 //   materials/<Name>.mat.json       {"shader": ..., "color": [r, g, b, a] (the "_Color" property),
 //                                    "colors": {...}, "floats": {...}, "textures": {"p": {"texture": ...}}}
 //   textures/**/<Name>.png          name and size
-//   audio/**/<Name>.<ext>           name and byte size
+//   audio/**/<Name>.wav             name, length (from the WAV header) and byte size
 //   config.json                     a JSON object (server address, key file, advert and product ids)
 // Nodes and field values are described in node_builder.h and field_reader.h. Other folders (such
 // as the driver's scripts/) are not content and are left alone.

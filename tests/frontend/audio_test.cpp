@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "frontend/sound.h"
 #include "platform/audio/audio_source.h"
 #include "platform/content/content.h"
+#include "platform/content/wav_info.h"
 
 using namespace plat;
 
@@ -56,7 +59,8 @@ struct AudioTest : testing::Test {
     std::filesystem::create_directories(folder / "audio");
     writeWav(folder / "audio" / "Tense.wav", kRate, 100, 0.5f);
     writeWav(folder / "audio" / "Shot.wav", kRate, 50, 0.25f);
-    std::ofstream(folder / "audio" / "Wind.ogg") << "OggS, but not really";
+    // Outside audio/: the content folder holds only WAV files it could read.
+    std::ofstream(folder / "Wind.ogg") << "OggS, but not really";
   }
   void TearDown() override {
     std::error_code ec;
@@ -96,9 +100,31 @@ TEST_F(AudioTest, WavFilesDecodeToStereoAtTheOutputsRate) {
   ASSERT_NE(slow, nullptr) << error;
   EXPECT_NEAR(double(slow->frames()), 480, 16);
 
-  EXPECT_EQ(frontend::loadWav((folder / "audio" / "Wind.ogg").string(), kRate, error), nullptr);
+  EXPECT_EQ(frontend::loadWav((folder / "Wind.ogg").string(), kRate, error), nullptr);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(frontend::loadWav((folder / "none.wav").string(), kRate, error), nullptr);
+}
+
+// The game's own sounds: each decodes for the output at the length the content loader gives its
+// clip, and is not silence.
+TEST(ShippedSounds, EveryClipDecodesAtItsLengthAndIsHeard) {
+  std::filesystem::path audio = std::filesystem::path(SNIPER_REPO_CONTENT) / "audio";
+  int clips = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(audio)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::string error;
+    auto info = plat::readWavInfo(entry.path(), error);
+    ASSERT_TRUE(info) << error;
+    auto sound = frontend::loadWav(entry.path().string(), kRate, error);
+    ASSERT_NE(sound, nullptr) << error;
+    EXPECT_NEAR(double(sound->frames()), double(info->seconds) * kRate, 16);
+    float loudest = 0;
+    for (float v : sound->samples) loudest = std::max(loudest, std::fabs(v));
+    EXPECT_GT(loudest, 0.1f);
+    EXPECT_LE(loudest, 1.f);
+    ++clips;
+  }
+  EXPECT_GE(clips, 10);
 }
 
 TEST_F(AudioTest, APlayingSourceIsHeardAtItsVolumeUntilItsClipEnds) {
@@ -153,7 +179,11 @@ TEST_F(AudioTest, OneShotsComeFromTheContentAndMixOverTheSourcesClip) {
   EXPECT_TRUE(all({both.begin(), both.begin() + 50}, 1.f));
   EXPECT_TRUE(all({both.begin() + 50, both.end()}, 0.5f));
   // A clip that cannot be decoded is skipped; the rest plays on.
-  source.playOneShot(*content.findAudioClip("Wind"));
+  AudioClip wind("Wind", 1, (folder / "Wind.ogg").string());
+  auto& radio = world.createObjectIn(scene, "Radio").addComponent<AudioSource>();
+  radio.setPlayOnAwake(false);
+  radio.setClip(&wind);
+  radio.play();
   EXPECT_TRUE(all(play(10), 0.5f));
   EXPECT_EQ(mixer.voiceCount(), 1u);
 }

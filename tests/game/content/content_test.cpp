@@ -1,6 +1,7 @@
 // The shipped content folder: every file loads and every scene builds with the game's component
 // types; the catalogue keeps the rules between its folders; the Mountain map carries what the
-// mission needs; and Mountain runs in the headless engine with people walking their routes.
+// mission needs, with a clip in every sound field; and Mountain runs in the headless engine with
+// people walking their routes and its sounds playing.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,8 @@
 #include "game/workshop/item_info_component.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/register.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/audio/register.h"
 #include "platform/content/content.h"
 #include "platform/headless/engine.h"
@@ -264,6 +267,83 @@ TEST_F(ShippedContent, HandsModelsCarryTheirNamedChildrenAndOneAnimationSetWithI
     for (const std::string& s : states) EXPECT_GE(c.stateIndex(s), 0) << root.name() << " lacks state " << s;
     EXPECT_EQ(c.defaultState, "metarig|StartAnim") << root.name();
   }
+}
+
+namespace {
+// Every sound field (AudioClip asset) in a component's fields, nested records and lists included,
+// as "Type.field" and the clip it holds (null when unset).
+class SoundFields : public plat::FieldVisitor {
+ public:
+  SoundFields(std::string prefix, std::vector<std::pair<std::string, const plat::AudioClip*>>& out)
+      : prefix_(std::move(prefix)), out_(out) {}
+  void visit(std::string_view name, plat::FieldRef field) override {
+    std::string path = prefix_ + (name.starts_with("[") || prefix_.empty() ? "" : ".") + std::string(name);
+    if (auto* asset = std::get_if<plat::AssetField>(&field)) {
+      // A field takes the probe only when it holds audio clips; it gets its own value back.
+      static const plat::AudioClip probe("probe");
+      const plat::Asset* held = asset->get();
+      if (asset->set(&probe)) {
+        asset->set(held);
+        out_.push_back({path, dynamic_cast<const plat::AudioClip*>(held)});
+      }
+    } else if (auto* record = std::get_if<plat::RecordField>(&field)) {
+      SoundFields inner(path, out_);
+      record->visit(inner);
+    } else if (auto* list = std::get_if<plat::ListField>(&field)) {
+      SoundFields inner(path, out_);
+      for (std::size_t i = 0; i < list->size(); ++i) list->element(i, inner);
+    }
+  }
+
+ private:
+  std::string prefix_;
+  std::vector<std::pair<std::string, const plat::AudioClip*>>& out_;
+};
+
+// The sound fields under `root`, each named by object path and field. A source that does not
+// loop plays what the game hands it (one-shots, or a clip set when it is needed), so only a
+// looping source's own clip must be set in content.
+void soundFieldsOf(plat::GameObject& root, const std::string& where,
+                   std::vector<std::pair<std::string, const plat::AudioClip*>>& out) {
+  for (auto& c : root.components()) {
+    if (auto* source = dynamic_cast<plat::AudioSource*>(c.get()); source && !source->loop()) continue;
+    SoundFields fields(where + ": " + std::string(c->typeName()), out);
+    c->visitFields(fields);
+  }
+  for (int i = 0; i < root.transform().childCount(); ++i) {
+    plat::GameObject& child = root.transform().child(i).object();
+    soundFieldsOf(child, where + "/" + child.name(), out);
+  }
+}
+}  // namespace
+
+TEST_F(ShippedContent, EverySoundFieldOfTheMountainAndItsTemplatesHoldsAClipWithALength) {
+  std::vector<std::pair<std::string, const plat::AudioClip*>> fields;
+  for (plat::GameObject* o : mountain().rootObjects()) soundFieldsOf(*o, "Mountain " + o->name(), fields);
+  for (const std::string& name : content->templateNames())
+    soundFieldsOf(*content->findTemplateRoot(name), "template " + name, fields);
+  for (plat::GameObject* r : content->loadAll<plat::GameObject>(""))
+    soundFieldsOf(*r, "resource " + r->name(), fields);
+  std::set<std::string> kinds;  // component fields seen, without the objects
+  for (auto& [where, clip] : fields) {
+    SCOPED_TRACE(where);
+    if (!clip) {
+      ADD_FAILURE() << "no clip";
+      continue;
+    }
+    EXPECT_EQ(content->findAudioClip(clip->name()), clip);
+    EXPECT_GT(clip->length(), 0.f) << clip->name();
+    kinds.insert(where.substr(where.find(": ") + 2));
+  }
+  // The fields the mission plays from: a missing binding in the scene or a template shows here.
+  for (const char* expected :
+       {"GameRunner.tenseSound", "GameRunner.audioGameRun.holdBreath", "GameRunner.audioGameRun.heartbeat",
+        "GameRunner.audioGameRun.breatheOut", "ControlCamera.noBulletInGunSound",
+        "MainAnimationsScript.fireSound", "MainAnimationsScript.reloadSound",
+        "MainAnimationsScript.startAnimSound", "BoltRiflesAnimatioNSc.loadSound", "BulletBoltRifle.openSound",
+        "BulletBoltRifle.closeSound", "HalfAutomaticGun.reloadFullMagSound", "Barrel.explosionSound",
+        "MoutionGameRuner.cableCartSoundEffect", "AudioSource.clip"})
+    EXPECT_EQ(kinds.count(expected), 1u) << expected;
 }
 
 TEST_F(ShippedContent, PicturesAndLevelIconsExistUnderTheirNames) {
@@ -533,7 +613,7 @@ TEST_F(ShippedContent, MissionInterfaceStartsWithItsHiddenPartsHidden) {
   EXPECT_NE(scopeCam->getComponent<plat::ScopeOverlay>(), nullptr);
 }
 
-TEST(MountainPlay, PeopleWalkTheirRoutesWithoutErrors) {
+TEST(MountainPlay, PeopleWalkTheirRoutesWithoutErrorsAndTheMapIsHeard) {
   registerEverything();
   plat::headless::EngineConfig config;
   config.seed = 11;
@@ -555,6 +635,16 @@ TEST(MountainPlay, PeopleWalkTheirRoutesWithoutErrors) {
     if (it != start.end() && (t->transform().position() - it->second).magnitude() > 0.5f) ++moved;
   }
   EXPECT_GE(moved, 8) << "people walking";
+  // The mission is not silent: the wind plays on the background source and the rifle is raised
+  // with its sound on the view's source.
+  const plat::AudioSystem& audio = plat::AudioSystem::of(engine.world());
+  std::vector<plat::AudioEvent> wind = audio.find(plat::AudioEventKind::Play, "MountainWind");
+  ASSERT_FALSE(wind.empty());
+  EXPECT_EQ(wind.back().source, "BackgroundSound");
+  std::vector<plat::AudioEvent> raise = audio.find(plat::AudioEventKind::OneShot, "RifleRaise");
+  ASSERT_EQ(raise.size(), 1u);
+  EXPECT_EQ(raise[0].source, "ViewController");
+  EXPECT_TRUE(audio.find(plat::AudioEventKind::Stop).empty());
   EXPECT_TRUE(engine.log().errors().empty()) << engine.log().errors().front();
   StaticValue::missionInfo.reset();
 }

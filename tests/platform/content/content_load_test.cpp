@@ -118,6 +118,7 @@ TEST_F(ContentLoadTest, ReferencesResolveForwardAndIntoInstances) {
   ASSERT_NE(m.clip, nullptr);
   EXPECT_EQ(m.clip->name(), "Shot");
   EXPECT_EQ(m.clip->byteSize(), 100u);
+  EXPECT_FLOAT_EQ(m.clip->length(), 0.5f);  // 56 one-byte frames at 112 a second
   EXPECT_EQ(m.material, content->findMaterial("Glass"));
   ASSERT_NE(m.item, nullptr);
   EXPECT_EQ(m.item->title, "Alpha");

@@ -6,6 +6,7 @@
 #include "platform/content/resources.h"
 #include "temp_folder.h"
 #include "test_components.h"
+#include "wav_bytes.h"
 
 using namespace plat;
 using namespace content_test;
@@ -90,13 +91,14 @@ TEST_F(ResourcesTest, BareAssetNamesFindOnlyUnambiguousAssets) {
   EXPECT_EQ(content->findTexture("Gold"), content->findTexture("Icons/Gold"));
   EXPECT_EQ(content->findTexture("Icons/Day1"), nullptr);
   TempFolder folder;
-  folder.write("audio/a/Shot.wav", "x");
-  folder.write("audio/b/Shot.wav", "yy");
+  folder.write("audio/a/Shot.wav", pcm16Mono(8000, 10));
+  folder.write("audio/b/Shot.wav", pcm16Mono(8000, 4000));
   World other;
   Content& c = Content::load(other, folder.path());
   EXPECT_EQ(c.findAudioClip("Shot"), nullptr);  // two of that name: give the folder
   ASSERT_NE(c.findAudioClip("b/Shot"), nullptr);
-  EXPECT_EQ(c.findAudioClip("b/Shot")->byteSize(), 2u);
+  EXPECT_EQ(c.findAudioClip("b/Shot")->byteSize(), 44u + 8000u);
+  EXPECT_FLOAT_EQ(c.findAudioClip("b/Shot")->length(), 0.5f);
 }
 
 TEST(Resources, WithoutContentTheCallIsAnError) {
