@@ -181,6 +181,7 @@ class SqliteStore : public Store {
   }
 
   std::string kind() const override { return "sqlite"; }
+  bool writesOneAtATime() const override { return true; }
 
  private:
   // Group commit: takes every write queued so far and runs them in one transaction, each inside its
