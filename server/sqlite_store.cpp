@@ -1,6 +1,7 @@
 #include "server/sqlite_store.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,6 +87,9 @@ constexpr int kMaxBackgroundFrames = 10000;
 // How long the writer's restart checkpoint waits for readers of older snapshots.
 constexpr int kCatchUpWaitMs = 20;
 
+// The writer thread's scheduling priority (nice value; 0 is the normal one).
+constexpr int kWriterNice = -5;
+
 // A batch is cut at this many writes so that the first of them is not answered much later than if
 // it had run alone.
 constexpr std::size_t kMaxBatch = 64;
@@ -110,6 +114,10 @@ class SqliteStore : public Store {
     }
     writerThread_ = std::thread([this] {
       pthread_setname_np(pthread_self(), "sqlite-writer");
+      // Every write waits for this one thread: on a busy machine it should not queue for a CPU
+      // behind the request threads. Raising the priority needs CAP_SYS_NICE; without it the call
+      // is refused and the writer keeps the normal priority, which changes nothing else.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWriterNice);
       writerLoop();
     });
   }
