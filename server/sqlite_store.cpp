@@ -39,9 +39,6 @@ struct WriteJob {
   std::atomic<std::uint32_t> done{kNotDone};
   std::exception_ptr error;
   WriteJob* next = nullptr;  // the writer's hand-off list
-  // Jobs of the same batch that this one answers once it is answered itself, so that the writer
-  // makes one wake-up call per batch instead of one per write (see finishBatch).
-  WriteJob* wakes[2] = {nullptr, nullptr};
   std::atomic<int> refs{2};
 
   WriteJob(const Store::Body* b, Deadline d) : body(b), deadline(d) {}
@@ -80,10 +77,14 @@ struct WriteJob {
 // at 4000 pages (16 MiB of WAL), and the WAL may grow to about three times that while the background
 // passes run under full load.
 constexpr int kCheckpointPages = 4000;
-// The background passes end once a pass found at most this many new frames, or before the WAL is
-// likely to pass this many (about 40 MiB); the writer copies the rest.
+// The background passes end once at most this many frames came in during a pass, or once the WAL
+// holds this many (about 40 MiB); the writer copies the rest.
 constexpr int kCatchUpFrames = 256;
 constexpr int kMaxBackgroundFrames = 10000;
+// Past this many frames (about 54 MiB) the writer waits for the background pass to end before its
+// next batch. Under writes faster than a pass can copy (large rows, a slow disk), that bounds the
+// WAL; otherwise it never happens.
+constexpr int kMaxWalFrames = 13000;
 // How long the writer's restart checkpoint waits for readers of older snapshots.
 constexpr int kCatchUpWaitMs = 20;
 
@@ -178,9 +179,6 @@ class SqliteStore : public Store {
       }
       job->waitDone(Deadline::max());
     }
-    for (WriteJob* next : job->wakes) {
-      if (next) next->finish();
-    }
     if (job->error) std::rethrow_exception(job->error);
   }
 
@@ -222,6 +220,7 @@ class SqliteStore : public Store {
       if (batch.empty()) continue;
       runBatch(batch);
       finishBatch(batch);
+      if (walPages_.load() >= kMaxWalFrames) waitForBackgroundPass();
       catchUpCheckpoint();
     }
   }
@@ -236,17 +235,12 @@ class SqliteStore : public Store {
     if (writerAsleep_.exchange(0) == 1) futexWake(writerAsleep_, 1);
   }
 
-  // Answers the batch's waiters as a binary tree: the writer wakes the first, and each waiter wakes
-  // two more before it returns. A wake-up is a system call that may have to reach another CPU; made
-  // by the waiters, they run in parallel instead of one after another on the writer's thread.
+  // Answers every waiter of the batch from the writer's thread. Each wake-up of a sleeping waiter
+  // is a system call here; passing the wake-ups on from waiter to waiter (a tree) spares the writer
+  // those, but every level of the tree then waits for a woken thread to get a CPU, and measured
+  // under load that answered later and lowered the rate.
   void finishBatch(const std::vector<WriteJob*>& batch) {
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      for (std::size_t k = 0; k < 2; ++k) {
-        std::size_t child = 2 * i + 1 + k;
-        batch[i]->wakes[k] = child < batch.size() ? batch[child] : nullptr;
-      }
-    }
-    batch.front()->finish();
+    for (WriteJob* job : batch) job->finish();
     for (WriteJob* job : batch) job->release();
   }
 
@@ -308,6 +302,7 @@ class SqliteStore : public Store {
   // Called by SQLite on the writer thread after each commit, with the WAL's size in pages.
   static int walGrew(void* self, sqlite3*, const char*, int pages) {
     auto* store = static_cast<SqliteStore*>(self);
+    store->walPages_.store(pages);
     if (pages >= kCheckpointPages && store->checkpointStage_ == CheckpointStage::kIdle) {
       {
         std::lock_guard lock(store->checkpointMutex_);
@@ -329,27 +324,35 @@ class SqliteStore : public Store {
         if (checkpointStopping_) return;
       }
       // Passes go on while the frames that came in during each are fewer than during the one
-      // before (they catch up) and while the WAL, with as many frames again as came in during the
-      // pass before, is likely to stay below its cap.
-      int before = 0, lastNew = std::numeric_limits<int>::max();
+      // before (they catch up) and while the WAL is below its cap. A pass copies what the WAL held
+      // when it started; what came in meanwhile is told by the writer's latest commit.
+      int lastFresh = std::numeric_limits<int>::max();
       while (true) {
         int frames = 0, copied = 0;
         int rc = sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames,
                                            &copied);
-        int fresh = frames - before;
-        if (rc != SQLITE_OK || fresh <= kCatchUpFrames || fresh >= lastNew ||
-            frames + fresh >= kMaxBackgroundFrames) {
+        int now = walPages_.load();
+        int fresh = now - frames;
+        if (rc != SQLITE_OK || fresh <= kCatchUpFrames || fresh >= lastFresh || now >= kMaxBackgroundFrames) {
           break;
         }
-        before = frames;
-        lastNew = fresh;
+        lastFresh = fresh;
       }
-      checkpointStage_ = CheckpointStage::kCatchUp;
+      {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointStage_ = CheckpointStage::kCatchUp;
+      }
+      checkpointDone_.notify_one();
     }
   }
 
   // On the writer thread between batches (no transaction open): completes the background pass. The
   // wait for readers is kept short; when it fails, the next cycle tries again.
+  void waitForBackgroundPass() {
+    std::unique_lock lock(checkpointMutex_);
+    checkpointDone_.wait(lock, [&] { return checkpointStage_ != CheckpointStage::kBackground; });
+  }
+
   static int briefBusyWait(void*, int tries) {
     constexpr int kStepMicros = 50;
     if (tries >= kCatchUpWaitMs * 1000 / kStepMicros) return 0;
@@ -414,10 +417,12 @@ class SqliteStore : public Store {
   std::unique_ptr<Connection> checkpointer_;
   std::mutex checkpointMutex_;
   std::condition_variable checkpointChanged_;
+  std::condition_variable checkpointDone_;
   // kIdle -> kBackground (writer, WAL past the size) -> kCatchUp (background pass done) -> kIdle
   // (writer, after its restart checkpoint).
   enum class CheckpointStage { kIdle, kBackground, kCatchUp };
   std::atomic<CheckpointStage> checkpointStage_{CheckpointStage::kIdle};
+  std::atomic<int> walPages_{0};  // the WAL's size after the latest commit
   bool checkpointStopping_ = false;
   int busyTimeoutMs_;
   std::thread checkpointThread_;
