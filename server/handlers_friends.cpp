@@ -191,12 +191,14 @@ Answer handleInvitedCount(const Request& request, Store& store) {
   if (minXp > INT32_MAX) return {"0", {}};
   Answer answer;
   store.read(request.deadline, [&](Tx& tx) {
+    // The players this one invited and its accepted friends, each found through an index, rather
+    // than a test of every player.
     answer.text = tx.one(
-                        "SELECT COUNT(*) FROM player o WHERE o.user_id <> ? AND o.xp >= ? AND "
-                        "(o.invited_by = ? OR EXISTS (SELECT 1 FROM friend_link f WHERE f.accepted = 1 "
-                        "AND f.user_low = CASE WHEN o.user_id < ? THEN o.user_id ELSE ? END "
-                        "AND f.user_high = CASE WHEN o.user_id < ? THEN ? ELSE o.user_id END))",
-                        {*me, minXp, *me, *me, *me, *me, *me})
+                        "SELECT COUNT(*) FROM player o WHERE o.user_id <> ? AND o.xp >= ? AND o.user_id IN ("
+                        "SELECT user_id FROM player WHERE invited_by = ? "
+                        "UNION SELECT user_high FROM friend_link WHERE user_low = ? AND accepted = 1 "
+                        "UNION SELECT user_low FROM friend_link WHERE user_high = ? AND accepted = 1)",
+                        {*me, minXp, *me, *me, *me})
                       ->text(0);
   });
   return answer;

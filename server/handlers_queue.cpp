@@ -32,12 +32,17 @@ Answer addToQueue(const Request& request, Store& store, const QueueItem& item) {
   // Drawn before the write: the writer thread runs no system calls that a write does not need.
   const std::string queueKey = newKey();
   store.write(request.deadline, [&](Tx& tx) {
-    // Finds the player's station of this kind and locks it, so that the queue count below cannot
-    // race another insertion.
-    auto owner = tx.one(
-        "UPDATE station SET level = level WHERE station_key = ? AND station_kind = ? AND user_id = "
-        "(SELECT user_id FROM player WHERE main_key = ?) RETURNING user_id",
-        {item.stationKey, item.stationKind, item.mainKey});
+    // Finds the player's station of this kind. Where writes can overlap it also locks the station,
+    // so that the queue count below cannot race another insertion.
+    auto owner = store.writesOneAtATime()
+                     ? tx.one(
+                           "SELECT user_id FROM station WHERE station_key = ? AND station_kind = ? AND "
+                           "user_id = (SELECT user_id FROM player WHERE main_key = ?)",
+                           {item.stationKey, item.stationKind, item.mainKey})
+                     : tx.one(
+                           "UPDATE station SET level = level WHERE station_key = ? AND station_kind = ? AND "
+                           "user_id = (SELECT user_id FROM player WHERE main_key = ?) RETURNING user_id",
+                           {item.stationKey, item.stationKind, item.mainKey});
     if (!owner) {
       answer = refuse(request, "station not of this player and kind");
       return;

@@ -1,5 +1,7 @@
 #include "server/sqlite_connection.h"
 
+#include "server/sqlite_wal_vfs.h"
+
 namespace server {
 
 namespace {
@@ -77,7 +79,8 @@ std::unique_ptr<Connection> openConnection(const std::string& path, int busyTime
   auto conn = std::make_unique<Connection>();
   int flags =
       SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  int rc = sqlite3_open_v2(path.c_str(), &conn->db, flags, nullptr);
+  // Connections that may write to the WAL gather each commit's frames into one write.
+  int rc = sqlite3_open_v2(path.c_str(), &conn->db, flags, readOnly ? nullptr : walGatheringVfsName());
   if (rc != SQLITE_OK) conn->fail(rc, "cannot open sqlite store");
   sqlite3_extended_result_codes(conn->db, 1);
   sqlite3_busy_timeout(conn->db, busyTimeoutMs);

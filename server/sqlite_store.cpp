@@ -1,16 +1,20 @@
 #include "server/sqlite_store.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "server/futex.h"
 #include "server/schema.h"
 #include "server/sqlite_connection.h"
 
@@ -20,22 +24,42 @@ namespace {
 
 using Kind = StoreError::Kind;
 
-// A write waiting for the writer thread. It lives on the requesting thread's stack until it has been
-// marked done.
+// A write handed to the writer thread. The requesting thread and the writer each hold a reference;
+// the last one to let go frees it, so a waiter that gives up at its deadline can return at once even
+// though the job is still in the writer's hands.
 struct WriteJob {
   const Store::Body* body;
   Deadline deadline;
-  enum class State { kQueued, kRunning, kDone } state = State::kQueued;
+  // kQueued -> kRunning (the writer took it) or kWithdrawn (its waiter gave up first). Once running,
+  // the waiter waits for the answer however long it takes: the write may already be committed.
+  enum Stage : int { kQueued, kRunning, kWithdrawn };
+  std::atomic<int> stage{kQueued};
+  // kNotDone -> kSleeping (the waiter sleeps on it) -> kDone, or kNotDone -> kDone.
+  enum : std::uint32_t { kNotDone, kDone, kSleeping };
+  std::atomic<std::uint32_t> done{kNotDone};
   std::exception_ptr error;
-  std::condition_variable done;
-  // Jobs of the same batch that this one marks done and wakes once it is woken itself, so that the
-  // writer makes one wake-up call per batch instead of one per write (see finishBatch).
-  WriteJob* wakes[2] = {nullptr, nullptr};
+  WriteJob* next = nullptr;  // the writer's hand-off list
+  std::atomic<int> refs{2};
 
-  // Under the queue mutex: a waiter that sees kDone returns and frees its job at once.
+  WriteJob(const Store::Body* b, Deadline d) : body(b), deadline(d) {}
+
+  void release() {
+    if (refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+
   void finish() {
-    state = State::kDone;
-    done.notify_one();
+    if (done.exchange(kDone, std::memory_order_acq_rel) == kSleeping) futexWake(done, 1);
+  }
+
+  // True once answered; false when the deadline passed first.
+  bool waitDone(Deadline until) {
+    while (true) {
+      std::uint32_t v = done.load(std::memory_order_acquire);
+      if (v == kDone) return true;
+      if (v == kNotDone && !done.compare_exchange_weak(v, kSleeping, std::memory_order_acq_rel)) continue;
+      if (SteadyClock::now() >= until) return false;
+      futexWait(done, kSleeping, until);
+    }
   }
 };
 
@@ -45,14 +69,27 @@ struct WriteJob {
 // bulk of the work. It cannot finish the job alone, though: commits go on while it copies, so the
 // WAL is never fully copied, and SQLite starts the WAL over from its beginning only after a complete
 // checkpoint that no reader still depends on; left at that, the WAL would grow without end under
-// steady writes. So once the background pass is done, the writer thread itself, between two batches,
-// copies the few frames committed meanwhile and waits for the readers of older snapshots to finish
-// (a "restart" checkpoint; readers that start meanwhile read from the database file), and its next
-// transaction starts the WAL over. That costs the writer a fraction of a millisecond and two syncs
-// once per cycle, so the cycle is made longer than SQLite's: 4000 pages, 16 MiB of WAL.
+// steady writes. So the background connection makes passes until the frames committed during its last
+// pass are few; then the writer thread itself, between two batches, copies those and waits for the
+// readers of older snapshots to finish (a "restart" checkpoint; readers that start meanwhile read
+// from the database file), and its next transaction starts the WAL over. That costs the writer two
+// syncs and a few milliseconds once per cycle, so the cycle is made longer than SQLite's: it starts
+// at 4000 pages (16 MiB of WAL), and the WAL may grow to about three times that while the background
+// passes run under full load.
 constexpr int kCheckpointPages = 4000;
+// The background passes end once at most this many frames came in during a pass, or once the WAL
+// holds this many (about 40 MiB); the writer copies the rest.
+constexpr int kCatchUpFrames = 256;
+constexpr int kMaxBackgroundFrames = 10000;
+// Past this many frames (about 54 MiB) the writer waits for the background pass to end before its
+// next batch. Under writes faster than a pass can copy (large rows, a slow disk), that bounds the
+// WAL; otherwise it never happens.
+constexpr int kMaxWalFrames = 13000;
 // How long the writer's restart checkpoint waits for readers of older snapshots.
 constexpr int kCatchUpWaitMs = 20;
+
+// The writer thread's scheduling priority (nice value; 0 is the normal one).
+constexpr int kWriterNice = -5;
 
 // A batch is cut at this many writes so that the first of them is not answered much later than if
 // it had run alone.
@@ -78,16 +115,17 @@ class SqliteStore : public Store {
     }
     writerThread_ = std::thread([this] {
       pthread_setname_np(pthread_self(), "sqlite-writer");
+      // Every write waits for this one thread: on a busy machine it should not queue for a CPU
+      // behind the request threads. Raising the priority needs CAP_SYS_NICE; without it the call
+      // is refused and the writer keeps the normal priority, which changes nothing else.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWriterNice);
       writerLoop();
     });
   }
 
   ~SqliteStore() override {
-    {
-      std::lock_guard lock(queueMutex_);
-      stopping_ = true;
-    }
-    queueChanged_.notify_one();
+    stopping_.store(true);
+    wakeWriter();
     writerThread_.join();
     {
       std::lock_guard lock(checkpointMutex_);
@@ -123,19 +161,25 @@ class SqliteStore : public Store {
   // Hands the write to the writer thread and waits for its commit. A write still queued when its
   // deadline passes is withdrawn; one already running is interrupted by the deadline.
   void write(Deadline deadline, const Body& body) override {
-    WriteJob job{&body, deadline};
-    std::unique_lock lock(queueMutex_);
-    queue_.push_back(&job);
-    queueChanged_.notify_one();
-    if (!job.done.wait_until(lock, deadline, [&] { return job.state != WriteJob::State::kQueued; })) {
-      queue_.erase(std::find(queue_.begin(), queue_.end(), &job));
-      throw StoreError(Kind::kRetry, "deadline passed waiting for the writer");
+    auto* job = new WriteJob(&body, deadline);
+    struct Release {
+      WriteJob* job;
+      ~Release() { job->release(); }
+    } release{job};
+    // Pushed without a lock, so that a request thread that loses its CPU here never holds up the
+    // writer.
+    job->next = incoming_.load(std::memory_order_relaxed);
+    while (!incoming_.compare_exchange_weak(job->next, job)) {
     }
-    job.done.wait(lock, [&] { return job.state == WriteJob::State::kDone; });
-    for (WriteJob* next : job.wakes) {
-      if (next) next->finish();
+    if (writerAsleep_.load() == 1) wakeWriter();
+    if (!job->waitDone(deadline)) {
+      int queued = WriteJob::kQueued;
+      if (job->stage.compare_exchange_strong(queued, WriteJob::kWithdrawn)) {
+        throw StoreError(Kind::kRetry, "deadline passed waiting for the writer");
+      }
+      job->waitDone(Deadline::max());
     }
-    if (job.error) std::rethrow_exception(job.error);
+    if (job->error) std::rethrow_exception(job->error);
   }
 
   void ping(Deadline deadline) override {
@@ -143,41 +187,61 @@ class SqliteStore : public Store {
   }
 
   std::string kind() const override { return "sqlite"; }
+  bool writesOneAtATime() const override { return true; }
 
  private:
   // Group commit: takes every write queued so far and runs them in one transaction, each inside its
   // own savepoint. A write that fails is rolled back to its savepoint alone; the others commit
   // together, and all of them are answered only after that commit.
   void writerLoop() {
+    std::deque<WriteJob*> pending;
     std::vector<WriteJob*> batch;
     while (true) {
-      {
-        std::unique_lock lock(queueMutex_);
-        queueChanged_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        std::size_t n = std::min(queue_.size(), kMaxBatch);
-        batch.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
-        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
-        for (WriteJob* job : batch) job->state = WriteJob::State::kRunning;
+      if (pending.empty()) takeIncoming(pending);
+      if (pending.empty()) {
+        if (stopping_.load()) return;
+        // The Dekker pair with write(): either the pusher sees the flag and wakes us, or we see its job.
+        writerAsleep_.store(1);
+        if (incoming_.load() == nullptr && !stopping_.load()) futexWait(writerAsleep_, 1, Deadline::max());
+        writerAsleep_.store(0);
+        continue;
       }
+      batch.clear();
+      while (!pending.empty() && batch.size() < kMaxBatch) {
+        WriteJob* job = pending.front();
+        pending.pop_front();
+        int queued = WriteJob::kQueued;
+        if (job->stage.compare_exchange_strong(queued, WriteJob::kRunning)) {
+          batch.push_back(job);
+        } else {
+          job->release();  // its waiter gave up and has gone
+        }
+      }
+      if (batch.empty()) continue;
       runBatch(batch);
       finishBatch(batch);
+      if (walPages_.load() >= kMaxWalFrames) waitForBackgroundPass();
       catchUpCheckpoint();
     }
   }
 
-  // Wakes the batch's waiters as a binary tree: the writer wakes the first, and each waiter wakes
-  // two more before it returns. A wake-up is a system call that may have to reach another CPU; made
-  // by the waiters, they run in parallel instead of one after another on the writer's thread.
+  // Takes the writes handed over so far into the empty `pending`, oldest first.
+  void takeIncoming(std::deque<WriteJob*>& pending) {
+    WriteJob* list = incoming_.exchange(nullptr, std::memory_order_acquire);
+    for (; list; list = list->next) pending.push_front(list);
+  }
+
+  void wakeWriter() {
+    if (writerAsleep_.exchange(0) == 1) futexWake(writerAsleep_, 1);
+  }
+
+  // Answers every waiter of the batch from the writer's thread. Each wake-up of a sleeping waiter
+  // is a system call here; passing the wake-ups on from waiter to waiter (a tree) spares the writer
+  // those, but every level of the tree then waits for a woken thread to get a CPU, and measured
+  // under load that answered later and lowered the rate.
   void finishBatch(const std::vector<WriteJob*>& batch) {
-    std::lock_guard lock(queueMutex_);
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      for (std::size_t k = 0; k < 2; ++k) {
-        std::size_t child = 2 * i + 1 + k;
-        batch[i]->wakes[k] = child < batch.size() ? batch[child] : nullptr;
-      }
-    }
-    batch.front()->finish();
+    for (WriteJob* job : batch) job->finish();
+    for (WriteJob* job : batch) job->release();
   }
 
   void runBatch(const std::vector<WriteJob*>& batch) {
@@ -238,6 +302,7 @@ class SqliteStore : public Store {
   // Called by SQLite on the writer thread after each commit, with the WAL's size in pages.
   static int walGrew(void* self, sqlite3*, const char*, int pages) {
     auto* store = static_cast<SqliteStore*>(self);
+    store->walPages_.store(pages);
     if (pages >= kCheckpointPages && store->checkpointStage_ == CheckpointStage::kIdle) {
       {
         std::lock_guard lock(store->checkpointMutex_);
@@ -248,8 +313,8 @@ class SqliteStore : public Store {
     return SQLITE_OK;
   }
 
-  // The background pass. A passive checkpoint copies what no reader still needs and never blocks
-  // the writer.
+  // The background passes. A passive checkpoint copies what no reader still needs and never blocks
+  // the writer; each pass copies what was committed during the one before.
   void checkpointLoop() {
     while (true) {
       {
@@ -258,16 +323,48 @@ class SqliteStore : public Store {
             lock, [&] { return checkpointStage_ == CheckpointStage::kBackground || checkpointStopping_; });
         if (checkpointStopping_) return;
       }
-      sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-      checkpointStage_ = CheckpointStage::kCatchUp;
+      // Passes go on while the frames that came in during each are fewer than during the one
+      // before (they catch up) and while the WAL is below its cap. A pass copies what the WAL held
+      // when it started; what came in meanwhile is told by the writer's latest commit.
+      int lastFresh = std::numeric_limits<int>::max();
+      while (true) {
+        int frames = 0, copied = 0;
+        int rc = sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames,
+                                           &copied);
+        int now = walPages_.load();
+        int fresh = now - frames;
+        if (rc != SQLITE_OK || fresh <= kCatchUpFrames || fresh >= lastFresh || now >= kMaxBackgroundFrames) {
+          break;
+        }
+        lastFresh = fresh;
+      }
+      {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointStage_ = CheckpointStage::kCatchUp;
+      }
+      checkpointDone_.notify_one();
     }
   }
 
   // On the writer thread between batches (no transaction open): completes the background pass. The
   // wait for readers is kept short; when it fails, the next cycle tries again.
+  void waitForBackgroundPass() {
+    std::unique_lock lock(checkpointMutex_);
+    checkpointDone_.wait(lock, [&] { return checkpointStage_ != CheckpointStage::kBackground; });
+  }
+
+  static int briefBusyWait(void*, int tries) {
+    constexpr int kStepMicros = 50;
+    if (tries >= kCatchUpWaitMs * 1000 / kStepMicros) return 0;
+    usleep(kStepMicros);
+    return 1;
+  }
+
   void catchUpCheckpoint() {
     if (checkpointStage_ != CheckpointStage::kCatchUp) return;
-    sqlite3_busy_timeout(writer_->db, kCatchUpWaitMs);
+    // SQLite's own busy time-out sleeps 1, 2, 5, 10... ms between tries; readers finish within
+    // microseconds, so this one looks again every 50 µs.
+    sqlite3_busy_handler(writer_->db, &SqliteStore::briefBusyWait, nullptr);
     sqlite3_wal_checkpoint_v2(writer_->db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
     sqlite3_busy_timeout(writer_->db, busyTimeoutMs_);
     checkpointStage_ = CheckpointStage::kIdle;
@@ -310,19 +407,22 @@ class SqliteStore : public Store {
   }
 
   std::unique_ptr<Connection> writer_;
-  std::mutex queueMutex_;
-  std::condition_variable queueChanged_;
-  std::deque<WriteJob*> queue_;
-  bool stopping_ = false;
+  // Writes handed over and not yet taken by the writer, newest first.
+  std::atomic<WriteJob*> incoming_{nullptr};
+  // 1 while the writer sleeps for lack of writes (or is about to).
+  std::atomic<std::uint32_t> writerAsleep_{0};
+  std::atomic<bool> stopping_{false};
   std::thread writerThread_;
 
   std::unique_ptr<Connection> checkpointer_;
   std::mutex checkpointMutex_;
   std::condition_variable checkpointChanged_;
+  std::condition_variable checkpointDone_;
   // kIdle -> kBackground (writer, WAL past the size) -> kCatchUp (background pass done) -> kIdle
   // (writer, after its restart checkpoint).
   enum class CheckpointStage { kIdle, kBackground, kCatchUp };
   std::atomic<CheckpointStage> checkpointStage_{CheckpointStage::kIdle};
+  std::atomic<int> walPages_{0};  // the WAL's size after the latest commit
   bool checkpointStopping_ = false;
   int busyTimeoutMs_;
   std::thread checkpointThread_;

@@ -55,6 +55,9 @@ class Store {
   virtual void ping(Deadline deadline) = 0;
   // "sqlite" or "postgresql", for logs.
   virtual std::string kind() const = 0;
+  // True when no two write transactions ever overlap (SQLite: one writer at a time), so that a row
+  // lock taken only to order concurrent writes can be left out.
+  virtual bool writesOneAtATime() const { return false; }
 
   // Tests use this to make the store stall or fail: it runs at the start of every transaction
   // and ping, and may sleep or throw StoreError.

@@ -377,6 +377,13 @@ TEST_F(ProtocolTest, Invitations) {
   EXPECT_EQ(ask(40, ann_.id), a);
   EXPECT_EQ(ask(42, a, "150"), "2");  // Bob and Ann were invited by A
   EXPECT_EQ(ask(42, a, "600"), "1");  // Bob (XP 100) is level 1
+  // Invited and a friend as well: still counted once; a friend request not yet accepted is not a
+  // friend.
+  ask(32, a, ann_.id);
+  ask(33, ann_.id, a);
+  ask(32, bob, a);
+  EXPECT_EQ(ask(42, a, "150"), "2");
+  EXPECT_EQ(ask(42, a, "600"), "1");
 }
 
 TEST_F(ProtocolTest, ShopItemsAndAssembly) {
