@@ -9,9 +9,11 @@ namespace frontend {
 
 namespace {
 
-int playScript(plat::headless::Engine& engine, Window& window, std::istream& in, std::ostream& out) {
+int playScript(plat::headless::Engine& engine, Window& window, const RunConfig& config, std::istream& in,
+               std::ostream& out) {
   plat::headless::ScriptDriver driver(engine);
   addWindowCommands(driver, window);
+  if (config.addCommands) config.addCommands(driver);
   std::string line;
   while (!driver.quitRequested() && !window.closed() && std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -84,7 +86,7 @@ std::optional<int> runWindow(plat::headless::Engine& engine, const RunConfig& co
   if (config.script.empty())
     code = play(engine, window, config, err);
   else
-    code = playScript(engine, window, config.script == "-" ? std::cin : file, out);
+    code = playScript(engine, window, config, config.script == "-" ? std::cin : file, out);
   engine.setFrameHook(nullptr);
   return code;
 }

@@ -23,6 +23,8 @@ struct RunConfig {
   std::string script;  // a file, "-" for standard input, empty to play
   std::string screenshot;
   double screenshotAfter = 2;
+  // Adds the game's own script commands (the mission's aim, fire, ...) to the window's driver.
+  std::function<void(plat::headless::ScriptDriver&)> addCommands;
 };
 
 // Adds `screenshot FILE` to a driver: writes a PNG of what the window shows now.

@@ -105,6 +105,10 @@ int main(int argc, char** argv) {
     run.window.stats = options->stats;
     run.screenshot = options->screenshot;
     run.screenshotAfter = options->screenshotAfter;
+    if (playsMiniMap(*options) || !options->scene.empty())
+      run.addCommands = [&engine](plat::headless::ScriptDriver& driver) {
+        addMiniMapCommands(driver, engine);
+      };
     bool started = true;
     auto loadGame = [&] { started = startGame(); };
     if (auto code = frontend::runWindow(engine, run, loadGame, std::cout, std::cerr))

@@ -6,6 +6,7 @@
 #include <stb_image_write.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "frontend/run_window.h"
@@ -256,6 +257,32 @@ TEST_F(WindowTest, ScriptsPlayInTheWindowAndTakeScreenshots) {
   auto bad = driver.execute("screenshot " + (folder / "missing" / "x.png").string());
   ASSERT_TRUE(bad);
   EXPECT_FALSE(bad->ok);
+}
+
+// The program's window run: its script also has the commands the game adds (the mission's aim,
+// fire, ...), next to the window's own.
+TEST(RunWindow, AScriptInTheWindowHasTheGamesOwnCommands) {
+  if (!frontend::displayAvailable()) GTEST_SKIP() << "no display";
+  headless::Engine engine({.echoLog = false});
+  auto script = std::filesystem::temp_directory_path() / ("sniper-run-window-" + std::to_string(::getpid()));
+  {
+    std::ofstream file(script);
+    file << "ping\nstep 2\nquit\n";
+  }
+  frontend::RunConfig run;
+  run.window = {.width = 320, .height = 240, .hidden = true, .audio = false};
+  run.script = script.string();
+  run.addCommands = [](headless::ScriptDriver& driver) {
+    driver.addCommand("ping", [](const std::vector<std::string>&) {
+      return headless::ScriptDriver::Result::success("pong");
+    });
+  };
+  std::ostringstream out, err;
+  std::optional<int> code = frontend::runWindow(engine, run, nullptr, out, err);
+  std::filesystem::remove(script);
+  if (!code) GTEST_SKIP() << err.str();
+  EXPECT_EQ(*code, 0) << out.str() << err.str();
+  EXPECT_EQ(out.str().substr(0, 8), "ok pong\n") << out.str();
 }
 
 TEST_F(WindowTest, EveryBuiltInMeshShowsInItsColourUnderASideLightAndFog) {
