@@ -14,17 +14,8 @@ int playScript(plat::headless::Engine& engine, Window& window, const RunConfig& 
   plat::headless::ScriptDriver driver(engine);
   addWindowCommands(driver, window);
   if (config.addCommands) config.addCommands(driver);
-  std::string line;
-  while (!driver.quitRequested() && !window.closed() && std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto result = driver.execute(line);
-    if (!result) continue;
-    out << (result->ok ? (result->value.empty() ? "ok" : "ok " + result->value) : "error: " + result->value)
-        << '\n';
-    out.flush();
-    if (!result->ok) return 1;
-  }
-  return 0;
+  return driver.run(in, out, plat::headless::ScriptDriver::printReply,
+                    [&window] { return !window.closed(); });
 }
 
 int play(plat::headless::Engine& engine, Window& window, const RunConfig& config, std::ostream& err) {

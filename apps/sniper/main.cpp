@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     std::istream& in = options->script == "-" ? std::cin : file;
     if (!options->events) return driver.run(in, std::cout);
     engine.world().addSystem<MissionReport>(engine.world(), std::cout);
-    return runStoryScript(driver, in, std::cout);
+    return driver.run(in, std::cout, printStoryReply);
   }
   if (!options->scene.empty()) {
     if (!startGame()) return 2;

@@ -1,12 +1,13 @@
 #pragma once
-// Runs a script so that its output reads as a story next to the mission report: plain "ok"
+// Prints a script's answers so that they read as a story next to the mission report: plain "ok"
 // answers are not printed, an answer with a value is printed short after its command
-// ("  > objectives: open:Kill Frank Lee"), and an error names its line and stops the script.
+// ("  > objectives: open:Kill Frank Lee"), and an error names its line.
 
-#include <istream>
 #include <ostream>
+#include <string_view>
 
 #include "platform/headless/script_driver.h"
 
-// The process exit code: 0, or 1 after an error.
-int runStoryScript(plat::headless::ScriptDriver& driver, std::istream& in, std::ostream& out);
+// A reply printer for ScriptDriver::run.
+void printStoryReply(std::ostream& out, const plat::headless::ScriptDriver::Result& result,
+                     std::string_view line, int lineNumber);

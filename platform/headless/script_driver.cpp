@@ -263,16 +263,23 @@ std::optional<ScriptDriver::Result> ScriptDriver::execute(std::string_view line)
   }
 }
 
-int ScriptDriver::run(std::istream& in, std::ostream& out) {
+void ScriptDriver::printReply(std::ostream& out, const Result& result, std::string_view, int) {
+  if (result.ok)
+    out << (result.value.empty() ? "ok" : "ok " + result.value) << '\n';
+  else
+    out << "error: " << result.value << '\n';
+}
+
+int ScriptDriver::run(std::istream& in, std::ostream& out, const Reply& reply,
+                      const std::function<bool()>& goOn) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) {
+  int number = 0;
+  while (!quit_ && (!goOn || goOn()) && std::getline(in, line)) {
+    ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     auto result = execute(line);
     if (!result) continue;
-    if (result->ok)
-      out << (result->value.empty() ? "ok" : "ok " + result->value) << '\n';
-    else
-      out << "error: " << result->value << '\n';
+    reply(out, *result, line, number);
     out.flush();
     if (!result->ok) return 1;
   }

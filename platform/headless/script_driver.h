@@ -39,8 +39,14 @@ class ScriptDriver {
   // One line of script (without the line feed); blank lines and lines starting "#" are skipped
   // and print nothing.
   std::optional<Result> execute(std::string_view line);
-  // Runs a whole script; returns the process exit code (0, or 1 after an error).
-  int run(std::istream& in, std::ostream& out);
+  // How a command's result is printed; by default "ok", "ok VALUE" or "error: VALUE".
+  using Reply =
+      std::function<void(std::ostream& out, const Result& result, std::string_view line, int lineNumber)>;
+  static void printReply(std::ostream& out, const Result& result, std::string_view line, int lineNumber);
+  // Runs a whole script, line by line while `goOn` (when given) allows; stops at the first error.
+  // Returns the process exit code (0, or 1 after an error).
+  int run(std::istream& in, std::ostream& out, const Reply& reply = printReply,
+          const std::function<bool()>& goOn = {});
   bool quitRequested() const { return quit_; }
 
   // Object at a script path (hidden ones included), or nullptr.
