@@ -25,6 +25,11 @@ const char* roleName(targetStat::targetPosition role) {
   return "civilian";
 }
 
+std::string objectiveLine(const GameRunner& runner, int index) {
+  return "objective " + std::string(kObjectiveState[std::size_t(runner.objectiveState(index))]) + ": " +
+         runner.objectiveText(index);
+}
+
 // Every shown text below root, in hierarchy order.
 void shownTexts(plat::GameObject& root,
                 const std::function<void(plat::GameObject&, const std::string&)>& fn) {
@@ -63,9 +68,7 @@ void MissionReport::attach() {
   // The objectives are laid out as the runner starts.
   if (runner_ && !objectivesShown_ && !runner_->missionAchived.empty()) {
     objectivesShown_ = true;
-    for (int i = 0; i < int(runner_->missionAchived.size()); ++i)
-      line("objective " + std::string(kObjectiveState[std::size_t(runner_->objectiveState(i))]) + ": " +
-           runner_->objectiveText(i));
+    for (int i = 0; i < int(runner_->missionAchived.size()); ++i) line(objectiveLine(*runner_, i));
   }
   if (MissionView* view = MissionView::current())
     if (auto* rifle = dynamic_cast<gunScript*>(view->gun()); rifle && rifle != rifle_.get()) {
@@ -77,9 +80,7 @@ void MissionReport::attach() {
 void MissionReport::listenToRunner(GameRunner& runner) {
   plat::Ref<GameRunner> self(&runner);
   runner.onObjectiveChanged.add([this, self](int index) {
-    if (!self) return;
-    line("objective " + std::string(kObjectiveState[std::size_t(self->objectiveState(index))]) + ": " +
-         self->objectiveText(index));
+    if (self) line(objectiveLine(*self, index));
   });
   runner.onPersonDied.add([this](Target2& person, int part) {
     std::string how =

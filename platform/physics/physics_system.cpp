@@ -90,7 +90,6 @@ bool hearsTrigger(const GameObject* o, int kind) {
 }
 
 void callTriggerHook(GameObject& o, int kind, Collider& other, const Ref<Collider>& otherRef) {
-  if (!hearsTrigger(&o, kind)) return;
   Ref<GameObject> self(o);
   for (std::size_t i = 0; self && i < o.components().size(); ++i) {
     Component* c = o.components()[i].get();

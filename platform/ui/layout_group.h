@@ -16,7 +16,6 @@ class VerticalLayoutGroup : public ComponentT<VerticalLayoutGroup> {
   bool fitHeight = true;
 
   void arrange();
-  void start() override { arrange(); }
   void update() override { arrange(); }
   void visitFields(FieldVisitor& v) override {
     v("spacing", spacing)("paddingTop", paddingTop)("paddingBottom", paddingBottom)(
