@@ -30,6 +30,20 @@ int lineWith(const std::vector<std::string>& v, const std::string& what, int fro
   return -1;
 }
 
+// Where each text first stands, in the order given: every one is there, each after the one before.
+std::vector<int> expectInOrder(const std::vector<std::string>& v, const std::vector<std::string>& texts,
+                               const std::string& out) {
+  std::vector<int> at;
+  for (const std::string& t : texts) {
+    at.push_back(lineWith(v, t));
+    EXPECT_GE(at.back(), 0) << t << "\n" << out;
+    if (at.size() > 1) {
+      EXPECT_LT(at[at.size() - 2], at.back()) << t << "\n" << out;
+    }
+  }
+  return at;
+}
+
 // The game time an event line starts with ("   3.30 s  hit ...").
 double timeOf(const std::string& line) { return std::strtod(line.c_str(), nullptr); }
 }  // namespace
@@ -40,22 +54,14 @@ TEST(Demo, WinsTheMountainMissionFromAFixedSeedAndTellsIt) {
   auto v = lines(r.out);
   // The story in its order: the objective, the shot, the bullet striking Frank Lee on his walk,
   // his death, the objective ticked, the popup, and the won window with its texts.
-  int objective = lineWith(v, "s  objective open: Kill Frank Lee");
-  int shot = lineWith(v, "s  shot Bolt Rifle, 4 left in the magazine, 30 in reserve");
-  int hit = lineWith(v, "s  hit Frank_Lee Head");
-  int dies = lineWith(v, "s  Frank_Lee dies (target, head)");
-  int ticked = lineWith(v, "s  objective ticked: Kill Frank Lee");
-  int popup = lineWith(v, "s  popup \"Moving target shot: 70 points\"");
-  int won = lineWith(v, "s  won window");
-  ASSERT_GE(objective, 0) << r.out;
-  EXPECT_LT(objective, shot) << r.out;
-  EXPECT_LT(shot, hit) << r.out;
-  EXPECT_LT(hit, dies) << r.out;
-  EXPECT_LT(dies, ticked) << r.out;
-  EXPECT_LT(ticked, popup) << r.out;
-  EXPECT_LT(popup, won) << r.out;
-  ASSERT_GE(shot, 0);
-  ASSERT_GE(hit, 0);
+  auto at = expectInOrder(
+      v,
+      {"s  objective open: Kill Frank Lee", "s  shot Bolt Rifle, 4 left in the magazine, 30 in reserve",
+       "s  hit Frank_Lee Head", "s  Frank_Lee dies (target, head)", "s  objective ticked: Kill Frank Lee",
+       "s  popup \"Moving target shot: 70 points\"", "s  won window"},
+      r.out);
+  int shot = at[1], hit = at[2], won = at[6];
+  ASSERT_TRUE(shot >= 0 && hit >= 0 && won >= 0);
   // The bullet flies: it strikes a quarter of a second of game time after the shot (three times
   // the 78 m to his head over 880 m/s).
   EXPECT_NEAR(timeOf(v[std::size_t(hit)]) - timeOf(v[std::size_t(shot)]), 3 * 78.0 / 880, 0.05) << r.out;
@@ -90,14 +96,12 @@ TEST(Demo, ALostRunTellsTheFailedObjectiveAndTheLostWindow) {
                      "", kCapSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.out;
   auto v = lines(r.out);
-  int shot = lineWith(v, "s  shot ");
-  int failed = lineWith(v, "s  objective failed: Kill target in 0 bullets or less");
-  int lost = lineWith(v, "s  count-down to the end: the mission is lost");
-  int window = lineWith(v, "s  lost window");
-  ASSERT_GE(shot, 0) << r.out;
-  EXPECT_LT(shot, failed) << r.out;
-  EXPECT_LT(failed, lost) << r.out;
-  EXPECT_LT(lost, window) << r.out;
+  int window = expectInOrder(v,
+                             {"s  shot ", "s  objective failed: Kill target in 0 bullets or less",
+                              "s  count-down to the end: the mission is lost", "s  lost window"},
+                             r.out)
+                   .back();
+  ASSERT_GE(window, 0);
   EXPECT_GT(lineWith(v, "s    Sum: Your get: 0 money", window), window) << r.out;
   EXPECT_GT(lineWith(v, "s    Quit: Quit", window), window) << r.out;
   EXPECT_EQ(lineWith(v, "won window"), -1) << r.out;
