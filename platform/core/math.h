@@ -178,4 +178,64 @@ struct Mat4 {
   Mat4 inverse() const;
 };
 
+// Small operations used on every frame are defined here so that they inline.
+
+inline Vec3 Vec3::normalized() const {
+  float m = magnitude();
+  return m > mathf::kEpsilon ? *this / m : zero();
+}
+
+inline Quat Quat::normalized() const {
+  float m = std::sqrt(x * x + y * y + z * z + w * w);
+  if (m < 1e-12f) return identity();
+  return {x / m, y / m, z / m, w / m};
+}
+
+inline Quat Quat::operator*(Quat o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+          w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+inline Vec3 Quat::operator*(Vec3 v) const {
+  // v' = v + 2w(u x v) + 2u x (u x v), with u the vector part.
+  Vec3 u{x, y, z};
+  Vec3 t = Vec3::cross(u, v) * 2.f;
+  return v + t * w + Vec3::cross(u, t);
+}
+
+inline Mat4 Mat4::trs(Vec3 t, Quat r, Vec3 s) {
+  Mat4 out;
+  Vec3 x = r * Vec3::right() * s.x, y = r * Vec3::up() * s.y, z = r * Vec3::forward() * s.z;
+  out.m[0] = x.x, out.m[1] = x.y, out.m[2] = x.z, out.m[3] = 0;
+  out.m[4] = y.x, out.m[5] = y.y, out.m[6] = y.z, out.m[7] = 0;
+  out.m[8] = z.x, out.m[9] = z.y, out.m[10] = z.z, out.m[11] = 0;
+  out.m[12] = t.x, out.m[13] = t.y, out.m[14] = t.z, out.m[15] = 1;
+  return out;
+}
+
+inline Mat4 Mat4::operator*(const Mat4& o) const {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      float s = 0;
+      for (int k = 0; k < 4; ++k) s += at(row, k) * o.at(k, c);
+      r.at(row, c) = s;
+    }
+  return r;
+}
+
+inline Vec3 Mat4::multiplyPoint(Vec3 p) const {
+  float x = at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3);
+  float y = at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3);
+  float z = at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3);
+  float w = at(3, 0) * p.x + at(3, 1) * p.y + at(3, 2) * p.z + at(3, 3);
+  if (w != 0.f && w != 1.f) return {x / w, y / w, z / w};
+  return {x, y, z};
+}
+
+inline Vec3 Mat4::multiplyVector(Vec3 v) const {
+  return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+          at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
+}
+
 }  // namespace plat

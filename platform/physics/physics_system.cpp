@@ -14,6 +14,8 @@
 namespace plat {
 
 // Everything physics keeps about one enabled collider.
+struct BodyProxy;
+
 struct ColliderProxy {
   struct Key {
     Collider::Shape kind = Collider::Shape::Box;
@@ -46,6 +48,11 @@ struct ColliderProxy {
   std::uint64_t poseStamp = 0;   // of the transform when last synced
   Vec3 localCenter;              // the collider's centre when last synced
   bool simulationStale = false;  // moved since Bullet's copy of its pose was last updated
+  // The trigger hooks heard on its object and its body's object, while components' activity and
+  // the body stay as they were.
+  unsigned listeners = 0;
+  std::uint64_t listenersVersion = ~std::uint64_t(0);
+  const BodyProxy* listenersBody = nullptr;
 };
 
 struct BodyProxy {
@@ -75,6 +82,18 @@ Quat fromBt(const btQuaternion& q) {
 Vec3 absv(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float maxAbs(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
+// Proxies are kept in vectors sorted by registration id: stepping walks them in that order.
+template <class T>
+bool byId(std::uint64_t id, const std::unique_ptr<T>& p) {
+  return id < p->id;
+}
+template <class T>
+auto findById(std::vector<std::unique_ptr<T>>& list, std::uint64_t id) {
+  auto it = std::lower_bound(list.begin(), list.end(), id,
+                             [](const std::unique_ptr<T>& p, std::uint64_t v) { return p->id < v; });
+  return it != list.end() && (*it)->id == id ? it : list.end();
+}
+
 Vec3 axisVector(int axis) { return axis == 0 ? Vec3::right() : axis == 1 ? Vec3::up() : Vec3::forward(); }
 float component(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 
@@ -82,11 +101,12 @@ unsigned hookBit(int kind) {
   return kind == 0 ? Component::kTriggerEnter : kind == 1 ? Component::kTriggerStay : Component::kTriggerExit;
 }
 
-bool hearsTrigger(const GameObject* o, int kind) {
-  if (!o) return false;
-  for (auto& c : o->components())
-    if ((c->triggerHooks() & hookBit(kind)) && c->isActiveAndEnabled()) return true;
-  return false;
+// The trigger hooks the object's active and enabled components have.
+unsigned triggerHooksOn(const GameObject& o) {
+  unsigned bits = 0;
+  for (auto& c : o.components())
+    if (c->isActiveAndEnabled()) bits |= c->triggerHooks();
+  return bits;
 }
 
 void callTriggerHook(GameObject& o, int kind, Collider& other, const Ref<Collider>& otherRef) {
@@ -176,12 +196,12 @@ PhysicsSystem::PhysicsSystem()
 
 PhysicsSystem::~PhysicsSystem() {
   // Components still registered (a world torn down without disabling them) forget us.
-  for (auto& [id, p] : colliders_) {
+  for (auto& p : colliders_) {
     if (p->inWorld) dynamics_->removeCollisionObject(&p->object);
     p->collider->system_ = nullptr;
     p->collider->proxy_ = nullptr;
   }
-  for (auto& [id, b] : bodies_) {
+  for (auto& b : bodies_) {
     if (b->inWorld) dynamics_->removeRigidBody(b->body.get());
     b->rb->system_ = nullptr;
     b->rb->proxy_ = nullptr;
@@ -205,7 +225,7 @@ PhysicsSystem* PhysicsSystem::current() {
 void PhysicsSystem::setGravity(Vec3 g) {
   gravity_ = g;
   dynamics_->setGravity(bt(g));
-  for (auto& [id, b] : bodies_)
+  for (auto& b : bodies_)
     if (b->inWorld) applyBodySettings(*b);
 }
 
@@ -219,7 +239,8 @@ void PhysicsSystem::addCollider(Collider& c) {
   p.collider = &c;
   p.id = c.registrationId_;
   p.object.setUserPointer(&p);
-  colliders_[p.id] = std::move(proxy);
+  colliders_.insert(std::upper_bound(colliders_.begin(), colliders_.end(), p.id, byId<ColliderProxy>),
+                    std::move(proxy));
   c.system_ = this;
   c.proxy_ = &p;
   p.body = findBodyFor(c.object());
@@ -245,7 +266,7 @@ void PhysicsSystem::removeCollider(Collider& c) {
   }
   c.system_ = nullptr;
   c.proxy_ = nullptr;
-  colliders_.erase(id);
+  colliders_.erase(findById(colliders_, id));
 }
 
 BodyProxy* PhysicsSystem::findBodyFor(const GameObject& o) const {
@@ -293,7 +314,7 @@ void PhysicsSystem::addBody(Rigidbody& rb) {
   btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, b.compound.get());
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b);
-  bodies_[b.id] = std::move(proxy);
+  bodies_.push_back(std::move(proxy));  // ids only grow
   rb.system_ = this;
   rb.proxy_ = &b;
   reassignColliders(rb.object());
@@ -329,7 +350,7 @@ void PhysicsSystem::removeBody(Rigidbody& rb, bool teardown) {
     }
     placeCollider(*p);
   }
-  bodies_.erase(b.id);
+  bodies_.erase(findById(bodies_, b.id));
 }
 
 void PhysicsSystem::bodySettingsChanged(Rigidbody& rb) {
@@ -621,7 +642,7 @@ void PhysicsSystem::updateSimulationPoses() {
   if (!simulationStale_) return;
   simulationStale_ = false;
   std::vector<BodyProxy*> moved;
-  for (auto& [id, pp] : colliders_) {
+  for (auto& pp : colliders_) {
     ColliderProxy& p = *pp;
     if (!p.simulationStale) continue;
     p.simulationStale = false;
@@ -644,9 +665,9 @@ void PhysicsSystem::updateSimulationPoses() {
 void PhysicsSystem::syncTransforms() {
   if (syncing_) return;
   syncing_ = true;
-  for (auto& [id, b] : bodies_) syncBody(*b);
-  for (auto& [id, p] : colliders_) syncCollider(*p);
-  for (auto& [id, b] : bodies_)
+  for (auto& b : bodies_) syncBody(*b);
+  for (auto& p : colliders_) syncCollider(*p);
+  for (auto& b : bodies_)
     if (b->dirty) rebuildCompound(*b);
   syncing_ = false;
   if (world_) {
@@ -669,7 +690,7 @@ void PhysicsSystem::syncIfStale() {
 void PhysicsSystem::physicsStep(float dt) {
   syncTransforms();
   bool anyDynamic = false;
-  for (auto& [id, b] : bodies_) {
+  for (auto& b : bodies_) {
     Rigidbody& rb = *b->rb;
     if (!b->kinematic && b->inWorld) {
       anyDynamic = true;
@@ -685,12 +706,12 @@ void PhysicsSystem::physicsStep(float dt) {
   if (anyDynamic) {
     updateSimulationPoses();
     if (dt > 0) dynamics_->stepSimulation(dt, 0, dt);
-    for (auto& [id, b] : bodies_) writeBack(*b);
+    for (auto& b : bodies_) writeBack(*b);
     syncTransforms();
   } else {
     // Nothing to simulate: kinematic bodies only. They still take this step as their starting
     // pose, so that a body let go later does not see them sweep from where they once were.
-    for (auto& [id, b] : bodies_)
+    for (auto& b : bodies_)
       if (b->inWorld) b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
   }
   updateTriggers();
@@ -736,7 +757,7 @@ bool PhysicsSystem::exactOverlap(ColliderProxy& a, ColliderProxy& b) {
 void PhysicsSystem::updateTriggers() {
   std::vector<Pair> now;
   std::vector<ColliderProxy*> candidates;
-  for (auto& [id, pp] : colliders_) {
+  for (auto& pp : colliders_) {
     ColliderProxy& p = *pp;
     if (!p.key.trigger || !p.leaf) continue;
     candidates.clear();
@@ -773,15 +794,21 @@ void PhysicsSystem::updateTriggers() {
 }
 
 void PhysicsSystem::dispatch(int kind, const Pair& pair) {
-  auto ia = colliders_.find(pair.trigger), ib = colliders_.find(pair.other);
+  auto ia = findById(colliders_, pair.trigger), ib = findById(colliders_, pair.other);
   if (ia == colliders_.end() || ib == colliders_.end()) return;  // left physics meanwhile
-  auto heard = [kind](ColliderProxy& p) {
-    GameObject& o = p.collider->object();
-    return hearsTrigger(&o, kind) ||
-           (p.body && &p.body->rb->object() != &o && hearsTrigger(&p.body->rb->object(), kind));
+  auto listeners = [](ColliderProxy& p) {
+    std::uint64_t version = Component::activityVersion();
+    if (p.listenersVersion != version || p.listenersBody != p.body) {
+      GameObject& o = p.collider->object();
+      p.listeners = triggerHooksOn(o);
+      if (p.body && &p.body->rb->object() != &o) p.listeners |= triggerHooksOn(p.body->rb->object());
+      p.listenersVersion = version;
+      p.listenersBody = p.body;
+    }
+    return p.listeners;
   };
-  if (!heard(*ia->second) && !heard(*ib->second)) return;
-  Ref<Collider> a(ia->second->collider), b(ib->second->collider);
+  if (!((listeners(**ia) | listeners(**ib)) & hookBit(kind))) return;
+  Ref<Collider> a((*ia)->collider), b((*ib)->collider);
   auto send = [this, kind](const Ref<Collider>& self, const Ref<Collider>& other) {
     if (!self || !other) return;
     GameObject& o = self->object();

@@ -12,7 +12,6 @@
 // an exit.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -101,8 +100,8 @@ class PhysicsSystem final : public WorldSystem {
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
   std::unique_ptr<btDbvt> tree_;
 
-  std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;  // by registration id
-  std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies_;
+  std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // sorted by registration id
+  std::vector<std::unique_ptr<BodyProxy>> bodies_;         // sorted by id
   std::vector<Pair> pairs_;  // overlapping trigger pairs after the last step, sorted
   std::uint64_t nextColliderId_ = 1;
   std::uint64_t nextBodyId_ = 1;

@@ -6,10 +6,28 @@
 namespace plat {
 
 Camera* Camera::main() {
-  for (GameObject* o : World::current().findAllWithTag(kMainCameraTag))
+  // Game code asks every frame; the search runs again only after something it depends on changed.
+  struct Found {
+    World* world = nullptr;
+    std::uint64_t activity = ~std::uint64_t(0), structure = 0;
+    Ref<Camera> camera;
+  };
+  static Found found;
+  World& world = World::current();
+  if (found.world == &world && found.activity == Component::activityVersion() &&
+      found.structure == GameObject::structureVersion())
+    return found.camera.get();
+  Camera* camera = nullptr;
+  for (GameObject* o : world.findAllWithTag(kMainCameraTag)) {
     for (Camera* c : o->getComponents<Camera>())
-      if (c->isActiveAndEnabled()) return c;
-  return nullptr;
+      if (c->isActiveAndEnabled()) {
+        camera = c;
+        break;
+      }
+    if (camera) break;
+  }
+  found = {&world, Component::activityVersion(), GameObject::structureVersion(), Ref<Camera>(camera)};
+  return camera;
 }
 
 std::vector<Camera*> Camera::allCameras() {

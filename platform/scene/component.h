@@ -59,6 +59,10 @@ class Component : public Tracked {
   virtual void start() {}
   virtual void update() {}
   virtual void fixedUpdate() {}
+  // Which of update and fixedUpdate do anything (kUpdate | kFixedUpdate): the world calls only
+  // those.
+  static constexpr unsigned kUpdate = 1, kFixedUpdate = 2;
+  virtual unsigned frameHooks() const { return kUpdate | kFixedUpdate; }
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerStay(Collider&) {}
   virtual void onTriggerExit(Collider&) {}
@@ -69,10 +73,22 @@ class Component : public Tracked {
   virtual void onApplicationFocus(bool) {}
   virtual void onDestroy() {}
 
+  // A number that changes whenever any component becomes or stops being active and enabled, so
+  // that who listens to what can be remembered until it changes.
+  static std::uint64_t activityVersion() { return activityVersion_; }
+
  private:
   friend class GameObject;
   friend class World;
-  void markDestroyed() { Tracked::markDestroyed(); }
+  void markDestroyed() {
+    Tracked::markDestroyed();
+    ++activityVersion_;
+  }
+  void setEnabledInWorld(bool on) {
+    enabledInWorld_ = on;
+    ++activityVersion_;
+  }
+  inline static std::uint64_t activityVersion_ = 0;
 
   GameObject* object_ = nullptr;
   bool enabled_ = true;
@@ -99,6 +115,11 @@ class ComponentT : public Base {
     return (std::is_same_v<decltype(&Derived::onTriggerEnter), Hook> ? 0u : Component::kTriggerEnter) |
            (std::is_same_v<decltype(&Derived::onTriggerStay), Hook> ? 0u : Component::kTriggerStay) |
            (std::is_same_v<decltype(&Derived::onTriggerExit), Hook> ? 0u : Component::kTriggerExit);
+  }
+  unsigned frameHooks() const override {
+    using Hook = void (Component::*)();
+    return (std::is_same_v<decltype(&Derived::update), Hook> ? 0u : Component::kUpdate) |
+           (std::is_same_v<decltype(&Derived::fixedUpdate), Hook> ? 0u : Component::kFixedUpdate);
   }
   int executionOrder() const override {
     if constexpr (requires { Derived::kExecutionOrder; })

@@ -16,7 +16,6 @@ Component* findComponentMatching(GameObject& object, bool (*matches)(Component*)
 
 // --- Component
 
-Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 
 void Component::setEnabled(bool enabled) {
@@ -143,6 +142,7 @@ int Transform::siblingIndex() const {
 }
 
 void Transform::setSiblingIndex(int index) {
+  ++GameObject::structureVersion_;
   World* w = owner_->world();
   auto* list = w ? w->siblingsOf(*owner_) : nullptr;
   if (!list || list->empty()) return;
@@ -159,6 +159,7 @@ void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
 void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   GameObject& self = *owner_;
   if (newParent == parent()) return;
+  ++GameObject::structureVersion_;
   if (newParent && newParent->isChildOf(*this)) {
     Log::error("\"" + self.name() + "\" cannot become a child of its own descendant");
     return;
@@ -215,6 +216,7 @@ bool GameObject::isLive() const { return scene_ && scene_->activated_ && alive()
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
+  ++structureVersion_;
   bool was = activeInHierarchy();
   activeSelf_ = active;
   bool now = activeInHierarchy();

@@ -120,10 +120,17 @@ class GameObject final : public Tracked {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag) {
+    tag_ = std::move(tag);
+    ++structureVersion_;
+  }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }
+
+  // A number that changes whenever any object's tag, activity, parent or sibling order changes
+  // (with Component::activityVersion, enough to tell that a search by tag would find the same).
+  static std::uint64_t structureVersion() { return structureVersion_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -210,7 +217,10 @@ class GameObject final : public Tracked {
   Scene* scene_ = nullptr;
   World* world_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  inline static std::uint64_t structureVersion_ = 0;
 };
+
+inline Transform& Component::transform() const { return object_->transform(); }
 
 template <class T>
 T* Component::getComponent() const {

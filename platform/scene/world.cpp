@@ -82,7 +82,7 @@ void World::step(float realDt) {
   forEachSystem([&](WorldSystem& s) { s.beginFrameInput(); });
   forEachSystem([&](WorldSystem& s) { s.dispatchUiEvents(); });
   // 6. update().
-  forEachStartedComponent([this](Component& c) { callHook(c, &Component::update, "update"); });
+  forEachStartedComponent(liveUpdate_, [this](Component& c) { callHook(c, &Component::update, "update"); });
   // 7. Routines.
   routines_.resumeFramePass();
   // 8. Navigation and animation.
@@ -103,12 +103,12 @@ void World::callHook(Component& c, void (Component::*hook)(), const char* hookNa
 }
 
 template <class Fn>
-void World::forEachStartedComponent(Fn&& fn) {
+void World::forEachStartedComponent(const std::vector<Component*>& list, Fn&& fn) {
   // Iterate a copy: hooks may create and destroy components. Destroyed ones stay allocated until
   // the end of the frame, so the pointers stay valid; they are skipped once dead.
   std::vector<Component*> pass;
   pass.swap(passScratch_);
-  pass.assign(live_.begin(), live_.end());
+  pass.assign(list.begin(), list.end());
   for (Component* c : pass)
     if (c->alive() && c->started_ && c->enabledInWorld_) fn(*c);
   pass.clear();
@@ -144,7 +144,8 @@ void World::runPhysicsSteps() {
     clock_.physicsTime += clock_.fixedDelta;
     clock_.physicsStepCount += 1;
     clock_.inPhysicsStep = true;
-    forEachStartedComponent([this](Component& c) { callHook(c, &Component::fixedUpdate, "fixedUpdate"); });
+    forEachStartedComponent(liveFixedUpdate_,
+                            [this](Component& c) { callHook(c, &Component::fixedUpdate, "fixedUpdate"); });
     forEachSystem([&](WorldSystem& s) { s.physicsStep(clock_.fixedDelta); });
     routines_.resumePhysicsPass();
     clock_.inPhysicsStep = false;
@@ -166,10 +167,16 @@ void World::awakeAndEnable(Component& c) {
     c.awoken_ = true;
     // Keep live_ sorted by (execution order, creation order).
     int order = c.executionOrder();
-    auto at = std::upper_bound(live_.begin(), live_.end(), &c, [order](Component* a, Component* b) {
-      return runsBefore(a, b, order, b->executionOrder(), a->sequence_, b->sequence_);
-    });
-    live_.insert(at, &c);
+    auto insertInOrder = [&](std::vector<Component*>& list) {
+      auto at = std::upper_bound(list.begin(), list.end(), &c, [order](Component* a, Component* b) {
+        return runsBefore(a, b, order, b->executionOrder(), a->sequence_, b->sequence_);
+      });
+      list.insert(at, &c);
+    };
+    insertInOrder(live_);
+    unsigned hooks = c.frameHooks();
+    if (hooks & Component::kUpdate) insertInOrder(liveUpdate_);
+    if (hooks & Component::kFixedUpdate) insertInOrder(liveFixedUpdate_);
     callHook(c, &Component::awake, "awake");
     if (!c.alive() || !c.object().activeInHierarchy()) return;
   }
@@ -178,7 +185,7 @@ void World::awakeAndEnable(Component& c) {
 
 void World::enableComponent(Component& c) {
   if (c.enabledInWorld_ || !c.alive()) return;
-  c.enabledInWorld_ = true;
+  c.setEnabledInWorld(true);
   callHook(c, &Component::onEnable, "onEnable");
   queueStart(c);
 }
@@ -186,7 +193,7 @@ void World::enableComponent(Component& c) {
 void World::disableComponent(Component& c, bool stopRoutines) {
   if (stopRoutines) routines_.stopOwnedBy(&c);
   if (!c.enabledInWorld_) return;
-  c.enabledInWorld_ = false;
+  c.setEnabledInWorld(false);
   callHook(c, &Component::onDisable, "onDisable");
 }
 
@@ -439,7 +446,7 @@ void World::destroySubtree(GameObject& o) {
     if (!c->alive()) continue;
     routines_.stopOwnedBy(c.get());
     if (c->enabledInWorld_) {
-      c->enabledInWorld_ = false;
+      c->setEnabledInWorld(false);
       callHook(*c, &Component::onDisable, "onDisable");
     }
     if (c->awoken_) callHook(*c, &Component::onDestroy, "onDestroy");
@@ -466,7 +473,7 @@ void World::destroy(Component& component) {
   GameObject& o = component.object();
   routines_.stopOwnedBy(&component);
   if (component.enabledInWorld_) {
-    component.enabledInWorld_ = false;
+    component.setEnabledInWorld(false);
     callHook(component, &Component::onDisable, "onDisable");
   }
   if (component.awoken_) callHook(component, &Component::onDestroy, "onDestroy");
@@ -496,7 +503,8 @@ void World::endOfFrame() {
       if (GameObject* o = d.object.get()) destroy(*o);
   }
   if (liveDirty_) {
-    std::erase_if(live_, [](Component* c) { return !c->alive(); });
+    for (auto* list : {&live_, &liveUpdate_, &liveFixedUpdate_})
+      std::erase_if(*list, [](Component* c) { return !c->alive(); });
     liveDirty_ = false;
   }
   graveyard_.clear();

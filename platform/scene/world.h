@@ -172,7 +172,7 @@ class World {
   void runStartPass();
   void runPhysicsSteps();
   template <class Fn>
-  void forEachStartedComponent(Fn&& fn);
+  void forEachStartedComponent(const std::vector<Component*>& list, Fn&& fn);
   void awakeAndEnable(Component& c);
   void enableComponent(Component& c);
   void disableComponent(Component& c, bool stopRoutines);
@@ -201,6 +201,8 @@ class World {
   std::deque<std::shared_ptr<AsyncOp>> sceneOps_;
 
   std::vector<Component*> live_;  // awoken components by (execution order, creation order)
+  // The live components whose update or fixedUpdate does anything, in the same order.
+  std::vector<Component*> liveUpdate_, liveFixedUpdate_;
   std::vector<Component*> passScratch_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<DelayedDestroy> delayedDestroys_;

@@ -40,6 +40,33 @@ TEST(Triggers, InitialOverlapEntersOnTheFirstStepAndBothSidesHear) {
   EXPECT_EQ(s.lines.size(), 2u);
 }
 
+// Who listens is remembered per collider: a listener switched on or added mid-contact hears the
+// next step, one switched off does not, and so does one on a body that takes the collider over.
+TEST(Triggers, ListenersSwitchedDuringAContactHearTheNextStep) {
+  TriggerScene s;
+  auto& volume = s.box("Volume", {0, 0, 0}, {4, 4, 4}, true);
+  GameObject& carrier = s.object("Carrier", {0, 0, 0});
+  auto& person = s.box("Person", {0, 0, 0}, {1, 2, 1}, false, &carrier.transform());
+  auto& ownBody = person.object().addComponent<Rigidbody>();
+  ownBody.setKinematic(true);
+  auto& clog = s.log(carrier);
+  s.steps(2);  // the contact goes on, nobody hears it
+  auto& vlog = s.log(volume.object());
+  s.steps(1);
+  EXPECT_EQ(vlog.stays, 1);
+  vlog.setEnabled(false);
+  s.steps(1);
+  EXPECT_EQ(vlog.stays, 1);
+  vlog.setEnabled(true);
+  s.steps(1);
+  EXPECT_EQ(vlog.stays, 2);
+  EXPECT_EQ(clog.stays, 0);  // not the body's object
+  s.world.destroy(ownBody);
+  carrier.addComponent<Rigidbody>().setKinematic(true);
+  s.steps(1);
+  EXPECT_EQ(clog.stays, 1);
+}
+
 TEST(Triggers, ColliderCarriedByAnAnimatedParent) {
   TriggerScene s;
   s.log(s.box("Door", {5, 0, 0}, {2, 4, 2}, true).object());

@@ -151,6 +151,39 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   (void)untagged;
 }
 
+// The main camera is remembered between calls: each change it depends on must be seen.
+TEST_F(CameraTest, MainFollowsTagsOrderAndDestruction) {
+  Camera& first = makeCamera({}, 60, "A");
+  Camera& second = makeCamera({}, 60, "B");
+  second.object().setTag("MainCamera");
+  EXPECT_EQ(Camera::main(), &second);
+  first.object().setTag("MainCamera");
+  EXPECT_EQ(Camera::main(), &first);
+  first.object().transform().setAsLastSibling();
+  EXPECT_EQ(Camera::main(), &second);
+  second.object().setTag("Untagged");
+  EXPECT_EQ(Camera::main(), &first);
+  GameObject& holder = world.createObjectIn(scene, "Holder");
+  holder.transform().setAsFirstSibling();
+  second.object().setTag("MainCamera");
+  second.transform().setParent(&holder.transform());
+  EXPECT_EQ(Camera::main(), &second);
+  world.destroy(second.object());
+  EXPECT_EQ(Camera::main(), &first);
+  world.destroy(first);
+  EXPECT_EQ(Camera::main(), nullptr);
+  {
+    World other;
+    Scene& s = other.createScene("Other");
+    GameObject& o = other.createObjectIn(s, "Main");
+    o.setTag("MainCamera");
+    Camera& c = o.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(), &c);
+  }
+  world.makeCurrent();
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
 TEST_F(CameraTest, OverlayStackFieldOfViewAndCullingMask) {
   Camera& main = makeCamera({});
   Camera& overlay = makeCamera({}, 60, "Overlay");

@@ -264,6 +264,8 @@ struct StaysOnly : ComponentT<StaysOnly> {
 };
 struct EntersBase : Component {
   void onTriggerEnter(Collider&) override {}
+  void update() override { ++updates; }
+  int updates = 0;
 };
 struct EntersDerived : ComponentT<EntersDerived, EntersBase> {
   static constexpr std::string_view kTypeName = "EntersDerived";
@@ -271,6 +273,11 @@ struct EntersDerived : ComponentT<EntersDerived, EntersBase> {
 };
 struct Deaf : ComponentT<Deaf> {
   static constexpr std::string_view kTypeName = "Deaf";
+};
+struct StepsOnly : ComponentT<StepsOnly> {
+  static constexpr std::string_view kTypeName = "StepsOnly";
+  void fixedUpdate() override { ++steps; }
+  int steps = 0;
 };
 }  // namespace
 
@@ -280,4 +287,21 @@ TEST(ComponentHooks, TypesNameTheTriggerHooksTheyHave) {
   EXPECT_EQ(StaysOnly().triggerHooks(), Component::kTriggerStay);
   EXPECT_EQ(EntersDerived().triggerHooks(), Component::kTriggerEnter | Component::kTriggerExit);
   EXPECT_EQ(Deaf().triggerHooks(), 0u);
+}
+
+// The world calls update and fixedUpdate only on types that have them; one inherited from a base
+// between the type and Component counts.
+TEST(ComponentHooks, TypesNameTheFrameHooksTheyHaveAndTheWorldCallsThose) {
+  EXPECT_EQ(EntersDerived().frameHooks(), Component::kUpdate);
+  EXPECT_EQ(StepsOnly().frameHooks(), Component::kFixedUpdate);
+  EXPECT_EQ(Deaf().frameHooks(), 0u);
+  World world;
+  Scene& scene = world.createScene("Test");
+  GameObject& o = world.createObjectIn(scene, "O");
+  auto& derived = o.addComponent<EntersDerived>();
+  auto& steps = o.addComponent<StepsOnly>();
+  o.addComponent<Deaf>();
+  world.step(0.1f);  // 0.1 s: five physics steps
+  EXPECT_EQ(derived.updates, 1);
+  EXPECT_EQ(steps.steps, 5);
 }
