@@ -48,6 +48,7 @@ struct ColliderProxy {
   std::uint64_t poseStamp = 0;   // of the transform when last synced
   Vec3 localCenter;              // the collider's centre when last synced
   bool simulationStale = false;  // moved since Bullet's copy of its pose was last updated
+  bool objectStale = false;      // `object` has not taken the pose yet (never for meshes)
   // The trigger hooks heard on its object and its body's object, while components' activity and
   // the body stay as they were.
   unsigned listeners = 0;
@@ -398,6 +399,7 @@ void PhysicsSystem::placeCollider(ColliderProxy& p) {
     return;
   }
   if (p.key.trigger || p.inWorld) return;
+  updateObjectPose(p);
   dynamics_->addCollisionObject(&p.object, btBroadphaseProxy::StaticFilter,
                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   p.inWorld = true;
@@ -482,7 +484,7 @@ void PhysicsSystem::rebuildCompound(BodyProxy& b) {
     p->childIndex = -1;
     if (!p->shape || p->key.trigger) continue;
     if (p->key.kind == Collider::Shape::Mesh && !kinematic) continue;  // concave shapes cannot be simulated
-    Vec3 c = p->key.kind == Collider::Shape::Mesh ? p->position : p->box.center;
+    Vec3 c = p->key.kind == Collider::Shape::Mesh ? p->position : p->worldCenter;
     btTransform local(bt(inv * p->rotation), bt(inv * (c - bpos)));
     p->childIndex = compound->getNumChildShapes();
     compound->addChildShape(local, p->shape.get());
@@ -599,15 +601,38 @@ void PhysicsSystem::syncCollider(ColliderProxy& p) {
   p.scale = scale;
   p.worldCenter = worldCenter;
   Vec3 s = absv(scale);
-  p.box = {worldCenter, rot, absv(Vec3::scale(s, key.size)) * 0.5f};
-  p.sphere = {worldCenter, std::fabs(key.radius) * maxAbs(s)};
-  if (key.kind == Collider::Shape::Capsule) {
-    float sa = component(s, key.axis);
-    float so = key.axis == 0 ? std::max(s.y, s.z) : key.axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
-    float r = std::fabs(key.radius) * so;
-    float half = std::max(0.f, std::fabs(key.height) * sa * 0.5f - r);
-    Vec3 axis = rot * axisVector(key.axis);
-    p.capsule = {worldCenter - axis * half, worldCenter + axis * half, r};
+  btVector3 mn, mx;
+  switch (key.kind) {
+    case Collider::Shape::Box: {
+      p.box = {worldCenter, rot, absv(Vec3::scale(s, key.size)) * 0.5f};
+      Vec3 ax = rot * Vec3::right(), ay = rot * Vec3::up(), az = rot * Vec3::forward();
+      Vec3 h = p.box.half;
+      Vec3 e = absv(ax) * h.x + absv(ay) * h.y + absv(az) * h.z;
+      mn = bt(worldCenter - e);
+      mx = bt(worldCenter + e);
+      break;
+    }
+    case Collider::Shape::Sphere: {
+      p.sphere = {worldCenter, std::fabs(key.radius) * maxAbs(s)};
+      Vec3 e{p.sphere.radius, p.sphere.radius, p.sphere.radius};
+      mn = bt(worldCenter - e);
+      mx = bt(worldCenter + e);
+      break;
+    }
+    case Collider::Shape::Capsule: {
+      float sa = component(s, key.axis);
+      float so = key.axis == 0 ? std::max(s.y, s.z) : key.axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+      float r = std::fabs(key.radius) * so;
+      float half = std::max(0.f, std::fabs(key.height) * sa * 0.5f - r);
+      Vec3 axis = rot * axisVector(key.axis);
+      p.capsule = {worldCenter - axis * half, worldCenter + axis * half, r};
+      Vec3 e = absv(axis) * half + Vec3{r, r, r};
+      mn = bt(worldCenter - e);
+      mx = bt(worldCenter + e);
+      break;
+    }
+    case Collider::Shape::Mesh:
+      break;
   }
 
   if (!p.shape) {
@@ -617,11 +642,13 @@ void PhysicsSystem::syncCollider(ColliderProxy& p) {
     }
     return;
   }
-  btTransform pose = key.kind == Collider::Shape::Mesh ? btTransform(bt(rot), bt(pos))
-                                                       : btTransform(bt(rot), bt(worldCenter));
-  p.object.setWorldTransform(pose);
-  btVector3 mn, mx;
-  p.shape->getAabb(pose, mn, mx);
+  if (key.kind == Collider::Shape::Mesh) {
+    btTransform pose(bt(rot), bt(pos));
+    p.object.setWorldTransform(pose);
+    p.shape->getAabb(pose, mn, mx);
+  } else {
+    p.objectStale = true;  // Bullet's collision object takes the pose when Bullet needs it
+  }
   btDbvtVolume vol = btDbvtVolume::FromMM(mn, mx);
   // Leaves are kept a little larger than their shapes, so that small moves (a limb swinging)
   // leave the tree alone; queries test the exact shapes anyway.
@@ -638,6 +665,12 @@ void PhysicsSystem::syncCollider(ColliderProxy& p) {
   }
 }
 
+void PhysicsSystem::updateObjectPose(ColliderProxy& p) {
+  if (!p.objectStale) return;
+  p.objectStale = false;
+  p.object.setWorldTransform(btTransform(bt(p.rotation), bt(p.worldCenter)));
+}
+
 void PhysicsSystem::updateSimulationPoses() {
   if (!simulationStale_) return;
   simulationStale_ = false;
@@ -647,6 +680,7 @@ void PhysicsSystem::updateSimulationPoses() {
     if (!p.simulationStale) continue;
     p.simulationStale = false;
     if (p.inWorld) {
+      updateObjectPose(p);
       dynamics_->updateSingleAabb(&p.object);
     } else if (p.body && p.childIndex >= 0 && p.body->kinematic && !p.body->dirty) {
       Transform& bt_ = p.body->rb->transform();
@@ -749,6 +783,8 @@ bool PhysicsSystem::exactOverlap(ColliderProxy& a, ColliderProxy& b) {
         return shapes::overlaps(a.capsule, b.capsule);
     }
   }
+  updateObjectPose(a);
+  updateObjectPose(b);
   OverlapResult result;
   dynamics_->contactPairTest(&a.object, &b.object, result);
   return result.hit;

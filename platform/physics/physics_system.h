@@ -76,6 +76,7 @@ class PhysicsSystem final : public WorldSystem {
   void syncCollider(ColliderProxy& p);
   void syncBody(BodyProxy& b);
   void updateSimulationPoses();
+  void updateObjectPose(ColliderProxy& p);
   void rebuildCompound(BodyProxy& b);
   void placeCollider(ColliderProxy& p);
   void unplaceCollider(ColliderProxy& p);

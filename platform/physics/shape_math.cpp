@@ -159,6 +159,13 @@ bool overlaps(const Box& a, const Box& b) {
   Vec3 axesB[3] = {b.rotation * Vec3::right(), b.rotation * Vec3::up(), b.rotation * Vec3::forward()};
   float halfA[3] = {a.half.x, a.half.y, a.half.z}, halfB[3] = {b.half.x, b.half.y, b.half.z};
   Vec3 d = b.center - a.center;
+  // Quick answer for boxes holding the other's centre (parts inside a person's volume).
+  auto holds = [&](const Vec3* axes, const float* half, Vec3 offset) {
+    for (int i = 0; i < 3; ++i)
+      if (std::fabs(Vec3::dot(axes[i], offset)) > half[i]) return false;
+    return true;
+  };
+  if (holds(axesA, halfA, d) || holds(axesB, halfB, -d)) return true;
   auto separates = [&](Vec3 axis) {
     float len2 = axis.sqrMagnitude();
     if (len2 < 1e-12f) return false;  // parallel edges: covered by the face axes
