@@ -17,6 +17,10 @@ void Collider::onDisable() {
   if (system_) system_->removeCollider(*this);
 }
 
+void Collider::shapeChanged() {
+  if (system_) system_->colliderChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
   if (system_) return system_->bodyOf(*this);
   return object().getComponentInParent<Rigidbody>();

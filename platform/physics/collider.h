@@ -18,6 +18,7 @@ namespace plat {
 class Rigidbody;
 class PhysicsSystem;
 struct ColliderProxy;
+struct GroupProxy;
 
 class Collider : public Component {
  public:
@@ -30,20 +31,33 @@ class Collider : public Component {
 
   virtual Shape shape() const = 0;
   bool isTrigger() const { return isTrigger_; }
-  void setTrigger(bool trigger) { isTrigger_ = trigger; }
+  void setTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    shapeChanged();
+  }
   // Offset of the shape from the object's origin, in the object's local space.
   Vec3 center() const { return center_; }
-  void setCenter(Vec3 c) { center_ = c; }
+  void setCenter(Vec3 c) {
+    center_ = c;
+    shapeChanged();
+  }
   // The rigid body on the object or its nearest ancestor; nullptr for a static collider.
   Rigidbody* attachedRigidbody() const;
   // Registration order: colliders that entered physics earlier have smaller numbers (0: never).
   std::uint64_t registrationId() const { return registrationId_; }
 
-  void visitFields(FieldVisitor& v) override { v("isTrigger", isTrigger_)("center", center_); }
+  // Fields may be written through here: physics looks at the shape again.
+  void visitFields(FieldVisitor& v) override {
+    v("isTrigger", isTrigger_)("center", center_);
+    shapeChanged();
+  }
   void onEnable() override;
   void onDisable() override;
 
  protected:
+  // Tells physics that the shape's size, placement or kind changed.
+  void shapeChanged();
+
   bool isTrigger_ = false;
   Vec3 center_;
 
@@ -59,7 +73,10 @@ class BoxCollider final : public ComponentT<BoxCollider, Collider> {
   static constexpr std::string_view kTypeName = "BoxCollider";
   Shape shape() const override { return Shape::Box; }
   Vec3 size() const { return size_; }
-  void setSize(Vec3 s) { size_ = s; }
+  void setSize(Vec3 s) {
+    size_ = s;
+    shapeChanged();
+  }
   void visitFields(FieldVisitor& v) override {
     Collider::visitFields(v);
     v("size", size_);
@@ -74,7 +91,10 @@ class SphereCollider final : public ComponentT<SphereCollider, Collider> {
   static constexpr std::string_view kTypeName = "SphereCollider";
   Shape shape() const override { return Shape::Sphere; }
   float radius() const { return radius_; }
-  void setRadius(float r) { radius_ = r; }
+  void setRadius(float r) {
+    radius_ = r;
+    shapeChanged();
+  }
   void visitFields(FieldVisitor& v) override {
     Collider::visitFields(v);
     v("radius", radius_);
@@ -91,11 +111,20 @@ class CapsuleCollider final : public ComponentT<CapsuleCollider, Collider> {
   static constexpr std::string_view kTypeName = "CapsuleCollider";
   Shape shape() const override { return Shape::Capsule; }
   float radius() const { return radius_; }
-  void setRadius(float r) { radius_ = r; }
+  void setRadius(float r) {
+    radius_ = r;
+    shapeChanged();
+  }
   float height() const { return height_; }
-  void setHeight(float h) { height_ = h; }
+  void setHeight(float h) {
+    height_ = h;
+    shapeChanged();
+  }
   Axis direction() const { return direction_; }
-  void setDirection(Axis a) { direction_ = a; }
+  void setDirection(Axis a) {
+    direction_ = a;
+    shapeChanged();
+  }
   void visitFields(FieldVisitor& v) override {
     Collider::visitFields(v);
     v("radius", radius_)("height", height_)("direction", direction_);
@@ -114,7 +143,10 @@ class MeshCollider final : public ComponentT<MeshCollider, Collider> {
   static constexpr std::string_view kTypeName = "MeshCollider";
   Shape shape() const override { return Shape::Mesh; }
   const CollisionMesh* mesh() const { return mesh_; }
-  void setMesh(const CollisionMesh* m) { mesh_ = m; }
+  void setMesh(const CollisionMesh* m) {
+    mesh_ = m;
+    shapeChanged();
+  }
   void visitFields(FieldVisitor& v) override {
     Collider::visitFields(v);
     v("mesh", mesh_);

@@ -15,6 +15,7 @@ namespace plat {
 
 // Everything physics keeps about one enabled collider.
 struct BodyProxy;
+struct GroupProxy;
 
 struct ColliderProxy {
   struct Key {
@@ -40,9 +41,11 @@ struct ColliderProxy {
   shapes::Capsule capsule;
   const CollisionMesh* mesh = nullptr;
 
+  Vec3 boundsMin, boundsMax;  // world bounds of the shape when last synced
+
   std::unique_ptr<btCollisionShape> shape;  // nullptr: no geometry (a mesh collider without mesh)
   btCollisionObject object;                 // the shape at its world pose
-  btDbvtNode* leaf = nullptr;
+  GroupProxy* group = nullptr;
   bool inWorld = false;          // a static collision object of the dynamics world
   int childIndex = -1;           // index in its body's compound shape
   std::uint64_t poseStamp = 0;   // of the transform when last synced
@@ -69,6 +72,27 @@ struct BodyProxy {
   Quat writtenRot;
   bool written = false;
   std::uint64_t kinematicPoseStamp = 0;  // of the transform last given to a kinematic body
+  bool countedDynamic = false;           // counted in dynamicBodies_ while in the world
+};
+
+// Colliders that move together: those below the topmost object carrying a rigid body (a person
+// and its limbs), or else those of one object. Only a group's bounds live in the query tree, kept
+// in its root's frame while nothing below the root moves relative to it; its colliders take their
+// own world poses when a query or a contact reaches them.
+struct GroupProxy {
+  Transform* root = nullptr;
+  std::vector<ColliderProxy*> members;  // by registration id
+  btDbvtNode* leaf = nullptr;
+  bool stale = true;    // the members' bounds must be gathered again
+  bool queued = false;  // in staleGroups_
+  bool mobile = false;  // in mobileGroups_: its root has a body or has moved
+  bool hasBounds = false, hasTrigger = false;
+  std::uint64_t descendantsVersion = 0, rootStamp = 0;
+  Vec3 rootScale;
+  Vec3 localMin, localMax;  // bounds in the root's frame (position and rotation, without scale)
+  Vec3 worldMin, worldMax;
+  // Overlapping (trigger, other) pairs among the members, found when they were gathered.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> insidePairs;
 };
 
 namespace {
@@ -146,8 +170,13 @@ template <class Fn>
 struct LeafPolicy : btDbvt::ICollide {
   Fn fn;
   explicit LeafPolicy(Fn f) : fn(std::move(f)) {}
-  void Process(const btDbvtNode* leaf) override { fn(*static_cast<ColliderProxy*>(leaf->data)); }
+  void Process(const btDbvtNode* leaf) override { fn(*static_cast<GroupProxy*>(leaf->data)); }
 };
+
+bool boundsOverlap(Vec3 aMin, Vec3 aMax, Vec3 bMin, Vec3 bMax) {
+  return aMin.x <= bMax.x && bMin.x <= aMax.x && aMin.y <= bMax.y && bMin.y <= aMax.y && aMin.z <= bMax.z &&
+         bMin.z <= aMax.z;
+}
 
 // Triangles of a mesh in its local (unscaled) space, tested against a local ray.
 struct MeshRay : btTriangleCallback {
@@ -252,6 +281,7 @@ void PhysicsSystem::addCollider(Collider& c) {
                 &p);
   }
   syncCollider(p);
+  joinGroup(p, groupRootFor(c.object()));
 }
 
 void PhysicsSystem::removeCollider(Collider& c) {
@@ -260,7 +290,7 @@ void PhysicsSystem::removeCollider(Collider& c) {
   std::uint64_t id = p.id;
   std::erase_if(pairs_, [id](const Pair& pr) { return pr.trigger == id || pr.other == id; });
   unplaceCollider(p);
-  if (p.leaf) tree_->remove(p.leaf);
+  leaveGroup(p);
   if (p.body) {
     std::erase(p.body->colliders, &p);
     p.body->dirty = true;
@@ -278,6 +308,75 @@ BodyProxy* PhysicsSystem::findBodyFor(const GameObject& o) const {
         return rb->proxy_;
   return nullptr;
 }
+
+Transform& PhysicsSystem::groupRootFor(GameObject& o) const {
+  GameObject* root = &o;
+  for (GameObject* g = &o; g; g = g->parentObject())
+    for (auto& comp : g->components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+          rb && rb->alive() && rb->proxy_ && rb->system_ == this) {
+        root = g;
+        break;
+      }
+  return root->transform();
+}
+
+void PhysicsSystem::markStale(GroupProxy& g) {
+  g.stale = true;
+  if (!g.queued) {
+    g.queued = true;
+    staleGroups_.push_back(&g);
+  }
+}
+
+void PhysicsSystem::joinGroup(ColliderProxy& p, Transform& root) {
+  auto& slot = groups_[&root];
+  if (!slot) {
+    slot = std::make_unique<GroupProxy>();
+    slot->root = &root;
+    groupList_.push_back(slot.get());
+  }
+  GroupProxy& g = *slot;
+  auto& list = g.members;
+  list.insert(std::upper_bound(list.begin(), list.end(), &p,
+                               [](ColliderProxy* a, ColliderProxy* b) { return a->id < b->id; }),
+              &p);
+  p.group = &g;
+  markStale(g);
+}
+
+void PhysicsSystem::leaveGroup(ColliderProxy& p) {
+  GroupProxy* g = p.group;
+  if (!g) return;
+  p.group = nullptr;
+  std::erase(g->members, &p);
+  if (!g->members.empty()) {
+    markStale(*g);
+    return;
+  }
+  if (g->leaf) tree_->remove(g->leaf);
+  std::erase(groupList_, g);
+  std::erase(mobileGroups_, g);
+  std::erase(staleGroups_, g);
+  groups_.erase(g->root);
+}
+
+void PhysicsSystem::regroup(GameObject& root) {
+  for (Collider* c : root.getComponentsInChildren<Collider>(true)) {
+    if (c->system_ != this || !c->proxy_) continue;
+    ColliderProxy& p = *c->proxy_;
+    Transform& groupRoot = groupRootFor(c->object());
+    if (p.group && p.group->root == &groupRoot) continue;
+    leaveGroup(p);
+    joinGroup(p, groupRoot);
+  }
+}
+
+void PhysicsSystem::colliderChanged(Collider& c) {
+  if (c.proxy_ && c.proxy_->group) markStale(*c.proxy_->group);
+}
+
+void PhysicsSystem::objectReparented(GameObject& o) { regroup(o); }
 
 Rigidbody* PhysicsSystem::bodyOf(const Collider& c) const {
   return c.proxy_ && c.proxy_->body ? c.proxy_->body->rb : nullptr;
@@ -303,6 +402,7 @@ void PhysicsSystem::reassignColliders(GameObject& root) {
     }
     placeCollider(p);
   }
+  regroup(root);
 }
 
 void PhysicsSystem::addBody(Rigidbody& rb) {
@@ -352,6 +452,7 @@ void PhysicsSystem::removeBody(Rigidbody& rb, bool teardown) {
     placeCollider(*p);
   }
   bodies_.erase(findById(bodies_, b.id));
+  if (!teardown) regroup(rb.object());
 }
 
 void PhysicsSystem::bodySettingsChanged(Rigidbody& rb) {
@@ -426,6 +527,8 @@ void PhysicsSystem::addBodyToWorld(BodyProxy& b) {
   else
     dynamics_->addRigidBody(b.body.get());
   b.inWorld = true;
+  b.countedDynamic = !b.kinematic;
+  if (b.countedDynamic) ++dynamicBodies_;
   // Adding resets the body's gravity to the world's.
   b.body->setGravity(b.rb->useGravity_ && !b.kinematic ? bt(gravity_) : btVector3(0, 0, 0));
 }
@@ -434,12 +537,18 @@ void PhysicsSystem::removeBodyFromWorld(BodyProxy& b) {
   if (!b.inWorld) return;
   dynamics_->removeRigidBody(b.body.get());
   b.inWorld = false;
+  if (b.countedDynamic) --dynamicBodies_;
+  b.countedDynamic = false;
 }
 
 void PhysicsSystem::applyBodySettings(BodyProxy& b) {
   Rigidbody& rb = *b.rb;
   btRigidBody& body = *b.body;
   b.kinematic = rb.isKinematic_;
+  if (b.inWorld && b.countedDynamic == b.kinematic) {
+    dynamicBodies_ += b.kinematic ? -1 : 1;
+    b.countedDynamic = !b.kinematic;
+  }
   int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b.kinematic) {
     flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -635,13 +744,8 @@ void PhysicsSystem::syncCollider(ColliderProxy& p) {
       break;
   }
 
-  if (!p.shape) {
-    if (p.leaf) {
-      tree_->remove(p.leaf);
-      p.leaf = nullptr;
-    }
-    return;
-  }
+  if (shapeChanged && p.group) markStale(*p.group);
+  if (!p.shape) return;
   if (key.kind == Collider::Shape::Mesh) {
     btTransform pose(bt(rot), bt(pos));
     p.object.setWorldTransform(pose);
@@ -649,13 +753,8 @@ void PhysicsSystem::syncCollider(ColliderProxy& p) {
   } else {
     p.objectStale = true;  // Bullet's collision object takes the pose when Bullet needs it
   }
-  btDbvtVolume vol = btDbvtVolume::FromMM(mn, mx);
-  // Leaves are kept a little larger than their shapes, so that small moves (a limb swinging)
-  // leave the tree alone; queries test the exact shapes anyway.
-  if (p.leaf)
-    tree_->update(p.leaf, vol, kLeafMargin);
-  else
-    p.leaf = tree_->insert(vol, &p);
+  p.boundsMin = fromBt(mn);
+  p.boundsMax = fromBt(mx);
   if (shapeChanged) {
     placeCollider(p);
   } else if (p.inWorld || p.body) {
@@ -696,6 +795,117 @@ void PhysicsSystem::updateSimulationPoses() {
   for (BodyProxy* b : moved) b->compound->recalculateLocalAabb();
 }
 
+// ---------------------------------------------------------------- groups
+
+namespace {
+Vec3 minv(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vec3 maxv(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+
+// The bounds of the box lo..hi turned by `rotation` and moved by `offset`.
+void turnBounds(Vec3 lo, Vec3 hi, Quat rotation, Vec3 offset, Vec3& outLo, Vec3& outHi) {
+  Vec3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+  Vec3 ax = rotation * Vec3::right(), ay = rotation * Vec3::up(), az = rotation * Vec3::forward();
+  Vec3 we = absv(ax) * e.x + absv(ay) * e.y + absv(az) * e.z;
+  Vec3 wc = offset + rotation * c;
+  outLo = wc - we;
+  outHi = wc + we;
+}
+}  // namespace
+
+void PhysicsSystem::gatherGroup(GroupProxy& g) {
+  g.stale = false;
+  Transform& root = *g.root;
+  g.descendantsVersion = root.descendantsVersion();
+  g.rootScale = root.lossyScale();
+  Quat inv = root.rotation().inverse();
+  Vec3 origin = root.position();
+  g.hasBounds = false;
+  g.hasTrigger = false;
+  for (ColliderProxy* m : g.members) {
+    syncCollider(*m);
+    if (!m->shape) continue;
+    Vec3 lo, hi;
+    turnBounds(m->boundsMin - origin, m->boundsMax - origin, inv, Vec3::zero(), lo, hi);
+    g.localMin = g.hasBounds ? minv(g.localMin, lo) : lo;
+    g.localMax = g.hasBounds ? maxv(g.localMax, hi) : hi;
+    g.hasBounds = true;
+    if (m->key.trigger) g.hasTrigger = true;
+  }
+  // Contacts among the members stay as they are while the members keep their places.
+  g.insidePairs.clear();
+  if (g.hasTrigger)
+    for (ColliderProxy* t : g.members) {
+      if (!t->key.trigger || !t->shape) continue;
+      for (ColliderProxy* q : g.members)
+        if (mayTouch(*t, *q) && boundsOverlap(t->boundsMin, t->boundsMax, q->boundsMin, q->boundsMax) &&
+            exactOverlap(*t, *q))
+          g.insidePairs.emplace_back(t->id, q->id);
+    }
+  placeGroup(g);
+}
+
+void PhysicsSystem::placeGroup(GroupProxy& g) {
+  Transform& root = *g.root;
+  g.rootStamp = root.poseStamp();
+  if (!g.hasBounds) {
+    if (g.leaf) tree_->remove(g.leaf);
+    g.leaf = nullptr;
+    return;
+  }
+  turnBounds(g.localMin, g.localMax, root.rotation(), root.position(), g.worldMin, g.worldMax);
+  btDbvtVolume vol = btDbvtVolume::FromMM(bt(g.worldMin), bt(g.worldMax));
+  // Leaves are kept a little larger than their groups, so that small moves leave the tree alone;
+  // queries test the exact shapes anyway.
+  if (g.leaf)
+    tree_->update(g.leaf, vol, kLeafMargin);
+  else
+    g.leaf = tree_->insert(vol, &g);
+}
+
+void PhysicsSystem::updateGroup(GroupProxy& g) {
+  Transform& root = *g.root;
+  if (g.stale || root.descendantsVersion() != g.descendantsVersion) {
+    gatherGroup(g);
+  } else if (root.poseStamp() != g.rootStamp) {
+    if (root.lossyScale() == g.rootScale)
+      placeGroup(g);
+    else
+      gatherGroup(g);
+  } else {
+    return;
+  }
+  if (!g.mobile) {
+    g.mobile = true;
+    mobileGroups_.push_back(&g);
+  }
+}
+
+void PhysicsSystem::updateGroups(bool all) {
+  while (!staleGroups_.empty()) {
+    GroupProxy* g = staleGroups_.back();
+    staleGroups_.pop_back();
+    g->queued = false;
+    if (g->stale) gatherGroup(*g);
+  }
+  for (GroupProxy* g : all ? groupList_ : mobileGroups_) updateGroup(*g);
+  movesSeen_ = Transform::moveCount();
+}
+
+void PhysicsSystem::prepareQuery() {
+  if (!world_) {
+    syncTransforms();
+    return;
+  }
+  const Clock& c = world_->clock();
+  if (c.frameCount != syncedFrame_ || c.physicsStepCount != syncedStep_) {
+    updateGroups(true);
+    syncedFrame_ = c.frameCount;
+    syncedStep_ = c.physicsStepCount;
+  } else if (Transform::moveCount() != movesSeen_ || !staleGroups_.empty()) {
+    updateGroups(false);
+  }
+}
+
 void PhysicsSystem::syncTransforms() {
   if (syncing_) return;
   syncing_ = true;
@@ -703,6 +913,7 @@ void PhysicsSystem::syncTransforms() {
   for (auto& p : colliders_) syncCollider(*p);
   for (auto& b : bodies_)
     if (b->dirty) rebuildCompound(*b);
+  updateGroups(true);
   syncing_ = false;
   if (world_) {
     syncedFrame_ = world_->clock().frameCount;
@@ -710,43 +921,41 @@ void PhysicsSystem::syncTransforms() {
   }
 }
 
-void PhysicsSystem::syncIfStale() {
-  if (!world_) {
-    syncTransforms();
-    return;
-  }
-  const Clock& c = world_->clock();
-  if (c.frameCount != syncedFrame_ || c.physicsStepCount != syncedStep_) syncTransforms();
-}
-
 // ---------------------------------------------------------------- the step
 
 void PhysicsSystem::physicsStep(float dt) {
-  syncTransforms();
-  bool anyDynamic = false;
-  for (auto& b : bodies_) {
-    Rigidbody& rb = *b->rb;
-    if (!b->kinematic && b->inWorld) {
-      anyDynamic = true;
-      if (!(rb.pendingForce_ == Vec3::zero())) b->body->applyCentralForce(bt(rb.pendingForce_));
-      if (!(rb.pendingImpulse_ == Vec3::zero())) b->body->applyCentralImpulse(bt(rb.pendingImpulse_));
-      if (!(rb.pendingForce_ == Vec3::zero()) || !(rb.pendingImpulse_ == Vec3::zero()))
-        b->body->activate(true);
+  if (dynamicBodies_ > 0) {
+    syncTransforms();
+    bool resumed = !simulatedLastStep_;
+    for (auto& b : bodies_) {
+      Rigidbody& rb = *b->rb;
+      if (!b->kinematic && b->inWorld) {
+        if (!(rb.pendingForce_ == Vec3::zero())) b->body->applyCentralForce(bt(rb.pendingForce_));
+        if (!(rb.pendingImpulse_ == Vec3::zero())) b->body->applyCentralImpulse(bt(rb.pendingImpulse_));
+        if (!(rb.pendingForce_ == Vec3::zero()) || !(rb.pendingImpulse_ == Vec3::zero()))
+          b->body->activate(true);
+      } else if (resumed && b->inWorld) {
+        // After steps with nothing to simulate, a kinematic body starts from where it is now, so
+        // that it does not seem to sweep from where it stood when the simulation last ran.
+        b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
+      }
+      rb.pendingForce_ = {};
+      rb.pendingImpulse_ = {};
+      if (rb.freezeRotation_) b->body->setAngularVelocity(btVector3(0, 0, 0));
     }
-    rb.pendingForce_ = {};
-    rb.pendingImpulse_ = {};
-    if (rb.freezeRotation_) b->body->setAngularVelocity(btVector3(0, 0, 0));
-  }
-  if (anyDynamic) {
     updateSimulationPoses();
     if (dt > 0) dynamics_->stepSimulation(dt, 0, dt);
     for (auto& b : bodies_) writeBack(*b);
     syncTransforms();
+    simulatedLastStep_ = true;
   } else {
-    // Nothing to simulate: kinematic bodies only. They still take this step as their starting
-    // pose, so that a body let go later does not see them sweep from where they once were.
-    for (auto& b : bodies_)
-      if (b->inWorld) b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
+    // Nothing to simulate: Bullet's copies of kinematic bodies wait for a step that simulates.
+    simulatedLastStep_ = false;
+    updateGroups(true);
+    if (world_) {
+      syncedFrame_ = world_->clock().frameCount;
+      syncedStep_ = world_->clock().physicsStepCount;
+    }
   }
   updateTriggers();
 }
@@ -790,21 +999,35 @@ bool PhysicsSystem::exactOverlap(ColliderProxy& a, ColliderProxy& b) {
   return result.hit;
 }
 
+bool PhysicsSystem::mayTouch(const ColliderProxy& trigger, const ColliderProxy& q) {
+  if (&q == &trigger || !q.shape) return false;
+  if (q.key.trigger && q.id < trigger.id) return false;  // found from q's side
+  if (!trigger.body && !q.body) return false;
+  return !(trigger.body && trigger.body == q.body);
+}
+
 void PhysicsSystem::updateTriggers() {
   std::vector<Pair> now;
-  std::vector<ColliderProxy*> candidates;
-  for (auto& pp : colliders_) {
-    ColliderProxy& p = *pp;
-    if (!p.key.trigger || !p.leaf) continue;
-    candidates.clear();
-    LeafPolicy policy([&](ColliderProxy& q) { candidates.push_back(&q); });
-    tree_->collideTV(tree_->m_root, p.leaf->volume, policy);
-    for (ColliderProxy* q : candidates) {
-      if (q == &p) continue;
-      if (q->key.trigger && q->id < p.id) continue;  // found from q's side
-      if (!p.body && !q->body) continue;
-      if (p.body && p.body == q->body) continue;
-      if (exactOverlap(p, *q)) now.push_back({p.id, q->id});
+  std::vector<GroupProxy*> near;
+  for (GroupProxy* g : groupList_) {
+    if (!g->hasTrigger) continue;
+    for (ColliderProxy* t : g->members) {
+      if (!t->key.trigger || !t->shape) continue;
+      for (auto& [trigger, other] : g->insidePairs)
+        if (trigger == t->id) now.push_back({trigger, other});
+      syncCollider(*t);
+      near.clear();
+      LeafPolicy policy([&](GroupProxy& h) {
+        if (&h != g) near.push_back(&h);
+      });
+      tree_->collideTV(tree_->m_root, btDbvtVolume::FromMM(bt(t->boundsMin), bt(t->boundsMax)), policy);
+      for (GroupProxy* h : near)
+        for (ColliderProxy* q : h->members) {
+          if (!mayTouch(*t, *q)) continue;
+          syncCollider(*q);
+          if (boundsOverlap(t->boundsMin, t->boundsMax, q->boundsMin, q->boundsMax) && exactOverlap(*t, *q))
+            now.push_back({t->id, q->id});
+        }
     }
   }
   std::sort(now.begin(), now.end());
@@ -859,11 +1082,29 @@ void PhysicsSystem::dispatch(int kind, const Pair& pair) {
 
 // ---------------------------------------------------------------- queries
 
+namespace {
+bool passes(const Collider& c, LayerMask mask, TriggerHits triggers) {
+  if (triggers == TriggerHits::Ignore && c.isTrigger()) return false;
+  return (Layers::maskOf(c.object().layer()) & mask) != 0;
+}
+float clampLength(float maxDistance) {
+  if (!(maxDistance == maxDistance)) return Physics::kUnlimited;  // NaN
+  return std::min(maxDistance, Physics::kUnlimited);
+}
+}  // namespace
+
 template <class Fn>
-void PhysicsSystem::forCandidatesOnRay(Vec3 from, Vec3 to, Fn&& fn) {
+void PhysicsSystem::forCandidatesOnRay(Vec3 from, Vec3 to, LayerMask mask, TriggerHits triggers, Fn&& fn) {
   if (!tree_->m_root) return;
-  LeafPolicy policy(std::forward<Fn>(fn));
+  std::vector<GroupProxy*> near;
+  LeafPolicy policy([&](GroupProxy& g) { near.push_back(&g); });
   btDbvt::rayTest(tree_->m_root, bt(from), bt(to), policy);
+  for (GroupProxy* g : near)
+    for (ColliderProxy* p : g->members) {
+      if (!p->shape || !passes(*p->collider, mask, triggers)) continue;
+      syncCollider(*p);
+      fn(*p);
+    }
 }
 
 bool PhysicsSystem::rayCollider(ColliderProxy& p, Vec3 o, Vec3 d, float maxT, RaycastHit& out) {
@@ -934,27 +1175,15 @@ bool PhysicsSystem::sphereCollider(ColliderProxy& p, Vec3 center, float radius) 
   return false;
 }
 
-namespace {
-bool passes(const Collider& c, LayerMask mask, TriggerHits triggers) {
-  if (triggers == TriggerHits::Ignore && c.isTrigger()) return false;
-  return (Layers::maskOf(c.object().layer()) & mask) != 0;
-}
-float clampLength(float maxDistance) {
-  if (!(maxDistance == maxDistance)) return Physics::kUnlimited;  // NaN
-  return std::min(maxDistance, Physics::kUnlimited);
-}
-}  // namespace
-
 std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                  LayerMask mask, TriggerHits triggers) {
   Vec3 d = direction.normalized();
   float maxT = clampLength(maxDistance);
   if (d == Vec3::zero() || !(maxT > 0)) return std::nullopt;
-  syncIfStale();
+  prepareQuery();
   std::optional<RaycastHit> best;
   std::uint64_t bestId = 0;
-  forCandidatesOnRay(origin, origin + d * maxT, [&](ColliderProxy& p) {
-    if (!passes(*p.collider, mask, triggers)) return;
+  forCandidatesOnRay(origin, origin + d * maxT, mask, triggers, [&](ColliderProxy& p) {
     RaycastHit hit;
     if (!rayCollider(p, origin, d, maxT, hit)) return;
     if (!best || hit.distance < best->distance || (hit.distance == best->distance && p.id < bestId)) {
@@ -971,9 +1200,8 @@ std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 origin, Vec3 direction, f
   Vec3 d = direction.normalized();
   float maxT = clampLength(maxDistance);
   if (d == Vec3::zero() || !(maxT > 0)) return {};
-  syncIfStale();
-  forCandidatesOnRay(origin, origin + d * maxT, [&](ColliderProxy& p) {
-    if (!passes(*p.collider, mask, triggers)) return;
+  prepareQuery();
+  forCandidatesOnRay(origin, origin + d * maxT, mask, triggers, [&](ColliderProxy& p) {
     RaycastHit hit;
     if (rayCollider(p, origin, d, maxT, hit)) hits.emplace_back(p.id, hit);
   });
@@ -989,12 +1217,25 @@ std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 origin, Vec3 direction, f
 std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, LayerMask mask,
                                                     TriggerHits triggers) {
   std::vector<ColliderProxy*> found;
-  if (!(radius >= 0) || !tree_->m_root) return {};
-  syncIfStale();
-  LeafPolicy policy([&](ColliderProxy& p) {
-    if (passes(*p.collider, mask, triggers) && sphereCollider(p, center, radius)) found.push_back(&p);
-  });
+  if (!(radius >= 0)) return {};
+  prepareQuery();
+  if (!tree_->m_root) return {};
+  std::vector<GroupProxy*> near;
+  LeafPolicy policy([&](GroupProxy& g) { near.push_back(&g); });
   tree_->collideTV(tree_->m_root, btDbvtVolume::FromCR(bt(center), radius), policy);
+  for (GroupProxy* g : near) {
+    // A group wholly inside the sphere needs no shape tests.
+    Vec3 far = maxv(absv(g->worldMin - center), absv(g->worldMax - center));
+    bool inside = far.sqrMagnitude() <= radius * radius;
+    for (ColliderProxy* p : g->members) {
+      if (!p->shape || !passes(*p->collider, mask, triggers)) continue;
+      if (!inside) {
+        syncCollider(*p);
+        if (!sphereCollider(*p, center, radius)) continue;
+      }
+      found.push_back(p);
+    }
+  }
   std::sort(found.begin(), found.end(), [](ColliderProxy* a, ColliderProxy* b) { return a->id < b->id; });
   std::vector<Collider*> out;
   out.reserve(found.size());

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/physics.h"
@@ -40,6 +41,7 @@ class PhysicsSystem final : public WorldSystem {
   static PhysicsSystem* current();
 
   void physicsStep(float fixedDelta) override;
+  void objectReparented(GameObject& object) override;
 
   // Queries (see physics.h).
   std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
@@ -60,6 +62,8 @@ class PhysicsSystem final : public WorldSystem {
   void addBody(Rigidbody& rb);
   // teardown: the body's object is being freed; its hierarchy is not walked.
   void removeBody(Rigidbody& rb, bool teardown = false);
+  // A collider's size, placement, kind or trigger flag changed.
+  void colliderChanged(Collider& c);
   void bodySettingsChanged(Rigidbody& rb);
   Vec3 bodyVelocity(const Rigidbody& rb) const;
   void setBodyVelocity(Rigidbody& rb, Vec3 v);
@@ -72,7 +76,9 @@ class PhysicsSystem final : public WorldSystem {
     std::uint64_t trigger, other;
     auto operator<=>(const Pair&) const = default;
   };
-  void syncIfStale();
+  // Brings the query tree up to date before a query: every group at a new frame or step, else
+  // those that can move.
+  void prepareQuery();
   void syncCollider(ColliderProxy& p);
   void syncBody(BodyProxy& b);
   void updateSimulationPoses();
@@ -85,12 +91,23 @@ class PhysicsSystem final : public WorldSystem {
   void applyBodySettings(BodyProxy& b);
   void reassignColliders(GameObject& root);
   BodyProxy* findBodyFor(const GameObject& o) const;
+  Transform& groupRootFor(GameObject& o) const;
+  void joinGroup(ColliderProxy& p, Transform& root);
+  void leaveGroup(ColliderProxy& p);
+  void regroup(GameObject& root);
+  void markStale(GroupProxy& g);
+  void gatherGroup(GroupProxy& g);
+  void placeGroup(GroupProxy& g);
+  void updateGroup(GroupProxy& g);
+  void updateGroups(bool all);
+  static bool mayTouch(const ColliderProxy& trigger, const ColliderProxy& other);
   void writeBack(BodyProxy& b);
   void updateTriggers();
   void dispatch(int kind, const Pair& pair);
   bool exactOverlap(ColliderProxy& a, ColliderProxy& b);
+  // Calls fn on each collider passing the mask whose group the segment meets, brought up to date.
   template <class Fn>
-  void forCandidatesOnRay(Vec3 from, Vec3 to, Fn&& fn);
+  void forCandidatesOnRay(Vec3 from, Vec3 to, LayerMask mask, TriggerHits triggers, Fn&& fn);
   bool rayCollider(ColliderProxy& p, Vec3 origin, Vec3 dir, float maxT, RaycastHit& hit);
   bool sphereCollider(ColliderProxy& p, Vec3 center, float radius);
 
@@ -101,15 +118,22 @@ class PhysicsSystem final : public WorldSystem {
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
   std::unique_ptr<btDbvt> tree_;
 
-  std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // sorted by registration id
-  std::vector<std::unique_ptr<BodyProxy>> bodies_;         // sorted by id
-  std::vector<Pair> pairs_;  // overlapping trigger pairs after the last step, sorted
+  std::vector<std::unique_ptr<ColliderProxy>> colliders_;                     // sorted by registration id
+  std::vector<std::unique_ptr<BodyProxy>> bodies_;                            // sorted by id
+  std::unordered_map<const Transform*, std::unique_ptr<GroupProxy>> groups_;  // by root
+  std::vector<GroupProxy*> groupList_;                                        // in creation order
+  std::vector<GroupProxy*> mobileGroups_;                                     // looked at before every query
+  std::vector<GroupProxy*> staleGroups_;  // to gather before the next query
+  std::vector<Pair> pairs_;               // overlapping trigger pairs after the last step, sorted
   std::uint64_t nextColliderId_ = 1;
   std::uint64_t nextBodyId_ = 1;
   Vec3 gravity_{0, -9.81f, 0};
   World* world_ = nullptr;  // set by of(); without it every query syncs
   std::int64_t syncedFrame_ = -1, syncedStep_ = -1;
   bool syncing_ = false;
+  int dynamicBodies_ = 0;           // in the world and not kinematic
+  bool simulatedLastStep_ = false;  // the last step ran the simulation
+  std::uint64_t movesSeen_ = 0;     // Transform::moveCount() at the last group update
   bool simulationStale_ = false;
 };
 

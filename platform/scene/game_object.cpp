@@ -42,14 +42,22 @@ void Component::stopAllRoutines() {
 
 Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
-void Transform::markMoved() {
-  if (stale_) return;
-  stale_ = true;
-  for (auto& c : children_) c->transform_.markMoved();
-}
-
 namespace {
 std::uint64_t lastPoseStamp = 0;
+std::uint64_t lastDescendantsVersion = 0;
+}  // namespace
+
+void Transform::markMoved() {
+  ++moveCount_;
+  std::uint64_t version = ++lastDescendantsVersion;
+  for (Transform* a = parent(); a; a = a->parent()) a->descendantsVersion_ = version;
+  markStale();
+}
+
+void Transform::markStale() {
+  if (stale_) return;
+  stale_ = true;
+  for (auto& c : children_) c->transform_.markStale();
 }
 
 void Transform::refreshWorldPose() const {
@@ -169,6 +177,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   Quat worldRot = rotation();
   bool wasLive = self.isLive(), wasActive = self.activeInHierarchy();
 
+  markMoved();  // below its old parent, something left
   auto holder = world.detachFromContainer(self);
   if (newParent) {
     GameObject& p = newParent->object();
@@ -199,6 +208,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   } else if (wasLive && !nowLive && wasActive) {
     world.activationChanged(self, false);
   }
+  world.objectReparented(self);
 }
 
 // --- GameObject

@@ -58,6 +58,12 @@ class Transform {
     if (stale_) refreshWorldPose();
     return poseStamp_;
   }
+  // A number that changes whenever the local pose of a transform below this one changes or one
+  // joins or leaves below it: the same number means everything below sits where it sat relative
+  // to this transform.
+  std::uint64_t descendantsVersion() const { return descendantsVersion_; }
+  // Counts every change of any transform's pose.
+  static std::uint64_t moveCount() { return moveCount_; }
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
@@ -96,6 +102,7 @@ class Transform {
   // The world pose is computed on demand and kept until this transform or one above it changes.
   // A stale transform's descendants are all stale, so marking stops at one already marked.
   void markMoved();
+  void markStale();
   void refreshWorldPose() const;
 
   GameObject* owner_;
@@ -105,6 +112,8 @@ class Transform {
   std::vector<std::unique_ptr<GameObject>> children_;
   mutable bool stale_ = true;
   mutable std::uint64_t poseStamp_ = 0;
+  std::uint64_t descendantsVersion_ = 0;
+  inline static std::uint64_t moveCount_ = 0;
   mutable Mat4 worldMatrix_;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_;

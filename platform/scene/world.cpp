@@ -235,6 +235,10 @@ void World::activationChanged(GameObject& root, bool active) {
   walk(walk, root);
 }
 
+void World::objectReparented(GameObject& o) {
+  forEachSystem([&](WorldSystem& s) { s.objectReparented(o); });
+}
+
 void World::objectBecameLive(GameObject& o) {
   if (o.activeInHierarchy()) activationChanged(o, true);
 }

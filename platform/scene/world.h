@@ -32,6 +32,7 @@ class WorldSystem {
   virtual void objectDestroyed(GameObject&) {}        // once per destroyed object, children included
   virtual void componentDestroyed(Component&) {}
   virtual void objectActivated(GameObject&, bool /*active*/) {}  // active in hierarchy changed
+  virtual void objectReparented(GameObject&) {}                  // moved under another parent
 };
 
 struct WorldConfig {
@@ -149,6 +150,7 @@ class World {
   void componentAttached(Component& component);
   void componentEnabledChanged(Component& component);
   void objectBecameLive(GameObject& object);
+  void objectReparented(GameObject& object);
   std::size_t liveComponentCount() const { return live_.size(); }
   // The list that holds the object: its parent's children, its scene's roots or the templates.
   std::vector<std::unique_ptr<GameObject>>* siblingsOf(GameObject& object);
