@@ -1,6 +1,7 @@
 #pragma once
-// Queries against the current world's colliders. Poses are those of the last physics step, brought
-// up to date with the transforms before the first query of each frame (or by syncTransforms).
+// Queries against the current world's colliders, at the poses their transforms have when the query
+// runs. One exception: a collider with no rigid body above it that has never moved, moved after
+// the frame's first query, is found where it stood until the next frame (or syncTransforms).
 
 #include <optional>
 #include <vector>

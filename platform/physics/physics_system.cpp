@@ -335,6 +335,10 @@ void PhysicsSystem::joinGroup(ColliderProxy& p, Transform& root) {
     slot = std::make_unique<GroupProxy>();
     slot->root = &root;
     groupList_.push_back(slot.get());
+    if (findBodyFor(root.object())) {  // a body's group can move at any time
+      slot->mobile = true;
+      mobileGroups_.push_back(slot.get());
+    }
   }
   GroupProxy& g = *slot;
   auto& list = g.members;
@@ -394,6 +398,7 @@ void PhysicsSystem::reassignColliders(GameObject& root) {
       p.body->dirty = true;
     }
     p.body = nb;
+    if (p.group) markStale(*p.group);  // contacts inside the group depend on who shares a body
     if (nb) {
       auto& list = nb->colliders;
       list.insert(std::upper_bound(list.begin(), list.end(), &p,
@@ -443,6 +448,7 @@ void PhysicsSystem::removeBody(Rigidbody& rb, bool teardown) {
   // (the component's destructor) the hierarchy is not walked and they stay static.
   for (ColliderProxy* p : attached) {
     p->body = teardown ? nullptr : findBodyFor(p->collider->object());
+    if (p->group) markStale(*p->group);
     if (p->body) {
       auto& list = p->body->colliders;
       list.insert(std::upper_bound(list.begin(), list.end(), p,

@@ -1,10 +1,13 @@
 #pragma once
 // The world's physics: a Bullet dynamics world for the simulation and our own bounding-volume tree
-// of every enabled collider for queries and trigger contacts.
+// for queries and trigger contacts. The tree holds groups of colliders that move together (below
+// the topmost object with a rigid body, or one object's own), each by its bounds in its root's
+// frame; a collider's own pose is taken when a query or a contact reaches its group.
 //
-// Each physics step: pending forces are applied; static colliders and kinematic bodies take their
-// poses from the transforms (so colliders carried by moving parents or agents follow them), as do
-// dynamic bodies moved by game code; the world is simulated; dynamic poses are written back to
+// Each physics step: groups take their roots' poses (so colliders carried by moving parents or
+// agents follow them). When something is dynamic, pending forces are applied, static colliders
+// and kinematic bodies take their poses from the transforms, as do dynamic bodies moved by game
+// code, and the world is simulated; dynamic poses are written back to
 // the transforms; then trigger contacts are compared with the previous step and enter, stay and
 // exit are sent, in (trigger, other) registration order, to the components of both colliders'
 // objects and of their rigid bodies' objects when those differ. A pair needs a rigid body on at

@@ -1,0 +1,147 @@
+// Colliders below one rigid body move as a group: queries and contacts must still see every change
+// to any of them, made at any time in a frame.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "physics_fixture.h"
+
+namespace plat {
+namespace {
+using testing::PhysicsScene;
+using testing::TriggerLog;
+using Lines = std::vector<std::string>;
+
+struct Person {
+  GameObject& root;
+  BoxCollider& limb;
+};
+
+Person makePerson(PhysicsScene& s, Vec3 at) {
+  GameObject& root = s.object("Person", at);
+  root.addComponent<Rigidbody>().setKinematic(true);
+  BoxCollider& limb = s.box("Limb", at, {1, 1, 1}, false, &root.transform());
+  return {root, limb};
+}
+
+float distanceAlongZ(Vec3 from) {
+  auto hit = Physics::raycast(from, {0, 0, 1});
+  return hit ? hit->distance : -1;
+}
+
+TEST(ColliderGroups, QueriesSeeEveryChangeMadeEarlierInTheFrame) {
+  PhysicsScene s;
+  Person p = makePerson(s, {0, 0, 5});
+  GameObject& other = s.object("Other", {4, 0, 20});
+  other.addComponent<Rigidbody>().setKinematic(true);
+  s.steps(1);
+  ASSERT_FLOAT_EQ(distanceAlongZ({0, 0, 0}), 4.5f);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vec3 from;
+    float distance;
+  };
+  const Case cases[] = {
+      {"the root moves",
+       [&] {
+         p.root.transform().setPosition({0, 0, 8});
+       },
+       {0, 0, 0},
+       7.5f},
+      {"the limb moves below it",
+       [&] {
+         p.limb.transform().setLocalPosition({3, 0, -2});
+       },
+       {3, 0, 0},
+       5.5f},
+      {"the limb grows",
+       [&] {
+         p.limb.setSize({1, 1, 3});
+       },
+       {3, 0, 0},
+       4.5f},
+      {"its centre shifts",
+       [&] {
+         p.limb.setCenter({0, 0, 1});
+       },
+       {3, 0, 0},
+       5.5f},
+      {"the root is scaled",
+       [&] {
+         p.root.transform().setLocalScale({2, 2, 2});
+       },
+       {6, 0, 0},
+       3},
+      // Turned a quarter about y, the limb spans x -5..1 and z 1..3.
+      {"the root turns",
+       [&] {
+         p.root.transform().setEulerAngles({0, 90, 0});
+       },
+       {-4, 0, 0},
+       1},
+      {"the limb joins another body",
+       [&] { p.limb.transform().setParent(&other.transform()); },
+       {-4, 0, 0},
+       1},
+      {"which carries it",
+       [&] {
+         other.transform().setPosition({14, 0, 20});
+       },
+       {8, 0, 0},
+       1},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_FLOAT_EQ(distanceAlongZ(c.from), c.distance) << c.what;
+  }
+}
+
+TEST(ColliderGroups, ContactsInsideAGroupFollowItsMembers) {
+  PhysicsScene s;
+  Lines lines;
+  GameObject& root = s.object("Person", {0, 0, 0});
+  root.addComponent<Rigidbody>().setKinematic(true);
+  auto& volume = root.addComponent<BoxCollider>();
+  volume.setSize({2, 2, 2});
+  volume.setTrigger(true);
+  root.addComponent<TriggerLog>().lines = &lines;
+  BoxCollider& limb = s.box("Limb", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, false, &root.transform());
+  limb.object().addComponent<Rigidbody>().setKinematic(true);
+  s.steps(1);
+  EXPECT_EQ(lines, (Lines{"Person: enter Limb"}));
+  root.transform().setPosition({30, 0, 0});  // carried along: nothing changes
+  s.steps(2);
+  limb.transform().setLocalPosition({3, 0, 0});
+  s.steps(1);
+  limb.transform().setLocalPosition({0.5f, 0, 0});
+  s.steps(1);
+  volume.setSize({0.2f, 0.2f, 0.2f});
+  s.steps(1);
+  EXPECT_EQ(lines,
+            (Lines{"Person: enter Limb", "Person: exit Limb", "Person: enter Limb", "Person: exit Limb"}));
+}
+
+TEST(ColliderGroups, ASphereHoldingAGroupFindsItsMembersInOrder) {
+  PhysicsScene s;
+  Person p = makePerson(s, {0, 0, 5});
+  auto& head = s.object("Head", {0, 1, 5}, &p.root.transform()).addComponent<SphereCollider>();
+  head.setRadius(0.3f);
+  head.setTrigger(true);
+  s.box("Near", {0, 0, 2}, {1, 1, 1});
+  s.steps(1);
+  auto names = [](const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (auto* c : cs) out.push_back(c->object().name());
+    return out;
+  };
+  EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 50)), (Lines{"Limb", "Head", "Near"}));
+  EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 50, Layers::All, TriggerHits::Ignore)),
+            (Lines{"Limb", "Near"}));
+  EXPECT_EQ(names(Physics::overlapSphere({0, 1.5f, 5}, 0.3f)), (Lines{"Head"}));
+  EXPECT_EQ(names(Physics::overlapSphere({0, -0.5f, 3.5f}, 1.1f)), (Lines{"Limb", "Near"}));
+}
+
+}  // namespace
+}  // namespace plat
