@@ -92,7 +92,7 @@ struct GroupProxy {
   Vec3 localMin, localMax;  // bounds in the root's frame (position and rotation, without scale)
   Vec3 worldMin, worldMax;
   // Overlapping (trigger, other) pairs among the members, found when they were gathered.
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> insidePairs;
+  std::vector<std::pair<ColliderProxy*, ColliderProxy*>> insidePairs;
 };
 
 namespace {
@@ -288,6 +288,7 @@ void PhysicsSystem::removeCollider(Collider& c) {
   if (c.system_ != this || !c.proxy_) return;
   ColliderProxy& p = *c.proxy_;
   std::uint64_t id = p.id;
+  ++colliderRemovals_;
   std::erase_if(pairs_, [id](const Pair& pr) { return pr.trigger == id || pr.other == id; });
   unplaceCollider(p);
   leaveGroup(p);
@@ -845,7 +846,7 @@ void PhysicsSystem::gatherGroup(GroupProxy& g) {
       for (ColliderProxy* q : g.members)
         if (mayTouch(*t, *q) && boundsOverlap(t->boundsMin, t->boundsMax, q->boundsMin, q->boundsMax) &&
             exactOverlap(*t, *q))
-          g.insidePairs.emplace_back(t->id, q->id);
+          g.insidePairs.emplace_back(t, q);
     }
   placeGroup(g);
 }
@@ -1014,13 +1015,15 @@ bool PhysicsSystem::mayTouch(const ColliderProxy& trigger, const ColliderProxy& 
 
 void PhysicsSystem::updateTriggers() {
   std::vector<Pair> now;
+  now.swap(pairScratch_);
+  now.clear();
   std::vector<GroupProxy*> near;
   for (GroupProxy* g : groupList_) {
     if (!g->hasTrigger) continue;
     for (ColliderProxy* t : g->members) {
       if (!t->key.trigger || !t->shape) continue;
       for (auto& [trigger, other] : g->insidePairs)
-        if (trigger == t->id) now.push_back({trigger, other});
+        if (trigger == t) now.push_back({t->id, other->id, t, other});
       syncCollider(*t);
       near.clear();
       LeafPolicy policy([&](GroupProxy& h) {
@@ -1032,17 +1035,19 @@ void PhysicsSystem::updateTriggers() {
           if (!mayTouch(*t, *q)) continue;
           syncCollider(*q);
           if (boundsOverlap(t->boundsMin, t->boundsMax, q->boundsMin, q->boundsMax) && exactOverlap(*t, *q))
-            now.push_back({t->id, q->id});
+            now.push_back({t->id, q->id, t, q});
         }
     }
   }
-  std::sort(now.begin(), now.end());
+  if (!std::is_sorted(now.begin(), now.end())) std::sort(now.begin(), now.end());
   std::vector<Pair> before;
   before.swap(pairs_);
   pairs_ = now;  // removals during the dispatch below erase from here
 
   // One event per pair, in pair order: enter (new), stay (kept), exit (gone).
   std::vector<std::pair<int, Pair>> events;
+  events.swap(eventScratch_);
+  events.clear();
   std::size_t i = 0, j = 0;
   while (i < before.size() || j < now.size()) {
     if (j == now.size() || (i < before.size() && before[i] < now[j]))
@@ -1055,12 +1060,21 @@ void PhysicsSystem::updateTriggers() {
       ++j;
     }
   }
-  for (auto& [kind, pair] : events) dispatch(kind, pair);
+  std::uint64_t removals = colliderRemovals_;
+  for (auto& [kind, pair] : events) dispatch(kind, pair, colliderRemovals_ == removals);
+  events.swap(eventScratch_);
+  now.swap(pairScratch_);
 }
 
-void PhysicsSystem::dispatch(int kind, const Pair& pair) {
-  auto ia = findById(colliders_, pair.trigger), ib = findById(colliders_, pair.other);
-  if (ia == colliders_.end() || ib == colliders_.end()) return;  // left physics meanwhile
+void PhysicsSystem::dispatch(int kind, const Pair& pair, bool proxiesValid) {
+  ColliderProxy* pa = pair.triggerProxy;
+  ColliderProxy* pb = pair.otherProxy;
+  if (!proxiesValid) {
+    auto ia = findById(colliders_, pair.trigger), ib = findById(colliders_, pair.other);
+    if (ia == colliders_.end() || ib == colliders_.end()) return;  // left physics meanwhile
+    pa = ia->get();
+    pb = ib->get();
+  }
   auto listeners = [](ColliderProxy& p) {
     std::uint64_t version = Component::activityVersion();
     if (p.listenersVersion != version || p.listenersBody != p.body) {
@@ -1072,8 +1086,8 @@ void PhysicsSystem::dispatch(int kind, const Pair& pair) {
     }
     return p.listeners;
   };
-  if (!((listeners(**ia) | listeners(**ib)) & hookBit(kind))) return;
-  Ref<Collider> a((*ia)->collider), b((*ib)->collider);
+  if (!((listeners(*pa) | listeners(*pb)) & hookBit(kind))) return;
+  Ref<Collider> a(pa->collider), b(pb->collider);
   auto send = [this, kind](const Ref<Collider>& self, const Ref<Collider>& other) {
     if (!self || !other) return;
     GameObject& o = self->object();

@@ -75,9 +75,15 @@ class PhysicsSystem final : public WorldSystem {
   Rigidbody* bodyOf(const Collider& c) const;
 
  private:
+  // Ordered by registration ids; the proxies are for the dispatch while no collider has left.
   struct Pair {
     std::uint64_t trigger, other;
-    auto operator<=>(const Pair&) const = default;
+    ColliderProxy* triggerProxy = nullptr;
+    ColliderProxy* otherProxy = nullptr;
+    bool operator<(const Pair& o) const {
+      return trigger != o.trigger ? trigger < o.trigger : other < o.other;
+    }
+    bool operator==(const Pair& o) const { return trigger == o.trigger && other == o.other; }
   };
   // Brings the query tree up to date before a query: every group at a new frame or step, else
   // those that can move.
@@ -106,7 +112,7 @@ class PhysicsSystem final : public WorldSystem {
   static bool mayTouch(const ColliderProxy& trigger, const ColliderProxy& other);
   void writeBack(BodyProxy& b);
   void updateTriggers();
-  void dispatch(int kind, const Pair& pair);
+  void dispatch(int kind, const Pair& pair, bool proxiesValid);
   bool exactOverlap(ColliderProxy& a, ColliderProxy& b);
   // Calls fn on each collider passing the mask whose group the segment meets, brought up to date.
   template <class Fn>
@@ -128,6 +134,9 @@ class PhysicsSystem final : public WorldSystem {
   std::vector<GroupProxy*> mobileGroups_;                                     // looked at before every query
   std::vector<GroupProxy*> staleGroups_;  // to gather before the next query
   std::vector<Pair> pairs_;               // overlapping trigger pairs after the last step, sorted
+  std::vector<Pair> pairScratch_;
+  std::vector<std::pair<int, Pair>> eventScratch_;
+  std::uint64_t colliderRemovals_ = 0;  // counts colliders leaving, so that a dispatch sees one left
   std::uint64_t nextColliderId_ = 1;
   std::uint64_t nextBodyId_ = 1;
   Vec3 gravity_{0, -9.81f, 0};
