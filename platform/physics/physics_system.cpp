@@ -42,6 +42,7 @@ struct ColliderProxy {
   const CollisionMesh* mesh = nullptr;
 
   Vec3 boundsMin, boundsMax;  // world bounds of the shape when last synced
+  Vec3 localMin, localMax;    // its bounds in its group's frame when gathered
 
   std::unique_ptr<btCollisionShape> shape;  // nullptr: no geometry (a mesh collider without mesh)
   btCollisionObject object;                 // the shape at its world pose
@@ -91,6 +92,7 @@ struct GroupProxy {
   Vec3 rootScale;
   Vec3 localMin, localMax;  // bounds in the root's frame (position and rotation, without scale)
   Vec3 worldMin, worldMax;
+  Vec3 rootPosition, rootAxes[3];  // the root's pose when placed
   // Overlapping (trigger, other) pairs among the members, found when they were gathered.
   std::vector<std::pair<ColliderProxy*, ColliderProxy*>> insidePairs;
 };
@@ -164,13 +166,6 @@ struct OverlapResult : btCollisionWorld::ContactResultCallback {
     if (cp.getDistance() <= 0) hit = true;
     return 0;
   }
-};
-
-template <class Fn>
-struct LeafPolicy : btDbvt::ICollide {
-  Fn fn;
-  explicit LeafPolicy(Fn f) : fn(std::move(f)) {}
-  void Process(const btDbvtNode* leaf) override { fn(*static_cast<GroupProxy*>(leaf->data)); }
 };
 
 bool boundsOverlap(Vec3 aMin, Vec3 aMax, Vec3 bMin, Vec3 bMax) {
@@ -819,6 +814,116 @@ void turnBounds(Vec3 lo, Vec3 hi, Quat rotation, Vec3 offset, Vec3& outLo, Vec3&
 }
 }  // namespace
 
+namespace {
+// World bounds of a box in the group's frame, where the group was last placed.
+void placedBounds(const GroupProxy& g, Vec3 lo, Vec3 hi, Vec3& outLo, Vec3& outHi) {
+  Vec3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+  const Vec3* a = g.rootAxes;
+  Vec3 we = absv(a[0]) * e.x + absv(a[1]) * e.y + absv(a[2]) * e.z;
+  Vec3 wc = g.rootPosition + a[0] * c.x + a[1] * c.y + a[2] * c.z;
+  outLo = wc - we;
+  outHi = wc + we;
+}
+
+// Walks the tree without allocating while it is shallow (it always is in practice).
+class NodeStack {
+ public:
+  void push(const btDbvtNode* n, float t = 0) {
+    if (size_ < kInline)
+      inline_[size_] = {n, t};
+    else
+      spill_.push_back({n, t});
+    ++size_;
+  }
+  bool empty() const { return size_ == 0; }
+  std::pair<const btDbvtNode*, float> pop() {
+    --size_;
+    if (size_ < kInline) return inline_[size_];
+    auto e = spill_.back();
+    spill_.pop_back();
+    return e;
+  }
+
+ private:
+  static constexpr std::size_t kInline = 64;
+  std::pair<const btDbvtNode*, float> inline_[kInline];
+  std::vector<std::pair<const btDbvtNode*, float>> spill_;
+  std::size_t size_ = 0;
+};
+
+Vec3 nodeMin(const btDbvtNode* n) { return fromBt(n->volume.Mins()); }
+Vec3 nodeMax(const btDbvtNode* n) { return fromBt(n->volume.Maxs()); }
+
+// Calls fn on every group whose leaf overlaps lo..hi.
+template <class Fn>
+void forGroupsInBox(const btDbvtNode* root, Vec3 lo, Vec3 hi, Fn&& fn) {
+  if (!root) return;
+  NodeStack stack;
+  stack.push(root);
+  while (!stack.empty()) {
+    const btDbvtNode* n = stack.pop().first;
+    if (!boundsOverlap(nodeMin(n), nodeMax(n), lo, hi)) continue;
+    if (n->isleaf()) {
+      fn(*static_cast<GroupProxy*>(n->data));
+    } else {
+      stack.push(n->childs[1]);
+      stack.push(n->childs[0]);
+    }
+  }
+}
+
+// Where the ray o + t d (t in 0..maxT) enters lo..hi; false when it misses.
+bool rayEnters(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi, float maxT, float& enter) {
+  float t0 = 0, t1 = maxT;
+  for (int i = 0; i < 3; ++i) {
+    float oi = component(o, i), di = component(d, i), l = component(lo, i), h = component(hi, i);
+    if (di == 0) {
+      if (oi < l || oi > h) return false;
+      continue;
+    }
+    float a = (l - oi) / di, b = (h - oi) / di;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
+  }
+  enter = t0;
+  return true;
+}
+
+// Calls fn(group, enter) on the groups whose leaves the ray meets, nearer subtrees first; fn may
+// lower `reach` (the closest hit so far) to skip what lies beyond.
+template <class Fn>
+void forGroupsOnRay(const btDbvtNode* root, Vec3 o, Vec3 d, float& reach, Fn&& fn) {
+  float enter = 0;
+  if (!root || !rayEnters(o, d, nodeMin(root), nodeMax(root), reach, enter)) return;
+  NodeStack stack;
+  stack.push(root, enter);
+  while (!stack.empty()) {
+    auto [n, t] = stack.pop();
+    if (t > reach) continue;
+    if (n->isleaf()) {
+      fn(*static_cast<GroupProxy*>(n->data), t);
+      continue;
+    }
+    float ta = 0, tb = 0;
+    bool a = rayEnters(o, d, nodeMin(n->childs[0]), nodeMax(n->childs[0]), reach, ta);
+    bool b = rayEnters(o, d, nodeMin(n->childs[1]), nodeMax(n->childs[1]), reach, tb);
+    if (a && b && ta <= tb) {
+      stack.push(n->childs[1], tb);
+      stack.push(n->childs[0], ta);
+    } else if (a && b) {
+      stack.push(n->childs[0], ta);
+      stack.push(n->childs[1], tb);
+    } else if (a) {
+      stack.push(n->childs[0], ta);
+    } else if (b) {
+      stack.push(n->childs[1], tb);
+    }
+  }
+}
+}  // namespace
+
 void PhysicsSystem::gatherGroup(GroupProxy& g) {
   g.stale = false;
   Transform& root = *g.root;
@@ -831,7 +936,8 @@ void PhysicsSystem::gatherGroup(GroupProxy& g) {
   for (ColliderProxy* m : g.members) {
     syncCollider(*m);
     if (!m->shape) continue;
-    Vec3 lo, hi;
+    Vec3& lo = m->localMin;
+    Vec3& hi = m->localMax;
     turnBounds(m->boundsMin - origin, m->boundsMax - origin, inv, Vec3::zero(), lo, hi);
     g.localMin = g.hasBounds ? minv(g.localMin, lo) : lo;
     g.localMax = g.hasBounds ? maxv(g.localMax, hi) : hi;
@@ -859,7 +965,12 @@ void PhysicsSystem::placeGroup(GroupProxy& g) {
     g.leaf = nullptr;
     return;
   }
-  turnBounds(g.localMin, g.localMax, root.rotation(), root.position(), g.worldMin, g.worldMax);
+  Quat rotation = root.rotation();
+  g.rootPosition = root.position();
+  g.rootAxes[0] = rotation * Vec3::right();
+  g.rootAxes[1] = rotation * Vec3::up();
+  g.rootAxes[2] = rotation * Vec3::forward();
+  placedBounds(g, g.localMin, g.localMax, g.worldMin, g.worldMax);
   btDbvtVolume vol = btDbvtVolume::FromMM(bt(g.worldMin), bt(g.worldMax));
   // Leaves are kept a little larger than their groups, so that small moves leave the tree alone;
   // queries test the exact shapes anyway.
@@ -1026,13 +1137,15 @@ void PhysicsSystem::updateTriggers() {
         if (trigger == t) now.push_back({t->id, other->id, t, other});
       syncCollider(*t);
       near.clear();
-      LeafPolicy policy([&](GroupProxy& h) {
+      forGroupsInBox(tree_->m_root, t->boundsMin, t->boundsMax, [&](GroupProxy& h) {
         if (&h != g) near.push_back(&h);
       });
-      tree_->collideTV(tree_->m_root, btDbvtVolume::FromMM(bt(t->boundsMin), bt(t->boundsMax)), policy);
       for (GroupProxy* h : near)
         for (ColliderProxy* q : h->members) {
           if (!mayTouch(*t, *q)) continue;
+          Vec3 lo, hi;
+          placedBounds(*h, q->localMin, q->localMax, lo, hi);
+          if (!boundsOverlap(t->boundsMin, t->boundsMax, lo, hi)) continue;
           syncCollider(*q);
           if (boundsOverlap(t->boundsMin, t->boundsMax, q->boundsMin, q->boundsMax) && exactOverlap(*t, *q))
             now.push_back({t->id, q->id, t, q});
@@ -1114,17 +1227,19 @@ float clampLength(float maxDistance) {
 }  // namespace
 
 template <class Fn>
-void PhysicsSystem::forCandidatesOnRay(Vec3 from, Vec3 to, LayerMask mask, TriggerHits triggers, Fn&& fn) {
-  if (!tree_->m_root) return;
-  std::vector<GroupProxy*> near;
-  LeafPolicy policy([&](GroupProxy& g) { near.push_back(&g); });
-  btDbvt::rayTest(tree_->m_root, bt(from), bt(to), policy);
-  for (GroupProxy* g : near)
-    for (ColliderProxy* p : g->members) {
+void PhysicsSystem::forCandidatesOnRay(Vec3 origin, Vec3 d, float& reach, LayerMask mask,
+                                       TriggerHits triggers, Fn&& fn) {
+  forGroupsOnRay(tree_->m_root, origin, d, reach, [&](GroupProxy& g, float) {
+    for (ColliderProxy* p : g.members) {
       if (!p->shape || !passes(*p->collider, mask, triggers)) continue;
+      Vec3 lo, hi;
+      float enter = 0;
+      placedBounds(g, p->localMin, p->localMax, lo, hi);
+      if (!rayEnters(origin, d, lo, hi, reach, enter)) continue;
       syncCollider(*p);
       fn(*p);
     }
+  });
 }
 
 bool PhysicsSystem::rayCollider(ColliderProxy& p, Vec3 o, Vec3 d, float maxT, RaycastHit& out) {
@@ -1203,12 +1318,14 @@ std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, fl
   prepareQuery();
   std::optional<RaycastHit> best;
   std::uint64_t bestId = 0;
-  forCandidatesOnRay(origin, origin + d * maxT, mask, triggers, [&](ColliderProxy& p) {
+  float reach = maxT;  // nothing beyond the closest hit so far can win
+  forCandidatesOnRay(origin, d, reach, mask, triggers, [&](ColliderProxy& p) {
     RaycastHit hit;
     if (!rayCollider(p, origin, d, maxT, hit)) return;
     if (!best || hit.distance < best->distance || (hit.distance == best->distance && p.id < bestId)) {
       best = hit;
       bestId = p.id;
+      reach = std::min(reach, hit.distance);
     }
   });
   return best;
@@ -1221,7 +1338,8 @@ std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 origin, Vec3 direction, f
   float maxT = clampLength(maxDistance);
   if (d == Vec3::zero() || !(maxT > 0)) return {};
   prepareQuery();
-  forCandidatesOnRay(origin, origin + d * maxT, mask, triggers, [&](ColliderProxy& p) {
+  float reach = maxT;
+  forCandidatesOnRay(origin, d, reach, mask, triggers, [&](ColliderProxy& p) {
     RaycastHit hit;
     if (rayCollider(p, origin, d, maxT, hit)) hits.emplace_back(p.id, hit);
   });
@@ -1239,23 +1357,31 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, L
   std::vector<ColliderProxy*> found;
   if (!(radius >= 0)) return {};
   prepareQuery();
-  if (!tree_->m_root) return {};
-  std::vector<GroupProxy*> near;
-  LeafPolicy policy([&](GroupProxy& g) { near.push_back(&g); });
-  tree_->collideTV(tree_->m_root, btDbvtVolume::FromCR(bt(center), radius), policy);
-  for (GroupProxy* g : near) {
-    // A group wholly inside the sphere needs no shape tests.
-    Vec3 far = maxv(absv(g->worldMin - center), absv(g->worldMax - center));
-    bool inside = far.sqrMagnitude() <= radius * radius;
-    for (ColliderProxy* p : g->members) {
+  Vec3 r{radius, radius, radius};
+  // Bounds wholly inside the sphere need no shape tests; bounds beyond it, none either.
+  auto within = [&](Vec3 lo, Vec3 hi) {
+    return maxv(absv(lo - center), absv(hi - center)).sqrMagnitude() <= radius * radius;
+  };
+  auto beyond = [&](Vec3 lo, Vec3 hi) {
+    Vec3 nearest = minv(maxv(center, lo), hi);
+    return (nearest - center).sqrMagnitude() > radius * radius;
+  };
+  forGroupsInBox(tree_->m_root, center - r, center + r, [&](GroupProxy& g) {
+    bool groupWithin = within(g.worldMin, g.worldMax);
+    for (ColliderProxy* p : g.members) {
       if (!p->shape || !passes(*p->collider, mask, triggers)) continue;
-      if (!inside) {
-        syncCollider(*p);
-        if (!sphereCollider(*p, center, radius)) continue;
+      if (!groupWithin) {
+        Vec3 lo, hi;
+        placedBounds(g, p->localMin, p->localMax, lo, hi);
+        if (beyond(lo, hi)) continue;
+        if (!within(lo, hi)) {
+          syncCollider(*p);
+          if (!sphereCollider(*p, center, radius)) continue;
+        }
       }
       found.push_back(p);
     }
-  }
+  });
   std::sort(found.begin(), found.end(), [](ColliderProxy* a, ColliderProxy* b) { return a->id < b->id; });
   std::vector<Collider*> out;
   out.reserve(found.size());

@@ -114,9 +114,11 @@ class PhysicsSystem final : public WorldSystem {
   void updateTriggers();
   void dispatch(int kind, const Pair& pair, bool proxiesValid);
   bool exactOverlap(ColliderProxy& a, ColliderProxy& b);
-  // Calls fn on each collider passing the mask whose group the segment meets, brought up to date.
+  // Calls fn on each collider passing the mask whose bounds the ray meets within `reach`, brought
+  // up to date, nearer groups first; fn may lower `reach`.
   template <class Fn>
-  void forCandidatesOnRay(Vec3 from, Vec3 to, LayerMask mask, TriggerHits triggers, Fn&& fn);
+  void forCandidatesOnRay(Vec3 origin, Vec3 direction, float& reach, LayerMask mask, TriggerHits triggers,
+                          Fn&& fn);
   bool rayCollider(ColliderProxy& p, Vec3 origin, Vec3 dir, float maxT, RaycastHit& hit);
   bool sphereCollider(ColliderProxy& p, Vec3 center, float radius);
 
