@@ -43,6 +43,12 @@ struct ColliderProxy {
 
   Vec3 boundsMin, boundsMax;  // world bounds of the shape when last synced
   Vec3 localMin, localMax;    // its bounds in its group's frame when gathered
+  // For a trigger on a body: the groups without a body near it, while staticVersion_ holds.
+  struct Around {
+    Vec3 lo, hi;
+    std::uint64_t version = ~std::uint64_t(0);
+    std::vector<GroupProxy*> groups;
+  } around;
 
   std::unique_ptr<btCollisionShape> shape;  // nullptr: no geometry (a mesh collider without mesh)
   btCollisionObject object;                 // the shape at its world pose
@@ -82,7 +88,8 @@ struct BodyProxy {
 // own world poses when a query or a contact reaches them.
 struct GroupProxy {
   Transform* root = nullptr;
-  std::vector<ColliderProxy*> members;  // by registration id
+  std::vector<ColliderProxy*> members;   // by registration id
+  std::vector<ColliderProxy*> triggers;  // the members that are triggers and have a shape
   btDbvtNode* leaf = nullptr;
   bool stale = true;    // the members' bounds must be gathered again
   bool queued = false;  // in staleGroups_
@@ -355,6 +362,7 @@ void PhysicsSystem::leaveGroup(ColliderProxy& p) {
     return;
   }
   if (g->leaf) tree_->remove(g->leaf);
+  if (!g->mobile) ++staticVersion_;
   std::erase(groupList_, g);
   std::erase(mobileGroups_, g);
   std::erase(staleGroups_, g);
@@ -420,6 +428,8 @@ void PhysicsSystem::addBody(Rigidbody& rb) {
   rb.system_ = this;
   rb.proxy_ = &b;
   reassignColliders(rb.object());
+  // Colliders that were static around this object now move with a body.
+  if (auto it = groups_.find(&rb.transform()); it != groups_.end()) makeMobile(*it->second);
   syncBody(b);
   rebuildCompound(b);
   b.body->setLinearVelocity(bt(rb.velocity_));
@@ -933,6 +943,7 @@ void PhysicsSystem::gatherGroup(GroupProxy& g) {
   Vec3 origin = root.position();
   g.hasBounds = false;
   g.hasTrigger = false;
+  g.triggers.clear();
   for (ColliderProxy* m : g.members) {
     syncCollider(*m);
     if (!m->shape) continue;
@@ -942,7 +953,10 @@ void PhysicsSystem::gatherGroup(GroupProxy& g) {
     g.localMin = g.hasBounds ? minv(g.localMin, lo) : lo;
     g.localMax = g.hasBounds ? maxv(g.localMax, hi) : hi;
     g.hasBounds = true;
-    if (m->key.trigger) g.hasTrigger = true;
+    if (m->key.trigger) {
+      g.hasTrigger = true;
+      g.triggers.push_back(m);
+    }
   }
   // Contacts among the members stay as they are while the members keep their places.
   g.insidePairs.clear();
@@ -960,6 +974,7 @@ void PhysicsSystem::gatherGroup(GroupProxy& g) {
 void PhysicsSystem::placeGroup(GroupProxy& g) {
   Transform& root = *g.root;
   g.rootStamp = root.poseStamp();
+  if (!g.mobile) ++staticVersion_;
   if (!g.hasBounds) {
     if (g.leaf) tree_->remove(g.leaf);
     g.leaf = nullptr;
@@ -992,10 +1007,14 @@ void PhysicsSystem::updateGroup(GroupProxy& g) {
   } else {
     return;
   }
-  if (!g.mobile) {
-    g.mobile = true;
-    mobileGroups_.push_back(&g);
-  }
+  makeMobile(g);
+}
+
+void PhysicsSystem::makeMobile(GroupProxy& g) {
+  if (g.mobile) return;
+  g.mobile = true;
+  mobileGroups_.push_back(&g);
+  ++staticVersion_;
 }
 
 void PhysicsSystem::updateGroups(bool all) {
@@ -1128,54 +1147,73 @@ void PhysicsSystem::updateTriggers() {
   std::vector<Pair> now;
   now.swap(pairScratch_);
   now.clear();
-  std::vector<GroupProxy*> near;
+  mobileBounds_.clear();
+  for (GroupProxy* g : mobileGroups_) mobileBounds_.push_back({g->worldMin, g->worldMax});
   for (GroupProxy* g : groupList_) {
-    if (!g->hasTrigger) continue;
-    for (ColliderProxy* t : g->members) {
-      if (!t->key.trigger || !t->shape) continue;
+    for (ColliderProxy* t : g->triggers) {
       for (auto& [trigger, other] : g->insidePairs)
         if (trigger == t) now.push_back({t->id, other->id, t, other});
       syncCollider(*t);
-      near.clear();
-      forGroupsInBox(tree_->m_root, t->boundsMin, t->boundsMax, [&](GroupProxy& h) {
-        if (&h != g) near.push_back(&h);
-      });
-      for (GroupProxy* h : near)
-        for (ColliderProxy* q : h->members) {
+      auto tryGroup = [&](GroupProxy& h) {
+        for (ColliderProxy* q : h.members) {
           if (!mayTouch(*t, *q)) continue;
           Vec3 lo, hi;
-          placedBounds(*h, q->localMin, q->localMax, lo, hi);
+          placedBounds(h, q->localMin, q->localMax, lo, hi);
           if (!boundsOverlap(t->boundsMin, t->boundsMax, lo, hi)) continue;
           syncCollider(*q);
           if (boundsOverlap(t->boundsMin, t->boundsMax, q->boundsMin, q->boundsMax) && exactOverlap(*t, *q))
             now.push_back({t->id, q->id, t, q});
         }
+      };
+      // Bodies can be anywhere: their groups are looked at one by one. Groups without a body only
+      // matter to a trigger on a body, and stay where they are: those around the trigger are kept
+      // until it leaves their neighbourhood or one of them changes.
+      for (std::size_t k = 0; k < mobileGroups_.size(); ++k)
+        if (mobileGroups_[k] != g &&
+            boundsOverlap(t->boundsMin, t->boundsMax, mobileBounds_[k].first, mobileBounds_[k].second))
+          tryGroup(*mobileGroups_[k]);
+      if (!t->body) continue;
+      auto& around = t->around;
+      if (around.version != staticVersion_ ||
+          !boundsOverlap(t->boundsMin, t->boundsMin, around.lo, around.hi) ||
+          !boundsOverlap(t->boundsMax, t->boundsMax, around.lo, around.hi)) {
+        constexpr float kNeighbourhood = 1;
+        Vec3 m{kNeighbourhood, kNeighbourhood, kNeighbourhood};
+        around.lo = t->boundsMin - m;
+        around.hi = t->boundsMax + m;
+        around.version = staticVersion_;
+        around.groups.clear();
+        forGroupsInBox(tree_->m_root, around.lo, around.hi, [&](GroupProxy& h) {
+          if (!h.mobile && &h != g) around.groups.push_back(&h);
+        });
+      }
+      for (GroupProxy* h : around.groups)
+        if (boundsOverlap(t->boundsMin, t->boundsMax, h->worldMin, h->worldMax)) tryGroup(*h);
     }
   }
   if (!std::is_sorted(now.begin(), now.end())) std::sort(now.begin(), now.end());
   std::vector<Pair> before;
+  before.swap(previousPairs_);
+  before.clear();
   before.swap(pairs_);
-  pairs_ = now;  // removals during the dispatch below erase from here
+  pairs_.assign(now.begin(), now.end());  // removals during the dispatch below erase from here
 
   // One event per pair, in pair order: enter (new), stay (kept), exit (gone).
-  std::vector<std::pair<int, Pair>> events;
-  events.swap(eventScratch_);
-  events.clear();
+  std::uint64_t removals = colliderRemovals_;
   std::size_t i = 0, j = 0;
   while (i < before.size() || j < now.size()) {
-    if (j == now.size() || (i < before.size() && before[i] < now[j]))
-      events.push_back({2, before[i++]});
-    else if (i == before.size() || now[j] < before[i])
-      events.push_back({0, now[j++]});
-    else {
-      events.push_back({1, now[j]});
+    bool valid = colliderRemovals_ == removals;
+    if (j == now.size() || (i < before.size() && before[i] < now[j])) {
+      dispatch(2, before[i++], valid);
+    } else if (i == before.size() || now[j] < before[i]) {
+      dispatch(0, now[j++], valid);
+    } else {
+      dispatch(1, now[j], valid);
       ++i;
       ++j;
     }
   }
-  std::uint64_t removals = colliderRemovals_;
-  for (auto& [kind, pair] : events) dispatch(kind, pair, colliderRemovals_ == removals);
-  events.swap(eventScratch_);
+  previousPairs_.swap(before);
   now.swap(pairScratch_);
 }
 

@@ -108,6 +108,7 @@ class PhysicsSystem final : public WorldSystem {
   void gatherGroup(GroupProxy& g);
   void placeGroup(GroupProxy& g);
   void updateGroup(GroupProxy& g);
+  void makeMobile(GroupProxy& g);
   void updateGroups(bool all);
   static bool mayTouch(const ColliderProxy& trigger, const ColliderProxy& other);
   void writeBack(BodyProxy& b);
@@ -136,8 +137,9 @@ class PhysicsSystem final : public WorldSystem {
   std::vector<GroupProxy*> mobileGroups_;                                     // looked at before every query
   std::vector<GroupProxy*> staleGroups_;  // to gather before the next query
   std::vector<Pair> pairs_;               // overlapping trigger pairs after the last step, sorted
-  std::vector<Pair> pairScratch_;
-  std::vector<std::pair<int, Pair>> eventScratch_;
+  std::vector<Pair> pairScratch_, previousPairs_;
+  std::vector<std::pair<Vec3, Vec3>> mobileBounds_;  // of mobileGroups_, for the trigger pass
+  std::uint64_t staticVersion_ = 0;     // changes when a group without a body moves, comes or goes
   std::uint64_t colliderRemovals_ = 0;  // counts colliders leaving, so that a dispatch sees one left
   std::uint64_t nextColliderId_ = 1;
   std::uint64_t nextBodyId_ = 1;
