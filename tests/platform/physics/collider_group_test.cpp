@@ -143,5 +143,46 @@ TEST(ColliderGroups, ASphereHoldingAGroupFindsItsMembersInOrder) {
   EXPECT_EQ(names(Physics::overlapSphere({0, -0.5f, 3.5f}, 1.1f)), (Lines{"Limb", "Near"}));
 }
 
+// A trigger on a body remembers the colliders without a body around it: it must still meet those
+// it walks up to, those that appear or move, and a static volume must meet a collider that gets a
+// body.
+TEST(ColliderGroups, TriggersMeetStaticCollidersTheyReachThatMoveAppearOrGetABody) {
+  PhysicsScene s;
+  Lines lines;
+  GameObject& person = s.object("Person", {0, 0, 0});
+  person.addComponent<Rigidbody>().setKinematic(true);
+  auto& volume = person.addComponent<BoxCollider>();
+  volume.setTrigger(true);
+  person.addComponent<TriggerLog>().lines = &lines;
+  BoxCollider& post = s.box("Post", {10, 0, 0}, {1, 1, 1});
+  s.steps(1);
+  for (int i = 0; i < 9; ++i) {
+    person.transform().translate({1, 0, 0});
+    s.steps(1);
+  }
+  EXPECT_EQ(lines, (Lines{"Person: enter Post"}));
+  s.box("Crate", {9, 0, 0}, {1.5f, 1, 1});
+  s.steps(1);
+  EXPECT_EQ(lines, (Lines{"Person: enter Post", "Person: enter Crate"}));
+  BoxCollider& door = s.box("Door", {9, 0, 5}, {1, 1, 1});
+  s.steps(1);
+  door.transform().setPosition({9.5f, 0, 0.5f});
+  s.steps(1);
+  EXPECT_EQ(lines, (Lines{"Person: enter Post", "Person: enter Crate", "Person: enter Door"}));
+  s.world.destroy(post.object());  // it leaves the trigger's neighbourhood with it
+  s.steps(2);
+  EXPECT_EQ(lines.size(), 3u);
+
+  Lines zoneLines;
+  auto& zone = s.box("Zone", {-20, 0, 0}, {4, 4, 4}, true);
+  zone.object().addComponent<TriggerLog>().lines = &zoneLines;
+  BoxCollider& block = s.box("Block", {-20, 0, 0}, {1, 1, 1});
+  s.steps(2);
+  EXPECT_TRUE(zoneLines.empty());  // two static colliders: no contact
+  block.object().addComponent<Rigidbody>().setKinematic(true);
+  s.steps(1);
+  EXPECT_EQ(zoneLines, (Lines{"Zone: enter Block"}));
+}
+
 }  // namespace
 }  // namespace plat
