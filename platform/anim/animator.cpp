@@ -105,6 +105,20 @@ void Animator::bindIfNeeded() const {
     values_.push_back(std::move(v));
   }
   for (auto& c : controller_->clips) clipInfos_.push_back({c.name, c.length});
+  transitions_.clear();
+  for (auto& t : controller_->transitions) {
+    Transition r;
+    int from = controller_->stateIndex(t.from);
+    r.from = t.from == AnimTransition::kAnyState ? kFromAnyState : from < 0 ? -2 : from;
+    r.to = controller_->stateIndex(t.to);
+    for (auto& c : t.conditions) {
+      const Value* v = find(hash(c.parameter));
+      r.conditionValue.push_back(v ? int(v - values_.data()) : -1);
+    }
+    transitions_.push_back(std::move(r));
+  }
+  stateClips_.clear();
+  for (auto& st : controller_->states) stateClips_.push_back(controller_->findClip(st.clip));
   state_ = controller_->defaultStateIndex();
 }
 
@@ -221,10 +235,13 @@ void Animator::playFromStart(std::string_view name) {
   enterState(index, 0);
 }
 
-bool Animator::conditionsHold(const AnimTransition& t) const {
-  for (auto& c : t.conditions) {
-    const Value* v = find(hash(c.parameter));
-    if (!v) return false;
+bool Animator::conditionsHold(std::size_t transition) const {
+  const AnimTransition& t = controller_->transitions[transition];
+  const std::vector<int>& valueOf = transitions_[transition].conditionValue;
+  for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimCondition& c = t.conditions[k];
+    if (valueOf[k] < 0) return false;
+    const Value* v = &values_[std::size_t(valueOf[k])];
     bool isNumber = v->type == AnimParamType::Float || v->type == AnimParamType::Int;
     float number = v->type == AnimParamType::Float ? v->f : float(v->i);
     bool ok = false;
@@ -257,7 +274,7 @@ void Animator::advance(float dt) {
   bindIfNeeded();
   if (!controller_ || state_ < 0) return;
   const AnimState& state = controller_->states[std::size_t(state_)];
-  const AnimClip* clip = controller_->findClip(state.clip);
+  const AnimClip* clip = stateClips_[std::size_t(state_)];
   float rate = speed_ * state.speed;
   float len = clip ? clip->length : 0;
   bool loop = clip && clip->loop && len > 0;
@@ -270,10 +287,12 @@ void Animator::advance(float dt) {
   const AnimTransition* fired = nullptr;
   float overflowN = 0;  // normalized time run past the exit point this frame
   for (int pass = 0; pass < 2 && !fired; ++pass)
-    for (auto& t : controller_->transitions) {
-      bool any = t.from == AnimTransition::kAnyState;
-      if (pass == 0 ? !any : (any || t.from != state.name)) continue;
-      if (any && t.to == state.name) continue;
+    for (std::size_t k = 0; k < controller_->transitions.size(); ++k) {
+      const AnimTransition& t = controller_->transitions[k];
+      const Transition& r = transitions_[k];
+      bool any = r.from == kFromAnyState;
+      if (pass == 0 ? !any : (any || r.from != state_)) continue;
+      if (any && r.to == state_) continue;
       if (t.exitTime) {
         float e = *t.exitTime;
         if (nowN < e) continue;
@@ -285,7 +304,7 @@ void Animator::advance(float dt) {
           overflowN = prevN < e ? nowN - e : 0;
         }
       }
-      if (!conditionsHold(t)) continue;
+      if (!conditionsHold(k)) continue;
       fired = &t;
       break;
     }
@@ -309,8 +328,7 @@ void Animator::advance(float dt) {
 }
 
 void Animator::applyTracks(int stateIndex, float t) {
-  const AnimState& state = controller_->states[std::size_t(stateIndex)];
-  const AnimClip* clip = controller_->findClip(state.clip);
+  const AnimClip* clip = stateClips_[std::size_t(stateIndex)];
   if (!clip || clip->tracks.empty()) return;
   if (clip->loop && clip->length > 0)
     t = std::fmod(t, clip->length);

@@ -107,7 +107,7 @@ class Animator : public ComponentT<Animator> {
   Value* find(Param p, AnimParamType type, const char* use);
   const Value* find(Param p) const;
   void enterState(int index, float time);
-  bool conditionsHold(const AnimTransition& t) const;
+  bool conditionsHold(std::size_t transition) const;
   void applyTracks(int stateIndex, float time);
 
   const AnimatorController* controller_ = nullptr;
@@ -119,6 +119,15 @@ class Animator : public ComponentT<Animator> {
   mutable int state_ = -1;
   mutable float time_ = 0;
   mutable std::vector<Param> warned_;
+  // The controller's names turned into indices when bound.
+  struct Transition {
+    int from = -1;                    // state index; kFromAnyState, or -2 for a state that is missing
+    int to = -1;                      // state index, -1 for a state that is missing
+    std::vector<int> conditionValue;  // in values_, -1 for a parameter that is missing
+  };
+  static constexpr int kFromAnyState = -1;
+  mutable std::vector<Transition> transitions_;
+  mutable std::vector<const AnimClip*> stateClips_;
   std::int64_t stateChanges_ = 0;
 };
 

@@ -43,6 +43,8 @@ struct ColliderProxy {
 
   Vec3 boundsMin, boundsMax;  // world bounds of the shape when last synced
   Vec3 localMin, localMax;    // its bounds in its group's frame when gathered
+  LayerMask layerMask = 0;    // of its object's layer, while GameObject::layerVersion() holds
+  std::uint64_t layerVersion = ~std::uint64_t(0);
   // For a trigger on a body: the groups without a body near it, while staticVersion_ holds.
   struct Around {
     Vec3 lo, hi;
@@ -1254,9 +1256,13 @@ void PhysicsSystem::dispatch(int kind, const Pair& pair, bool proxiesValid) {
 // ---------------------------------------------------------------- queries
 
 namespace {
-bool passes(const Collider& c, LayerMask mask, TriggerHits triggers) {
-  if (triggers == TriggerHits::Ignore && c.isTrigger()) return false;
-  return (Layers::maskOf(c.object().layer()) & mask) != 0;
+bool passes(ColliderProxy& p, LayerMask mask, TriggerHits triggers) {
+  if (triggers == TriggerHits::Ignore && p.key.trigger) return false;
+  if (p.layerVersion != GameObject::layerVersion()) {
+    p.layerMask = Layers::maskOf(p.collider->object().layer());
+    p.layerVersion = GameObject::layerVersion();
+  }
+  return (p.layerMask & mask) != 0;
 }
 float clampLength(float maxDistance) {
   if (!(maxDistance == maxDistance)) return Physics::kUnlimited;  // NaN
@@ -1269,7 +1275,7 @@ void PhysicsSystem::forCandidatesOnRay(Vec3 origin, Vec3 d, float& reach, LayerM
                                        TriggerHits triggers, Fn&& fn) {
   forGroupsOnRay(tree_->m_root, origin, d, reach, [&](GroupProxy& g, float) {
     for (ColliderProxy* p : g.members) {
-      if (!p->shape || !passes(*p->collider, mask, triggers)) continue;
+      if (!p->shape || !passes(*p, mask, triggers)) continue;
       Vec3 lo, hi;
       float enter = 0;
       placedBounds(g, p->localMin, p->localMax, lo, hi);
@@ -1407,7 +1413,7 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, L
   forGroupsInBox(tree_->m_root, center - r, center + r, [&](GroupProxy& g) {
     bool groupWithin = within(g.worldMin, g.worldMax);
     for (ColliderProxy* p : g.members) {
-      if (!p->shape || !passes(*p->collider, mask, triggers)) continue;
+      if (!p->shape || !passes(*p, mask, triggers)) continue;
       if (!groupWithin) {
         Vec3 lo, hi;
         placedBounds(g, p->localMin, p->localMax, lo, hi);

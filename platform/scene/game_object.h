@@ -135,7 +135,12 @@ class GameObject final : public Tracked {
   }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) {
+    layer_ = layer;
+    ++layerVersion_;
+  }
+  // Changes whenever any object's layer changes.
+  static std::uint64_t layerVersion() { return layerVersion_; }
 
   // A number that changes whenever any object's tag, activity, parent or sibling order changes
   // (with Component::activityVersion, enough to tell that a search by tag would find the same).
@@ -227,6 +232,7 @@ class GameObject final : public Tracked {
   World* world_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   inline static std::uint64_t structureVersion_ = 0;
+  inline static std::uint64_t layerVersion_ = 0;
 };
 
 inline Transform& Component::transform() const { return object_->transform(); }

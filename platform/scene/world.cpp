@@ -45,6 +45,7 @@ World::~World() {
   graveyard_.clear();
   componentGraveyard_.clear();
   sceneGraveyard_.clear();
+  foundSystems_.clear();
   systems_.clear();
   if (currentWorld == this) {
     currentWorld = nullptr;
@@ -233,6 +234,11 @@ void World::activationChanged(GameObject& root, bool active) {
     }
   };
   walk(walk, root);
+}
+
+std::size_t World::nextSystemSlot() {
+  static std::size_t next = 0;
+  return next++;
 }
 
 void World::objectReparented(GameObject& o) {

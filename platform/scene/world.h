@@ -71,8 +71,15 @@ class World {
   }
   template <class S>
   S* system() const {
+    // Systems are never removed and only appended, so the first match found stays the first.
+    std::size_t slot = systemSlot<S>();
+    if (slot < foundSystems_.size() && foundSystems_[slot]) return static_cast<S*>(foundSystems_[slot]);
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+      if (auto* t = dynamic_cast<S*>(s.get())) {
+        if (foundSystems_.size() <= slot) foundSystems_.resize(slot + 1);
+        foundSystems_[slot] = t;
+        return t;
+      }
     return nullptr;
   }
 
@@ -195,6 +202,13 @@ class World {
   Clock clock_;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  mutable std::vector<WorldSystem*> foundSystems_;  // by systemSlot, as system() found them
+  static std::size_t nextSystemSlot();
+  template <class S>
+  static std::size_t systemSlot() {
+    static const std::size_t slot = nextSystemSlot();
+    return slot;
+  }
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;

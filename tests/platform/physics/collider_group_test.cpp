@@ -91,6 +91,10 @@ TEST(ColliderGroups, QueriesSeeEveryChangeMadeEarlierInTheFrame) {
        },
        {8, 0, 0},
        1},
+      {"it leaves the layers rays see",
+       [&] { p.limb.object().setLayer(Layers::IgnoreRaycast); },
+       {8, 0, 0},
+       -1},
   };
   for (const Case& c : cases) {
     c.change();
