@@ -884,31 +884,44 @@ void forGroupsInBox(const btDbvtNode* root, Vec3 lo, Vec3 hi, Fn&& fn) {
   }
 }
 
-// Where the ray o + t d (t in 0..maxT) enters lo..hi; false when it misses.
-bool rayEnters(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi, float maxT, float& enter) {
-  float t0 = 0, t1 = maxT;
-  for (int i = 0; i < 3; ++i) {
-    float oi = component(o, i), di = component(d, i), l = component(lo, i), h = component(hi, i);
-    if (di == 0) {
-      if (oi < l || oi > h) return false;
-      continue;
+// A ray o + t d with what the box tests need precomputed.
+struct RaySlabs {
+  RaySlabs(Vec3 origin, Vec3 d) : o(origin) {
+    for (int i = 0; i < 3; ++i) {
+      float di = component(d, i);
+      parallel[i] = di == 0;
+      inv[i] = parallel[i] ? 0 : 1 / di;
     }
-    float a = (l - oi) / di, b = (h - oi) / di;
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return false;
   }
-  enter = t0;
-  return true;
-}
+  // Where the ray (t in 0..maxT) enters lo..hi; false when it misses.
+  bool enters(Vec3 lo, Vec3 hi, float maxT, float& enter) const {
+    float t0 = 0, t1 = maxT;
+    for (int i = 0; i < 3; ++i) {
+      float oi = component(o, i), l = component(lo, i), h = component(hi, i);
+      if (parallel[i]) {
+        if (oi < l || oi > h) return false;
+        continue;
+      }
+      float a = (l - oi) * inv[i], b = (h - oi) * inv[i];
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+      if (t0 > t1) return false;
+    }
+    enter = t0;
+    return true;
+  }
+  Vec3 o;
+  float inv[3];
+  bool parallel[3];
+};
 
 // Calls fn(group, enter) on the groups whose leaves the ray meets, nearer subtrees first; fn may
 // lower `reach` (the closest hit so far) to skip what lies beyond.
 template <class Fn>
-void forGroupsOnRay(const btDbvtNode* root, Vec3 o, Vec3 d, float& reach, Fn&& fn) {
+void forGroupsOnRay(const btDbvtNode* root, const RaySlabs& ray, float& reach, Fn&& fn) {
   float enter = 0;
-  if (!root || !rayEnters(o, d, nodeMin(root), nodeMax(root), reach, enter)) return;
+  if (!root || !ray.enters(nodeMin(root), nodeMax(root), reach, enter)) return;
   NodeStack stack;
   stack.push(root, enter);
   while (!stack.empty()) {
@@ -919,8 +932,8 @@ void forGroupsOnRay(const btDbvtNode* root, Vec3 o, Vec3 d, float& reach, Fn&& f
       continue;
     }
     float ta = 0, tb = 0;
-    bool a = rayEnters(o, d, nodeMin(n->childs[0]), nodeMax(n->childs[0]), reach, ta);
-    bool b = rayEnters(o, d, nodeMin(n->childs[1]), nodeMax(n->childs[1]), reach, tb);
+    bool a = ray.enters(nodeMin(n->childs[0]), nodeMax(n->childs[0]), reach, ta);
+    bool b = ray.enters(nodeMin(n->childs[1]), nodeMax(n->childs[1]), reach, tb);
     if (a && b && ta <= tb) {
       stack.push(n->childs[1], tb);
       stack.push(n->childs[0], ta);
@@ -1155,13 +1168,20 @@ void PhysicsSystem::updateTriggers() {
     for (ColliderProxy* t : g->triggers) {
       for (auto& [trigger, other] : g->insidePairs)
         if (trigger == t) now.push_back({t->id, other->id, t, other});
-      syncCollider(*t);
+      // The trigger takes its own pose only when something may touch it.
+      Vec3 tLo, tHi;
+      placedBounds(*g, t->localMin, t->localMax, tLo, tHi);
+      bool synced = false;
       auto tryGroup = [&](GroupProxy& h) {
         for (ColliderProxy* q : h.members) {
           if (!mayTouch(*t, *q)) continue;
           Vec3 lo, hi;
           placedBounds(h, q->localMin, q->localMax, lo, hi);
-          if (!boundsOverlap(t->boundsMin, t->boundsMax, lo, hi)) continue;
+          if (!boundsOverlap(tLo, tHi, lo, hi)) continue;
+          if (!synced) {
+            syncCollider(*t);
+            synced = true;
+          }
           syncCollider(*q);
           if (boundsOverlap(t->boundsMin, t->boundsMax, q->boundsMin, q->boundsMax) && exactOverlap(*t, *q))
             now.push_back({t->id, q->id, t, q});
@@ -1171,18 +1191,16 @@ void PhysicsSystem::updateTriggers() {
       // matter to a trigger on a body, and stay where they are: those around the trigger are kept
       // until it leaves their neighbourhood or one of them changes.
       for (std::size_t k = 0; k < mobileGroups_.size(); ++k)
-        if (mobileGroups_[k] != g &&
-            boundsOverlap(t->boundsMin, t->boundsMax, mobileBounds_[k].first, mobileBounds_[k].second))
+        if (mobileGroups_[k] != g && boundsOverlap(tLo, tHi, mobileBounds_[k].first, mobileBounds_[k].second))
           tryGroup(*mobileGroups_[k]);
       if (!t->body) continue;
       auto& around = t->around;
-      if (around.version != staticVersion_ ||
-          !boundsOverlap(t->boundsMin, t->boundsMin, around.lo, around.hi) ||
-          !boundsOverlap(t->boundsMax, t->boundsMax, around.lo, around.hi)) {
+      if (around.version != staticVersion_ || !boundsOverlap(tLo, tLo, around.lo, around.hi) ||
+          !boundsOverlap(tHi, tHi, around.lo, around.hi)) {
         constexpr float kNeighbourhood = 1;
         Vec3 m{kNeighbourhood, kNeighbourhood, kNeighbourhood};
-        around.lo = t->boundsMin - m;
-        around.hi = t->boundsMax + m;
+        around.lo = tLo - m;
+        around.hi = tHi + m;
         around.version = staticVersion_;
         around.groups.clear();
         forGroupsInBox(tree_->m_root, around.lo, around.hi, [&](GroupProxy& h) {
@@ -1190,7 +1208,7 @@ void PhysicsSystem::updateTriggers() {
         });
       }
       for (GroupProxy* h : around.groups)
-        if (boundsOverlap(t->boundsMin, t->boundsMax, h->worldMin, h->worldMax)) tryGroup(*h);
+        if (boundsOverlap(tLo, tHi, h->worldMin, h->worldMax)) tryGroup(*h);
     }
   }
   if (!std::is_sorted(now.begin(), now.end())) std::sort(now.begin(), now.end());
@@ -1273,13 +1291,14 @@ float clampLength(float maxDistance) {
 template <class Fn>
 void PhysicsSystem::forCandidatesOnRay(Vec3 origin, Vec3 d, float& reach, LayerMask mask,
                                        TriggerHits triggers, Fn&& fn) {
-  forGroupsOnRay(tree_->m_root, origin, d, reach, [&](GroupProxy& g, float) {
+  RaySlabs ray(origin, d);
+  forGroupsOnRay(tree_->m_root, ray, reach, [&](GroupProxy& g, float) {
     for (ColliderProxy* p : g.members) {
       if (!p->shape || !passes(*p, mask, triggers)) continue;
       Vec3 lo, hi;
       float enter = 0;
       placedBounds(g, p->localMin, p->localMax, lo, hi);
-      if (!rayEnters(origin, d, lo, hi, reach, enter)) continue;
+      if (!ray.enters(lo, hi, reach, enter)) continue;
       syncCollider(*p);
       fn(*p);
     }

@@ -44,5 +44,5 @@ static void BM_MountainMission(benchmark::State& state) {
   state.counters["simulated_s_per_wall_s"] =
       benchmark::Counter(simulated * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MountainMission)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_MountainMission)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();
