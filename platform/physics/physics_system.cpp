@@ -41,9 +41,10 @@ struct ColliderProxy {
   shapes::Capsule capsule;
   const CollisionMesh* mesh = nullptr;
 
-  Vec3 boundsMin, boundsMax;  // world bounds of the shape when last synced
-  Vec3 localMin, localMax;    // its bounds in its group's frame when gathered
-  LayerMask layerMask = 0;    // of its object's layer, while GameObject::layerVersion() holds
+  Vec3 boundsMin, boundsMax;      // world bounds of the shape when last synced
+  Vec3 localMin, localMax;        // its bounds in its group's frame when gathered
+  std::uint64_t pathVersion = 0;  // the newest local change between it and its group's root
+  LayerMask layerMask = 0;        // of its object's layer, while GameObject::layerVersion() holds
   std::uint64_t layerVersion = ~std::uint64_t(0);
   // For a trigger on a body: the groups without a body near it, while staticVersion_ holds.
   struct Around {
@@ -827,6 +828,13 @@ void turnBounds(Vec3 lo, Vec3 hi, Quat rotation, Vec3 offset, Vec3& outLo, Vec3&
 }  // namespace
 
 namespace {
+std::uint64_t pathVersion(const ColliderProxy& m, const Transform& root) {
+  std::uint64_t v = 0;
+  for (const Transform* t = &m.collider->transform(); t && t != &root; t = t->parent())
+    v = std::max(v, t->localVersion());
+  return v;
+}
+
 // World bounds of a box in the group's frame, where the group was last placed.
 void placedBounds(const GroupProxy& g, Vec3 lo, Vec3 hi, Vec3& outLo, Vec3& outHi) {
   Vec3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
@@ -961,6 +969,7 @@ void PhysicsSystem::gatherGroup(GroupProxy& g) {
   g.triggers.clear();
   for (ColliderProxy* m : g.members) {
     syncCollider(*m);
+    m->pathVersion = pathVersion(*m, root);
     if (!m->shape) continue;
     Vec3& lo = m->localMin;
     Vec3& hi = m->localMax;
@@ -1012,6 +1021,16 @@ void PhysicsSystem::placeGroup(GroupProxy& g) {
 
 void PhysicsSystem::updateGroup(GroupProxy& g) {
   Transform& root = *g.root;
+  if (!g.stale && root.descendantsVersion() != g.descendantsVersion) {
+    // Something below the root moved: a label or a marker, or one of the members?
+    bool membersMoved = false;
+    for (ColliderProxy* m : g.members)
+      if (pathVersion(*m, root) != m->pathVersion) {
+        membersMoved = true;
+        break;
+      }
+    if (!membersMoved) g.descendantsVersion = root.descendantsVersion();
+  }
   if (g.stale || root.descendantsVersion() != g.descendantsVersion) {
     gatherGroup(g);
   } else if (root.poseStamp() != g.rootStamp) {

@@ -50,6 +50,7 @@ std::uint64_t lastDescendantsVersion = 0;
 void Transform::markMoved() {
   ++moveCount_;
   std::uint64_t version = ++lastDescendantsVersion;
+  localVersion_ = version;
   for (Transform* a = parent(); a; a = a->parent()) a->descendantsVersion_ = version;
   markStale();
 }

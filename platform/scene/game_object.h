@@ -62,6 +62,8 @@ class Transform {
   // joins or leaves below it: the same number means everything below sits where it sat relative
   // to this transform.
   std::uint64_t descendantsVersion() const { return descendantsVersion_; }
+  // Changes whenever this transform's own local pose or parent changes.
+  std::uint64_t localVersion() const { return localVersion_; }
   // Counts every change of any transform's pose.
   static std::uint64_t moveCount() { return moveCount_; }
 
@@ -113,6 +115,7 @@ class Transform {
   mutable bool stale_ = true;
   mutable std::uint64_t poseStamp_ = 0;
   std::uint64_t descendantsVersion_ = 0;
+  std::uint64_t localVersion_ = 0;
   inline static std::uint64_t moveCount_ = 0;
   mutable Mat4 worldMatrix_;
   mutable Quat worldRotation_;
