@@ -92,6 +92,7 @@ void Animator::bindIfNeeded() const {
   if (bound_ == controller_ && (controller_ || values_.empty())) return;
   bound_ = controller_;
   values_.clear();
+  evaluatedValues_ = ~std::uint64_t(0);
   clipInfos_.clear();
   warned_.clear();
   state_ = -1;
@@ -143,26 +144,26 @@ Animator::Value* Animator::find(Param p, AnimParamType type, const char* use) {
 }
 
 void Animator::setBool(Param p, bool b) {
-  if (auto* v = find(p, AnimParamType::Bool, "setBool")) v->b = b;
+  if (auto* v = find(p, AnimParamType::Bool, "setBool")) change(v->b, b);
 }
 void Animator::setInteger(Param p, int i) {
-  if (auto* v = find(p, AnimParamType::Int, "setInteger")) v->i = i;
+  if (auto* v = find(p, AnimParamType::Int, "setInteger")) change(v->i, i);
 }
 void Animator::setFloat(Param p, float f) {
   if (auto* v = find(p, AnimParamType::Float, "setFloat")) {
-    v->f = f;
+    change(v->f, f);
     v->velocity = 0;
   }
 }
 void Animator::setFloat(Param p, float value, float dampTime, float dt) {
   if (auto* v = find(p, AnimParamType::Float, "setFloat"))
-    v->f = smoothDamp(v->f, value, v->velocity, dampTime, dt);
+    change(v->f, smoothDamp(v->f, value, v->velocity, dampTime, dt));
 }
 void Animator::setTrigger(Param p) {
-  if (auto* v = find(p, AnimParamType::Trigger, "setTrigger")) v->b = true;
+  if (auto* v = find(p, AnimParamType::Trigger, "setTrigger")) change(v->b, true);
 }
 void Animator::resetTrigger(Param p) {
-  if (auto* v = find(p, AnimParamType::Trigger, "resetTrigger")) v->b = false;
+  if (auto* v = find(p, AnimParamType::Trigger, "resetTrigger")) change(v->b, false);
 }
 
 bool Animator::getBool(Param p) const {
@@ -286,10 +287,14 @@ void Animator::advance(float dt) {
   // Transitions from any state first, then the current state's, in content order.
   const AnimTransition* fired = nullptr;
   float overflowN = 0;  // normalized time run past the exit point this frame
+  // Without an exit time a transition depends only on the parameters and the state: those that
+  // did not fire last frame stay unfired while neither changed.
+  bool sameAsLastFrame = evaluatedValues_ == valuesVersion_ && evaluatedState_ == state_;
   for (int pass = 0; pass < 2 && !fired; ++pass)
     for (std::size_t k = 0; k < controller_->transitions.size(); ++k) {
       const AnimTransition& t = controller_->transitions[k];
       const Transition& r = transitions_[k];
+      if (sameAsLastFrame && !t.exitTime) continue;
       bool any = r.from == kFromAnyState;
       if (pass == 0 ? !any : (any || r.from != state_)) continue;
       if (any && r.to == state_) continue;
@@ -309,13 +314,15 @@ void Animator::advance(float dt) {
       break;
     }
 
+  evaluatedValues_ = valuesVersion_;
+  evaluatedState_ = state_;
   if (fired) {
     // The outgoing state's pose where it ended, so machinery lands on its last key even when the
     // next state does not move it.
     applyTracks(state_, time_);
     for (auto& c : fired->conditions)
       for (auto& v : values_)
-        if (v.type == AnimParamType::Trigger && v.name == c.parameter) v.b = false;
+        if (v.type == AnimParamType::Trigger && v.name == c.parameter) change(v.b, false);
     int target = controller_->stateIndex(fired->to);
     float carried = 0;
     if (fired->exitTime && rate > 0 && len > 0) {

@@ -128,6 +128,16 @@ class Animator : public ComponentT<Animator> {
   static constexpr int kFromAnyState = -1;
   mutable std::vector<Transition> transitions_;
   mutable std::vector<const AnimClip*> stateClips_;
+  // Counts changes of parameter values; the transitions were last looked at with these.
+  template <class T>
+  void change(T& slot, T value) {
+    if (slot == value) return;
+    slot = value;
+    ++valuesVersion_;
+  }
+  std::uint64_t valuesVersion_ = 0;
+  mutable std::uint64_t evaluatedValues_ = ~std::uint64_t(0);  // forgotten when bound again
+  int evaluatedState_ = -1;
   std::int64_t stateChanges_ = 0;
 };
 
