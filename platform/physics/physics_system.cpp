@@ -42,10 +42,7 @@ struct ColliderProxy {
   const CollisionMesh* mesh = nullptr;
 
   Vec3 boundsMin, boundsMax;      // world bounds of the shape when last synced
-  Vec3 localMin, localMax;        // its bounds in its group's frame when gathered
   std::uint64_t pathVersion = 0;  // the newest local change between it and its group's root
-  LayerMask layerMask = 0;        // of its object's layer, while GameObject::layerVersion() holds
-  std::uint64_t layerVersion = ~std::uint64_t(0);
   // For a trigger on a body: the groups without a body near it, while staticVersion_ holds.
   struct Around {
     Vec3 lo, hi;
@@ -91,8 +88,21 @@ struct BodyProxy {
 // own world poses when a query or a contact reaches them.
 struct GroupProxy {
   Transform* root = nullptr;
-  std::vector<ColliderProxy*> members;   // by registration id
-  std::vector<ColliderProxy*> triggers;  // the members that are triggers and have a shape
+  std::vector<ColliderProxy*> members;  // by registration id
+  std::vector<std::size_t> triggers;    // in `gathered`: the triggers with a shape
+  // What queries and contacts read of each member, side by side, as of the last gathering.
+  struct Member {
+    ColliderProxy* proxy;
+    Collider* collider;
+    std::uint64_t id;
+    const BodyProxy* body;
+    bool solid;  // has a shape
+    bool trigger;
+    LayerMask layerMask = 0;  // of its object's layer, while GameObject::layerVersion() holds
+    std::uint64_t layerVersion = ~std::uint64_t(0);
+    Vec3 localMin, localMax;  // its bounds in the group's frame
+  };
+  std::vector<Member> gathered;
   btDbvtNode* leaf = nullptr;
   bool stale = true;    // the members' bounds must be gathered again
   bool queued = false;  // in staleGroups_
@@ -967,19 +977,20 @@ void PhysicsSystem::gatherGroup(GroupProxy& g) {
   g.hasBounds = false;
   g.hasTrigger = false;
   g.triggers.clear();
+  g.gathered.clear();
   for (ColliderProxy* m : g.members) {
     syncCollider(*m);
     m->pathVersion = pathVersion(*m, root);
+    GroupProxy::Member& info = g.gathered.emplace_back(
+        GroupProxy::Member{m, m->collider, m->id, m->body, m->shape != nullptr, m->key.trigger});
     if (!m->shape) continue;
-    Vec3& lo = m->localMin;
-    Vec3& hi = m->localMax;
-    turnBounds(m->boundsMin - origin, m->boundsMax - origin, inv, Vec3::zero(), lo, hi);
-    g.localMin = g.hasBounds ? minv(g.localMin, lo) : lo;
-    g.localMax = g.hasBounds ? maxv(g.localMax, hi) : hi;
+    turnBounds(m->boundsMin - origin, m->boundsMax - origin, inv, Vec3::zero(), info.localMin, info.localMax);
+    g.localMin = g.hasBounds ? minv(g.localMin, info.localMin) : info.localMin;
+    g.localMax = g.hasBounds ? maxv(g.localMax, info.localMax) : info.localMax;
     g.hasBounds = true;
     if (m->key.trigger) {
       g.hasTrigger = true;
-      g.triggers.push_back(m);
+      g.triggers.push_back(g.gathered.size() - 1);
     }
   }
   // Contacts among the members stay as they are while the members keep their places.
@@ -1184,26 +1195,30 @@ void PhysicsSystem::updateTriggers() {
   mobileBounds_.clear();
   for (GroupProxy* g : mobileGroups_) mobileBounds_.push_back({g->worldMin, g->worldMax});
   for (GroupProxy* g : groupList_) {
-    for (ColliderProxy* t : g->triggers) {
+    for (std::size_t ti : g->triggers) {
+      const GroupProxy::Member& tm = g->gathered[ti];
+      ColliderProxy* t = tm.proxy;
       for (auto& [trigger, other] : g->insidePairs)
         if (trigger == t) now.push_back({t->id, other->id, t, other});
       // The trigger takes its own pose only when something may touch it.
       Vec3 tLo, tHi;
-      placedBounds(*g, t->localMin, t->localMax, tLo, tHi);
+      placedBounds(*g, tm.localMin, tm.localMax, tLo, tHi);
       bool synced = false;
       auto tryGroup = [&](GroupProxy& h) {
-        for (ColliderProxy* q : h.members) {
-          if (!mayTouch(*t, *q)) continue;
+        for (const GroupProxy::Member& q : h.gathered) {
+          if (!q.solid || (q.trigger && q.id < tm.id)) continue;  // a trigger pair is found from its first
+          if ((!tm.body && !q.body) || (tm.body && tm.body == q.body)) continue;
           Vec3 lo, hi;
-          placedBounds(h, q->localMin, q->localMax, lo, hi);
+          placedBounds(h, q.localMin, q.localMax, lo, hi);
           if (!boundsOverlap(tLo, tHi, lo, hi)) continue;
           if (!synced) {
             syncCollider(*t);
             synced = true;
           }
-          syncCollider(*q);
-          if (boundsOverlap(t->boundsMin, t->boundsMax, q->boundsMin, q->boundsMax) && exactOverlap(*t, *q))
-            now.push_back({t->id, q->id, t, q});
+          syncCollider(*q.proxy);
+          if (boundsOverlap(t->boundsMin, t->boundsMax, q.proxy->boundsMin, q.proxy->boundsMax) &&
+              exactOverlap(*t, *q.proxy))
+            now.push_back({t->id, q.id, t, q.proxy});
         }
       };
       // Bodies can be anywhere: their groups are looked at one by one. Groups without a body only
@@ -1212,7 +1227,7 @@ void PhysicsSystem::updateTriggers() {
       for (std::size_t k = 0; k < mobileGroups_.size(); ++k)
         if (mobileGroups_[k] != g && boundsOverlap(tLo, tHi, mobileBounds_[k].first, mobileBounds_[k].second))
           tryGroup(*mobileGroups_[k]);
-      if (!t->body) continue;
+      if (!tm.body) continue;
       auto& around = t->around;
       if (around.version != staticVersion_ || !boundsOverlap(tLo, tLo, around.lo, around.hi) ||
           !boundsOverlap(tHi, tHi, around.lo, around.hi)) {
@@ -1293,13 +1308,13 @@ void PhysicsSystem::dispatch(int kind, const Pair& pair, bool proxiesValid) {
 // ---------------------------------------------------------------- queries
 
 namespace {
-bool passes(ColliderProxy& p, LayerMask mask, TriggerHits triggers) {
-  if (triggers == TriggerHits::Ignore && p.key.trigger) return false;
-  if (p.layerVersion != GameObject::layerVersion()) {
-    p.layerMask = Layers::maskOf(p.collider->object().layer());
-    p.layerVersion = GameObject::layerVersion();
+bool passes(GroupProxy::Member& m, LayerMask mask, TriggerHits triggers) {
+  if (!m.solid || (triggers == TriggerHits::Ignore && m.trigger)) return false;
+  if (m.layerVersion != GameObject::layerVersion()) {
+    m.layerMask = Layers::maskOf(m.collider->object().layer());
+    m.layerVersion = GameObject::layerVersion();
   }
-  return (p.layerMask & mask) != 0;
+  return (m.layerMask & mask) != 0;
 }
 float clampLength(float maxDistance) {
   if (!(maxDistance == maxDistance)) return Physics::kUnlimited;  // NaN
@@ -1312,14 +1327,14 @@ void PhysicsSystem::forCandidatesOnRay(Vec3 origin, Vec3 d, float& reach, LayerM
                                        TriggerHits triggers, Fn&& fn) {
   RaySlabs ray(origin, d);
   forGroupsOnRay(tree_->m_root, ray, reach, [&](GroupProxy& g, float) {
-    for (ColliderProxy* p : g.members) {
-      if (!p->shape || !passes(*p, mask, triggers)) continue;
+    for (GroupProxy::Member& m : g.gathered) {
+      if (!passes(m, mask, triggers)) continue;
       Vec3 lo, hi;
       float enter = 0;
-      placedBounds(g, p->localMin, p->localMax, lo, hi);
+      placedBounds(g, m.localMin, m.localMax, lo, hi);
       if (!ray.enters(lo, hi, reach, enter)) continue;
-      syncCollider(*p);
-      fn(*p);
+      syncCollider(*m.proxy);
+      fn(*m.proxy);
     }
   });
 }
@@ -1436,7 +1451,7 @@ std::vector<RaycastHit> PhysicsSystem::raycastAll(Vec3 origin, Vec3 direction, f
 
 std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, LayerMask mask,
                                                     TriggerHits triggers) {
-  std::vector<ColliderProxy*> found;
+  std::vector<std::pair<std::uint64_t, Collider*>> found;
   if (!(radius >= 0)) return {};
   prepareQuery();
   Vec3 r{radius, radius, radius};
@@ -1450,24 +1465,24 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, L
   };
   forGroupsInBox(tree_->m_root, center - r, center + r, [&](GroupProxy& g) {
     bool groupWithin = within(g.worldMin, g.worldMax);
-    for (ColliderProxy* p : g.members) {
-      if (!p->shape || !passes(*p, mask, triggers)) continue;
+    for (GroupProxy::Member& m : g.gathered) {
+      if (!passes(m, mask, triggers)) continue;
       if (!groupWithin) {
         Vec3 lo, hi;
-        placedBounds(g, p->localMin, p->localMax, lo, hi);
+        placedBounds(g, m.localMin, m.localMax, lo, hi);
         if (beyond(lo, hi)) continue;
         if (!within(lo, hi)) {
-          syncCollider(*p);
-          if (!sphereCollider(*p, center, radius)) continue;
+          syncCollider(*m.proxy);
+          if (!sphereCollider(*m.proxy, center, radius)) continue;
         }
       }
-      found.push_back(p);
+      found.emplace_back(m.id, m.collider);
     }
   });
-  std::sort(found.begin(), found.end(), [](ColliderProxy* a, ColliderProxy* b) { return a->id < b->id; });
+  std::sort(found.begin(), found.end());
   std::vector<Collider*> out;
   out.reserve(found.size());
-  for (ColliderProxy* p : found) out.push_back(p->collider);
+  for (auto& [id, c] : found) out.push_back(c);
   return out;
 }
 
