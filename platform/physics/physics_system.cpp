@@ -114,7 +114,14 @@ struct GroupProxy {
   Vec3 worldMin, worldMax;
   Vec3 rootPosition, rootAxes[3];  // the root's pose when placed
   // Overlapping (trigger, other) pairs among the members, found when they were gathered.
-  std::vector<std::pair<ColliderProxy*, ColliderProxy*>> insidePairs;
+  struct InsidePair {
+    ColliderProxy* trigger;
+    ColliderProxy* other;
+    std::uint64_t otherId;
+    unsigned listeners = 0;  // the hooks either side hears, while Component::activityVersion() holds
+    std::uint64_t listenersVersion = ~std::uint64_t(0);
+  };
+  std::vector<InsidePair> insidePairs;
 };
 
 namespace {
@@ -1001,7 +1008,7 @@ void PhysicsSystem::gatherGroup(GroupProxy& g) {
       for (ColliderProxy* q : g.members)
         if (mayTouch(*t, *q) && boundsOverlap(t->boundsMin, t->boundsMax, q->boundsMin, q->boundsMax) &&
             exactOverlap(*t, *q))
-          g.insidePairs.emplace_back(t, q);
+          g.insidePairs.push_back({t, q, q->id});
     }
   placeGroup(g);
 }
@@ -1198,8 +1205,14 @@ void PhysicsSystem::updateTriggers() {
     for (std::size_t ti : g->triggers) {
       const GroupProxy::Member& tm = g->gathered[ti];
       ColliderProxy* t = tm.proxy;
-      for (auto& [trigger, other] : g->insidePairs)
-        if (trigger == t) now.push_back({t->id, other->id, t, other});
+      for (auto& ip : g->insidePairs) {
+        if (ip.trigger != t) continue;
+        if (ip.listenersVersion != Component::activityVersion()) {
+          ip.listeners = listenersOf(*t) | listenersOf(*ip.other);
+          ip.listenersVersion = Component::activityVersion();
+        }
+        now.push_back({t->id, ip.otherId, t, ip.other, ip.listeners, ip.listenersVersion});
+      }
       // The trigger takes its own pose only when something may touch it.
       Vec3 tLo, tHi;
       placedBounds(*g, tm.localMin, tm.localMax, tLo, tHi);
@@ -1271,6 +1284,18 @@ void PhysicsSystem::updateTriggers() {
   now.swap(pairScratch_);
 }
 
+unsigned PhysicsSystem::listenersOf(ColliderProxy& p) {
+  std::uint64_t version = Component::activityVersion();
+  if (p.listenersVersion != version || p.listenersBody != p.body) {
+    GameObject& o = p.collider->object();
+    p.listeners = triggerHooksOn(o);
+    if (p.body && &p.body->rb->object() != &o) p.listeners |= triggerHooksOn(p.body->rb->object());
+    p.listenersVersion = version;
+    p.listenersBody = p.body;
+  }
+  return p.listeners;
+}
+
 void PhysicsSystem::dispatch(int kind, const Pair& pair, bool proxiesValid) {
   ColliderProxy* pa = pair.triggerProxy;
   ColliderProxy* pb = pair.otherProxy;
@@ -1280,18 +1305,10 @@ void PhysicsSystem::dispatch(int kind, const Pair& pair, bool proxiesValid) {
     pa = ia->get();
     pb = ib->get();
   }
-  auto listeners = [](ColliderProxy& p) {
-    std::uint64_t version = Component::activityVersion();
-    if (p.listenersVersion != version || p.listenersBody != p.body) {
-      GameObject& o = p.collider->object();
-      p.listeners = triggerHooksOn(o);
-      if (p.body && &p.body->rb->object() != &o) p.listeners |= triggerHooksOn(p.body->rb->object());
-      p.listenersVersion = version;
-      p.listenersBody = p.body;
-    }
-    return p.listeners;
-  };
-  if (!((listeners(*pa) | listeners(*pb)) & hookBit(kind))) return;
+  // A contact found this step may carry who hears it (kept while nothing's activity changed).
+  bool known = proxiesValid && kind != 2 && pair.listenersVersion == Component::activityVersion();
+  unsigned heard = known ? pair.listeners : listenersOf(*pa) | listenersOf(*pb);
+  if (!(heard & hookBit(kind))) return;
   Ref<Collider> a(pa->collider), b(pb->collider);
   auto send = [this, kind](const Ref<Collider>& self, const Ref<Collider>& other) {
     if (!self || !other) return;

@@ -80,6 +80,8 @@ class PhysicsSystem final : public WorldSystem {
     std::uint64_t trigger, other;
     ColliderProxy* triggerProxy = nullptr;
     ColliderProxy* otherProxy = nullptr;
+    unsigned listeners = 0;  // who hears it, when known while this activity version holds
+    std::uint64_t listenersVersion = ~std::uint64_t(0);
     bool operator<(const Pair& o) const {
       return trigger != o.trigger ? trigger < o.trigger : other < o.other;
     }
@@ -114,6 +116,7 @@ class PhysicsSystem final : public WorldSystem {
   void writeBack(BodyProxy& b);
   void updateTriggers();
   void dispatch(int kind, const Pair& pair, bool proxiesValid);
+  static unsigned listenersOf(ColliderProxy& p);
   bool exactOverlap(ColliderProxy& a, ColliderProxy& b);
   // Calls fn on each collider passing the mask whose bounds the ray meets within `reach`, brought
   // up to date, nearer groups first; fn may lower `reach`.
