@@ -115,8 +115,11 @@ TEST(ColliderGroups, ContactsInsideAGroupFollowItsMembers) {
   limb.object().addComponent<Rigidbody>().setKinematic(true);
   s.steps(1);
   EXPECT_EQ(lines, (Lines{"Person: enter Limb"}));
+  auto& limbLog = limb.object().addComponent<TriggerLog>();  // a listener joins mid-contact
+  limbLog.lines = &lines;
   root.transform().setPosition({30, 0, 0});  // carried along: nothing changes
   s.steps(2);
+  EXPECT_EQ(limbLog.stays, 2);
   limb.transform().setLocalPosition({3, 0, 0});
   s.steps(1);
   limb.transform().setLocalPosition({0.5f, 0, 0});
@@ -124,7 +127,8 @@ TEST(ColliderGroups, ContactsInsideAGroupFollowItsMembers) {
   volume.setSize({0.2f, 0.2f, 0.2f});
   s.steps(1);
   EXPECT_EQ(lines,
-            (Lines{"Person: enter Limb", "Person: exit Limb", "Person: enter Limb", "Person: exit Limb"}));
+            (Lines{"Person: enter Limb", "Person: exit Limb", "Limb: exit Person", "Person: enter Limb",
+                   "Limb: enter Person", "Person: exit Limb", "Limb: exit Person"}));
 }
 
 TEST(ColliderGroups, ASphereHoldingAGroupFindsItsMembersInOrder) {
