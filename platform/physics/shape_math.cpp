@@ -154,33 +154,38 @@ bool overlaps(const Capsule& c, const Sphere& s) {
 }
 
 bool overlaps(const Box& a, const Box& b) {
-  // Separating axes: the faces of both boxes and the cross products of their edges.
+  // Separating axes: the faces of both boxes and the cross products of their edges, all measured
+  // in a's frame through the rotation between the boxes.
   Vec3 axesA[3] = {a.rotation * Vec3::right(), a.rotation * Vec3::up(), a.rotation * Vec3::forward()};
   Vec3 axesB[3] = {b.rotation * Vec3::right(), b.rotation * Vec3::up(), b.rotation * Vec3::forward()};
-  float halfA[3] = {a.half.x, a.half.y, a.half.z}, halfB[3] = {b.half.x, b.half.y, b.half.z};
+  float ha[3] = {a.half.x, a.half.y, a.half.z}, hb[3] = {b.half.x, b.half.y, b.half.z};
   Vec3 d = b.center - a.center;
-  // Quick answer for boxes holding the other's centre (parts inside a person's volume).
-  auto holds = [&](const Vec3* axes, const float* half, Vec3 offset) {
-    for (int i = 0; i < 3; ++i)
-      if (std::fabs(Vec3::dot(axes[i], offset)) > half[i]) return false;
-    return true;
-  };
-  if (holds(axesA, halfA, d) || holds(axesB, halfB, -d)) return true;
-  auto separates = [&](Vec3 axis) {
-    float len2 = axis.sqrMagnitude();
-    if (len2 < 1e-12f) return false;  // parallel edges: covered by the face axes
-    float ra = 0, rb = 0;
-    for (int i = 0; i < 3; ++i) {
-      ra += halfA[i] * std::fabs(Vec3::dot(axesA[i], axis));
-      rb += halfB[i] * std::fabs(Vec3::dot(axesB[i], axis));
+  float r[3][3], ar[3][3], t[3];
+  for (int i = 0; i < 3; ++i) {
+    t[i] = Vec3::dot(d, axesA[i]);
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = Vec3::dot(axesA[i], axesB[j]);
+      ar[i][j] = std::fabs(r[i][j]);
     }
-    return std::fabs(Vec3::dot(d, axis)) > ra + rb;
-  };
+  }
+  auto tb = [&](int j) { return t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]; };
+  // Quick answer for boxes holding the other's centre (parts inside a person's volume).
+  if (std::fabs(t[0]) <= ha[0] && std::fabs(t[1]) <= ha[1] && std::fabs(t[2]) <= ha[2]) return true;
+  if (std::fabs(tb(0)) <= hb[0] && std::fabs(tb(1)) <= hb[1] && std::fabs(tb(2)) <= hb[2]) return true;
   for (int i = 0; i < 3; ++i)
-    if (separates(axesA[i]) || separates(axesB[i])) return false;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      if (separates(Vec3::cross(axesA[i], axesB[j]))) return false;
+    if (std::fabs(t[i]) > ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2]) return false;
+  for (int j = 0; j < 3; ++j)
+    if (std::fabs(tb(j)) > ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j]) return false;
+  for (int i = 0; i < 3; ++i) {
+    int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      if (1 - r[i][j] * r[i][j] < 1e-12f) continue;  // parallel edges: covered by the face axes
+      int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      float ra = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
+      float rb = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+      if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+    }
+  }
   return true;
 }
 
