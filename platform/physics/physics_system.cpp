@@ -311,7 +311,10 @@ void PhysicsSystem::removeCollider(Collider& c) {
   ColliderProxy& p = *c.proxy_;
   std::uint64_t id = p.id;
   ++colliderRemovals_;
-  std::erase_if(pairs_, [id](const Pair& pr) { return pr.trigger == id || pr.other == id; });
+  if (dispatching_)
+    leftWhileDispatching_.push_back(id);
+  else
+    std::erase_if(pairs_, [id](const Pair& pr) { return pr.trigger == id || pr.other == id; });
   unplaceCollider(p);
   leaveGroup(p);
   if (p.body) {
@@ -1260,12 +1263,12 @@ void PhysicsSystem::updateTriggers() {
   }
   if (!std::is_sorted(now.begin(), now.end())) std::sort(now.begin(), now.end());
   std::vector<Pair> before;
-  before.swap(previousPairs_);
-  before.clear();
   before.swap(pairs_);
-  pairs_.assign(now.begin(), now.end());  // removals during the dispatch below erase from here
 
-  // One event per pair, in pair order: enter (new), stay (kept), exit (gone).
+  // One event per pair, in pair order: enter (new), stay (kept), exit (gone). Colliders that leave
+  // meanwhile have their pairs taken out of `now` afterwards.
+  dispatching_ = true;
+  leftWhileDispatching_.clear();
   std::uint64_t removals = colliderRemovals_;
   std::size_t i = 0, j = 0;
   while (i < before.size() || j < now.size()) {
@@ -1280,8 +1283,16 @@ void PhysicsSystem::updateTriggers() {
       ++j;
     }
   }
-  previousPairs_.swap(before);
-  now.swap(pairScratch_);
+  dispatching_ = false;
+  if (!leftWhileDispatching_.empty())
+    std::erase_if(now, [this](const Pair& pr) {
+      return std::find(leftWhileDispatching_.begin(), leftWhileDispatching_.end(), pr.trigger) !=
+                 leftWhileDispatching_.end() ||
+             std::find(leftWhileDispatching_.begin(), leftWhileDispatching_.end(), pr.other) !=
+                 leftWhileDispatching_.end();
+    });
+  pairs_.swap(now);
+  pairScratch_.swap(before);
 }
 
 unsigned PhysicsSystem::listenersOf(ColliderProxy& p) {

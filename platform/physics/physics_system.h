@@ -140,7 +140,9 @@ class PhysicsSystem final : public WorldSystem {
   std::vector<GroupProxy*> mobileGroups_;                                     // looked at before every query
   std::vector<GroupProxy*> staleGroups_;  // to gather before the next query
   std::vector<Pair> pairs_;               // overlapping trigger pairs after the last step, sorted
-  std::vector<Pair> pairScratch_, previousPairs_;
+  std::vector<Pair> pairScratch_;
+  bool dispatching_ = false;                         // trigger hooks are being called
+  std::vector<std::uint64_t> leftWhileDispatching_;  // colliders that left physics meanwhile
   std::vector<std::pair<Vec3, Vec3>> mobileBounds_;  // of mobileGroups_, for the trigger pass
   std::uint64_t staticVersion_ = 0;     // changes when a group without a body moves, comes or goes
   std::uint64_t colliderRemovals_ = 0;  // counts colliders leaving, so that a dispatch sees one left
