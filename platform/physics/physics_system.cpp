@@ -1491,8 +1491,12 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, L
     Vec3 nearest = minv(maxv(center, lo), hi);
     return (nearest - center).sqrMagnitude() > radius * radius;
   };
+  // Each group's finds come in registration order; the groups' runs are put in order by their
+  // first ids, and sorted as a whole only when runs interleave.
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // [begin, end) in found
   forGroupsInBox(tree_->m_root, center - r, center + r, [&](GroupProxy& g) {
     bool groupWithin = within(g.worldMin, g.worldMax);
+    std::size_t begin = found.size();
     for (GroupProxy::Member& m : g.gathered) {
       if (!passes(m, mask, triggers)) continue;
       if (!groupWithin) {
@@ -1506,11 +1510,23 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 center, float radius, L
       }
       found.emplace_back(m.id, m.collider);
     }
+    if (found.size() > begin) runs.emplace_back(begin, found.size());
   });
-  std::sort(found.begin(), found.end());
+  std::sort(runs.begin(), runs.end(),
+            [&](auto& a, auto& b) { return found[a.first].first < found[b.first].first; });
   std::vector<Collider*> out;
   out.reserve(found.size());
-  for (auto& [id, c] : found) out.push_back(c);
+  std::uint64_t last = 0;
+  bool ordered = true;
+  for (auto [begin, end] : runs) {
+    ordered = ordered && (out.empty() || found[begin].first > last);
+    for (std::size_t k = begin; k < end; ++k) out.push_back(found[k].second);
+    last = found[end - 1].first;
+  }
+  if (!ordered) {
+    std::sort(found.begin(), found.end());
+    for (std::size_t k = 0; k < found.size(); ++k) out[k] = found[k].second;
+  }
   return out;
 }
 

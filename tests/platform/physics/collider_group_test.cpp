@@ -149,6 +149,9 @@ TEST(ColliderGroups, ASphereHoldingAGroupFindsItsMembersInOrder) {
             (Lines{"Limb", "Near"}));
   EXPECT_EQ(names(Physics::overlapSphere({0, 1.5f, 5}, 0.3f)), (Lines{"Head"}));
   EXPECT_EQ(names(Physics::overlapSphere({0, -0.5f, 3.5f}, 1.1f)), (Lines{"Limb", "Near"}));
+  // A part registered after Near joins the person: their registration numbers interleave.
+  s.box("Late", {0, -1, 5}, {0.5f, 0.5f, 0.5f}, false, &p.root.transform());
+  EXPECT_EQ(names(Physics::overlapSphere({0, 0, 0}, 50)), (Lines{"Limb", "Head", "Near", "Late"}));
 }
 
 // A trigger on a body remembers the colliders without a body around it: it must still meet those
