@@ -388,6 +388,7 @@ void PhysicsSystem::leaveGroup(ColliderProxy& p) {
   if (!g->mobile) ++staticVersion_;
   std::erase(groupList_, g);
   std::erase(mobileGroups_, g);
+  std::erase(triggerGroups_, g);
   std::erase(staleGroups_, g);
   groups_.erase(g->root);
 }
@@ -1003,6 +1004,9 @@ void PhysicsSystem::gatherGroup(GroupProxy& g) {
       g.triggers.push_back(g.gathered.size() - 1);
     }
   }
+  bool listed = std::find(triggerGroups_.begin(), triggerGroups_.end(), &g) != triggerGroups_.end();
+  if (g.hasTrigger && !listed) triggerGroups_.push_back(&g);
+  if (!g.hasTrigger && listed) std::erase(triggerGroups_, &g);
   // Contacts among the members stay as they are while the members keep their places.
   g.insidePairs.clear();
   if (g.hasTrigger)
@@ -1202,9 +1206,17 @@ void PhysicsSystem::updateTriggers() {
   std::vector<Pair> now;
   now.swap(pairScratch_);
   now.clear();
-  mobileBounds_.clear();
-  for (GroupProxy* g : mobileGroups_) mobileBounds_.push_back({g->worldMin, g->worldMax});
-  for (GroupProxy* g : groupList_) {
+  // Bodies' groups by where they start along x, to find those a trigger spans.
+  mobileSweep_.clear();
+  float widest = 0;
+  for (GroupProxy* h : mobileGroups_) {
+    // (A group at a NaN position overlaps nothing: it goes last, where no trigger looks.)
+    mobileSweep_.push_back({std::isnan(h->worldMin.x) ? mathf::kInfinity : h->worldMin.x, h});
+    widest = std::max(widest, h->worldMax.x - h->worldMin.x);
+  }
+  std::sort(mobileSweep_.begin(), mobileSweep_.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (GroupProxy* g : triggerGroups_) {
     for (std::size_t ti : g->triggers) {
       const GroupProxy::Member& tm = g->gathered[ti];
       ColliderProxy* t = tm.proxy;
@@ -1240,9 +1252,11 @@ void PhysicsSystem::updateTriggers() {
       // Bodies can be anywhere: their groups are looked at one by one. Groups without a body only
       // matter to a trigger on a body, and stay where they are: those around the trigger are kept
       // until it leaves their neighbourhood or one of them changes.
-      for (std::size_t k = 0; k < mobileGroups_.size(); ++k)
-        if (mobileGroups_[k] != g && boundsOverlap(tLo, tHi, mobileBounds_[k].first, mobileBounds_[k].second))
-          tryGroup(*mobileGroups_[k]);
+      auto from = std::lower_bound(mobileSweep_.begin(), mobileSweep_.end(), tLo.x - widest,
+                                   [](const auto& e, float x) { return e.first < x; });
+      for (auto it = from; it != mobileSweep_.end() && it->first <= tHi.x; ++it)
+        if (GroupProxy* h = it->second; h != g && boundsOverlap(tLo, tHi, h->worldMin, h->worldMax))
+          tryGroup(*h);
       if (!tm.body) continue;
       auto& around = t->around;
       if (around.version != staticVersion_ || !boundsOverlap(tLo, tLo, around.lo, around.hi) ||
