@@ -29,10 +29,12 @@ struct ColliderProxy {
   };
 
   Collider* collider = nullptr;
+  Transform* transform = nullptr;  // the collider's
   std::uint64_t id = 0;
   BodyProxy* body = nullptr;
   Key key;
   bool hasKey = false;
+  bool settingsChanged = true;  // the collider said its shape changed since it was last read
   // World pose of the transform and of the shape.
   Vec3 position, scale, worldCenter;
   Quat rotation;
@@ -289,6 +291,7 @@ void PhysicsSystem::addCollider(Collider& c) {
   auto proxy = std::make_unique<ColliderProxy>();
   ColliderProxy& p = *proxy;
   p.collider = &c;
+  p.transform = &c.transform();
   p.id = c.registrationId_;
   p.object.setUserPointer(&p);
   colliders_.insert(std::upper_bound(colliders_.begin(), colliders_.end(), p.id, byId<ColliderProxy>),
@@ -405,7 +408,9 @@ void PhysicsSystem::regroup(GameObject& root) {
 }
 
 void PhysicsSystem::colliderChanged(Collider& c) {
-  if (c.proxy_ && c.proxy_->group) markStale(*c.proxy_->group);
+  if (!c.proxy_) return;
+  c.proxy_->settingsChanged = true;
+  if (c.proxy_->group) markStale(*c.proxy_->group);
 }
 
 void PhysicsSystem::objectReparented(GameObject& o) { regroup(o); }
@@ -666,35 +671,48 @@ void PhysicsSystem::syncBody(BodyProxy& b) {
   b.written = true;
 }
 
-void PhysicsSystem::syncCollider(ColliderProxy& p) {
-  Collider& c = *p.collider;
-  Transform& t = c.transform();
-  std::uint64_t stamp = t.poseStamp();
-  bool samePose = p.hasKey && stamp == p.poseStamp;
-  Vec3 scale = samePose ? p.scale : t.lossyScale();
-  ColliderProxy::Key key;
+namespace {
+void readSettings(const Collider& c, ColliderProxy::Key& key, Vec3& center) {
   key.kind = c.shape();
-  key.scale = scale;
   key.trigger = c.isTrigger();
-  Vec3 center = c.center();
+  key.size = {};
+  key.radius = key.height = 0;
+  key.axis = 0;
+  key.mesh = nullptr;
+  center = c.center();
   switch (key.kind) {
     case Collider::Shape::Box:
-      key.size = static_cast<BoxCollider&>(c).size();
+      key.size = static_cast<const BoxCollider&>(c).size();
       break;
     case Collider::Shape::Sphere:
-      key.radius = static_cast<SphereCollider&>(c).radius();
+      key.radius = static_cast<const SphereCollider&>(c).radius();
       break;
     case Collider::Shape::Capsule: {
-      auto& cc = static_cast<CapsuleCollider&>(c);
+      auto& cc = static_cast<const CapsuleCollider&>(c);
       key.radius = cc.radius();
       key.height = cc.height();
       key.axis = int(cc.direction());
       break;
     }
     case Collider::Shape::Mesh:
-      key.mesh = static_cast<MeshCollider&>(c).mesh();
+      key.mesh = static_cast<const MeshCollider&>(c).mesh();
       break;
   }
+}
+}  // namespace
+
+void PhysicsSystem::syncCollider(ColliderProxy& p) {
+  Transform& t = *p.transform;
+  std::uint64_t stamp = t.poseStamp();
+  bool samePose = p.hasKey && stamp == p.poseStamp;
+  if (samePose && !p.settingsChanged) return;
+  Vec3 scale = samePose ? p.scale : t.lossyScale();
+  // The collider's own settings are read again only after it said they changed.
+  ColliderProxy::Key key = p.key;
+  key.scale = scale;
+  Vec3 center = p.localCenter;
+  if (p.settingsChanged || !p.hasKey) readSettings(*p.collider, key, center);
+  p.settingsChanged = false;
   bool shapeChanged = !p.hasKey || !(key == p.key);
   if (!shapeChanged && samePose && center == p.localCenter) return;
   p.localCenter = center;
