@@ -7,8 +7,8 @@
 // Each physics step: groups take their roots' poses (so colliders carried by moving parents or
 // agents follow them). When something is dynamic, pending forces are applied, static colliders
 // and kinematic bodies take their poses from the transforms, as do dynamic bodies moved by game
-// code, and the world is simulated; dynamic poses are written back to
-// the transforms; then trigger contacts are compared with the previous step and enter, stay and
+// code, the world is simulated and dynamic poses are written back to the transforms. Then
+// trigger contacts are compared with the previous step and enter, stay and
 // exit are sent, in (trigger, other) registration order, to the components of both colliders'
 // objects and of their rigid bodies' objects when those differ. A pair needs a rigid body on at
 // least one side and two different bodies. A collider that leaves physics drops its pairs without
