@@ -392,6 +392,7 @@ void PhysicsSystem::leaveGroup(ColliderProxy& p) {
   std::erase(groupList_, g);
   std::erase(mobileGroups_, g);
   std::erase(triggerGroups_, g);
+  triggerOrderStale_ = true;
   std::erase(staleGroups_, g);
   groups_.erase(g->root);
 }
@@ -1022,6 +1023,7 @@ void PhysicsSystem::gatherGroup(GroupProxy& g) {
       g.triggers.push_back(g.gathered.size() - 1);
     }
   }
+  triggerOrderStale_ = true;
   bool listed = std::find(triggerGroups_.begin(), triggerGroups_.end(), &g) != triggerGroups_.end();
   if (g.hasTrigger && !listed) triggerGroups_.push_back(&g);
   if (!g.hasTrigger && listed) std::erase(triggerGroups_, &g);
@@ -1234,64 +1236,78 @@ void PhysicsSystem::updateTriggers() {
   }
   std::sort(mobileSweep_.begin(), mobileSweep_.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (GroupProxy* g : triggerGroups_) {
-    for (std::size_t ti : g->triggers) {
-      const GroupProxy::Member& tm = g->gathered[ti];
-      ColliderProxy* t = tm.proxy;
-      for (auto& ip : g->insidePairs) {
-        if (ip.trigger != t) continue;
-        if (ip.listenersVersion != Component::activityVersion()) {
-          ip.listeners = listenersOf(*t) | listenersOf(*ip.other);
-          ip.listenersVersion = Component::activityVersion();
-        }
-        now.push_back({t->id, ip.otherId, t, ip.other, ip.listeners, ip.listenersVersion});
+  // Triggers in registration order, each one's contacts sorted: the step's pairs come out in order.
+  if (triggerOrderStale_) {
+    triggerOrder_.clear();
+    for (GroupProxy* g : triggerGroups_)
+      for (std::size_t ti : g->triggers) triggerOrder_.push_back({g->gathered[ti].id, g, ti});
+    std::sort(triggerOrder_.begin(), triggerOrder_.end(),
+              [](const auto& a, const auto& b) { return a.id < b.id; });
+    triggerOrderStale_ = false;
+  }
+  for (const TriggerEntry& entry : triggerOrder_) {
+    std::size_t first = now.size();
+    GroupProxy* g = entry.group;
+    const GroupProxy::Member& tm = g->gathered[entry.member];
+    ColliderProxy* t = tm.proxy;
+    for (auto& ip : g->insidePairs) {
+      if (ip.trigger != t) continue;
+      if (ip.listenersVersion != Component::activityVersion()) {
+        ip.listeners = listenersOf(*t) | listenersOf(*ip.other);
+        ip.listenersVersion = Component::activityVersion();
       }
-      // The trigger takes its own pose only when something may touch it.
-      Vec3 tLo, tHi;
-      placedBounds(*g, tm.localMin, tm.localMax, tLo, tHi);
-      bool synced = false;
-      auto tryGroup = [&](GroupProxy& h) {
-        for (const GroupProxy::Member& q : h.gathered) {
-          if (!q.solid || (q.trigger && q.id < tm.id)) continue;  // a trigger pair is found from its first
-          if ((!tm.body && !q.body) || (tm.body && tm.body == q.body)) continue;
-          Vec3 lo, hi;
-          placedBounds(h, q.localMin, q.localMax, lo, hi);
-          if (!boundsOverlap(tLo, tHi, lo, hi)) continue;
-          if (!synced) {
-            syncCollider(*t);
-            synced = true;
-          }
-          syncCollider(*q.proxy);
-          if (boundsOverlap(t->boundsMin, t->boundsMax, q.proxy->boundsMin, q.proxy->boundsMax) &&
-              exactOverlap(*t, *q.proxy))
-            now.push_back({t->id, q.id, t, q.proxy});
-        }
-      };
-      // Bodies can be anywhere: their groups are looked at one by one. Groups without a body only
-      // matter to a trigger on a body, and stay where they are: those around the trigger are kept
-      // until it leaves their neighbourhood or one of them changes.
-      auto from = std::lower_bound(mobileSweep_.begin(), mobileSweep_.end(), tLo.x - widest,
-                                   [](const auto& e, float x) { return e.first < x; });
-      for (auto it = from; it != mobileSweep_.end() && it->first <= tHi.x; ++it)
-        if (GroupProxy* h = it->second; h != g && boundsOverlap(tLo, tHi, h->worldMin, h->worldMax))
-          tryGroup(*h);
-      if (!tm.body) continue;
-      auto& around = t->around;
-      if (around.version != staticVersion_ || !boundsOverlap(tLo, tLo, around.lo, around.hi) ||
-          !boundsOverlap(tHi, tHi, around.lo, around.hi)) {
-        constexpr float kNeighbourhood = 1;
-        Vec3 m{kNeighbourhood, kNeighbourhood, kNeighbourhood};
-        around.lo = tLo - m;
-        around.hi = tHi + m;
-        around.version = staticVersion_;
-        around.groups.clear();
-        forGroupsInBox(tree_->m_root, around.lo, around.hi, [&](GroupProxy& h) {
-          if (!h.mobile && &h != g) around.groups.push_back(&h);
-        });
-      }
-      for (GroupProxy* h : around.groups)
-        if (boundsOverlap(tLo, tHi, h->worldMin, h->worldMax)) tryGroup(*h);
+      now.push_back({t->id, ip.otherId, t, ip.other, ip.listeners, ip.listenersVersion});
     }
+    // The trigger takes its own pose only when something may touch it.
+    Vec3 tLo, tHi;
+    placedBounds(*g, tm.localMin, tm.localMax, tLo, tHi);
+    bool synced = false;
+    auto tryGroup = [&](GroupProxy& h) {
+      for (const GroupProxy::Member& q : h.gathered) {
+        if (!q.solid || (q.trigger && q.id < tm.id)) continue;  // a trigger pair is found from its first
+        if ((!tm.body && !q.body) || (tm.body && tm.body == q.body)) continue;
+        Vec3 lo, hi;
+        placedBounds(h, q.localMin, q.localMax, lo, hi);
+        if (!boundsOverlap(tLo, tHi, lo, hi)) continue;
+        if (!synced) {
+          syncCollider(*t);
+          synced = true;
+        }
+        syncCollider(*q.proxy);
+        if (boundsOverlap(t->boundsMin, t->boundsMax, q.proxy->boundsMin, q.proxy->boundsMax) &&
+            exactOverlap(*t, *q.proxy))
+          now.push_back({t->id, q.id, t, q.proxy});
+      }
+    };
+    // Bodies can be anywhere: their groups are looked at one by one. Groups without a body only
+    // matter to a trigger on a body, and stay where they are: those around the trigger are kept
+    // until it leaves their neighbourhood or one of them changes.
+    auto from = std::lower_bound(mobileSweep_.begin(), mobileSweep_.end(), tLo.x - widest,
+                                 [](const auto& e, float x) { return e.first < x; });
+    for (auto it = from; it != mobileSweep_.end() && it->first <= tHi.x; ++it)
+      if (GroupProxy* h = it->second; h != g && boundsOverlap(tLo, tHi, h->worldMin, h->worldMax))
+        tryGroup(*h);
+    auto sortContacts = [&] { std::sort(now.begin() + std::ptrdiff_t(first), now.end()); };
+    if (!tm.body) {
+      sortContacts();
+      continue;
+    }
+    auto& around = t->around;
+    if (around.version != staticVersion_ || !boundsOverlap(tLo, tLo, around.lo, around.hi) ||
+        !boundsOverlap(tHi, tHi, around.lo, around.hi)) {
+      constexpr float kNeighbourhood = 1;
+      Vec3 m{kNeighbourhood, kNeighbourhood, kNeighbourhood};
+      around.lo = tLo - m;
+      around.hi = tHi + m;
+      around.version = staticVersion_;
+      around.groups.clear();
+      forGroupsInBox(tree_->m_root, around.lo, around.hi, [&](GroupProxy& h) {
+        if (!h.mobile && &h != g) around.groups.push_back(&h);
+      });
+    }
+    for (GroupProxy* h : around.groups)
+      if (boundsOverlap(tLo, tHi, h->worldMin, h->worldMax)) tryGroup(*h);
+    sortContacts();
   }
   if (!std::is_sorted(now.begin(), now.end())) std::sort(now.begin(), now.end());
   std::vector<Pair> before;

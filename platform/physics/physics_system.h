@@ -141,9 +141,16 @@ class PhysicsSystem final : public WorldSystem {
   std::vector<GroupProxy*> staleGroups_;  // to gather before the next query
   std::vector<Pair> pairs_;               // overlapping trigger pairs after the last step, sorted
   std::vector<Pair> pairScratch_;
-  bool dispatching_ = false;                                // trigger hooks are being called
-  std::vector<std::uint64_t> leftWhileDispatching_;         // colliders that left physics meanwhile
-  std::vector<GroupProxy*> triggerGroups_;                  // the groups with triggers
+  bool dispatching_ = false;                         // trigger hooks are being called
+  std::vector<std::uint64_t> leftWhileDispatching_;  // colliders that left physics meanwhile
+  std::vector<GroupProxy*> triggerGroups_;           // the groups with triggers
+  struct TriggerEntry {
+    std::uint64_t id;
+    GroupProxy* group;
+    std::size_t member;  // in the group's gathered members
+  };
+  std::vector<TriggerEntry> triggerOrder_;  // every trigger by registration id
+  bool triggerOrderStale_ = true;
   std::vector<std::pair<float, GroupProxy*>> mobileSweep_;  // for the trigger pass
   std::uint64_t staticVersion_ = 0;     // changes when a group without a body moves, comes or goes
   std::uint64_t colliderRemovals_ = 0;  // counts colliders leaving, so that a dispatch sees one left
