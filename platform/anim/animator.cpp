@@ -92,6 +92,7 @@ void Animator::bindIfNeeded() const {
   if (bound_ == controller_ && (controller_ || values_.empty())) return;
   bound_ = controller_;
   values_.clear();
+  valueHashes_.clear();
   evaluatedValues_ = ~std::uint64_t(0);
   clipInfos_.clear();
   warned_.clear();
@@ -103,6 +104,7 @@ void Animator::bindIfNeeded() const {
     v.f = p.defaultFloat;
     v.i = p.defaultInt;
     v.b = p.defaultBool;
+    valueHashes_.push_back(v.hash);
     values_.push_back(std::move(v));
   }
   for (auto& c : controller_->clips) clipInfos_.push_back({c.name, c.length});
@@ -120,13 +122,27 @@ void Animator::bindIfNeeded() const {
   }
   stateClips_.clear();
   for (auto& st : controller_->states) stateClips_.push_back(controller_->findClip(st.clip));
+  // Each state's candidates in the order they are tried: from any state (not to itself), then its own.
+  stateTransitions_.assign(controller_->states.size(), {});
+  for (std::size_t st = 0; st < controller_->states.size(); ++st) {
+    StateTransitions& list = stateTransitions_[st];
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::size_t k = 0; k < transitions_.size(); ++k) {
+        const Transition& r = transitions_[k];
+        bool any = r.from == kFromAnyState;
+        if (pass == 0 ? !any || r.to == int(st) : any || r.from != int(st)) continue;
+        list.all.push_back(k);
+        if (controller_->transitions[k].exitTime) list.timed.push_back(k);
+      }
+  }
+
   state_ = controller_->defaultStateIndex();
 }
 
 const Animator::Value* Animator::find(Param p) const {
   bindIfNeeded();
-  for (auto& v : values_)
-    if (v.hash == p) return &v;
+  for (std::size_t i = 0; i < valueHashes_.size(); ++i)
+    if (valueHashes_[i] == p) return &values_[i];
   return nullptr;
 }
 
@@ -290,29 +306,24 @@ void Animator::advance(float dt) {
   // Without an exit time a transition depends only on the parameters and the state: those that
   // did not fire last frame stay unfired while neither changed.
   bool sameAsLastFrame = evaluatedValues_ == valuesVersion_ && evaluatedState_ == state_;
-  for (int pass = 0; pass < 2 && !fired; ++pass)
-    for (std::size_t k = 0; k < controller_->transitions.size(); ++k) {
-      const AnimTransition& t = controller_->transitions[k];
-      const Transition& r = transitions_[k];
-      if (sameAsLastFrame && !t.exitTime) continue;
-      bool any = r.from == kFromAnyState;
-      if (pass == 0 ? !any : (any || r.from != state_)) continue;
-      if (any && r.to == state_) continue;
-      if (t.exitTime) {
-        float e = *t.exitTime;
-        if (nowN < e) continue;
-        if (loop) {
-          float crossing = e + std::floor(nowN - e);
-          if (prevN >= crossing) continue;  // the exit point was not passed in this frame
-          overflowN = nowN - crossing;
-        } else {
-          overflowN = prevN < e ? nowN - e : 0;
-        }
+  const StateTransitions& from = stateTransitions_[std::size_t(state_)];
+  for (std::size_t k : sameAsLastFrame ? from.timed : from.all) {
+    const AnimTransition& t = controller_->transitions[k];
+    if (t.exitTime) {
+      float e = *t.exitTime;
+      if (nowN < e) continue;
+      if (loop) {
+        float crossing = e + std::floor(nowN - e);
+        if (prevN >= crossing) continue;  // the exit point was not passed in this frame
+        overflowN = nowN - crossing;
+      } else {
+        overflowN = prevN < e ? nowN - e : 0;
       }
-      if (!conditionsHold(k)) continue;
-      fired = &t;
-      break;
     }
+    if (!conditionsHold(k)) continue;
+    fired = &t;
+    break;
+  }
 
   evaluatedValues_ = valuesVersion_;
   evaluatedState_ = state_;

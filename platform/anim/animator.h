@@ -128,6 +128,12 @@ class Animator : public ComponentT<Animator> {
   static constexpr int kFromAnyState = -1;
   mutable std::vector<Transition> transitions_;
   mutable std::vector<const AnimClip*> stateClips_;
+  struct StateTransitions {
+    std::vector<std::size_t> all;    // tried in this order
+    std::vector<std::size_t> timed;  // those with an exit time
+  };
+  mutable std::vector<StateTransitions> stateTransitions_;
+  mutable std::vector<Param> valueHashes_;  // of values_, for finding them
   // Counts changes of parameter values; the transitions were last looked at with these.
   template <class T>
   void change(T& slot, T value) {
