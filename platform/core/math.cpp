@@ -73,10 +73,13 @@ Vec3 Vec3::project(Vec3 v, Vec3 onNormal) {
 }
 
 Quat Quat::euler(float pitchDeg, float yawDeg, float rollDeg) {
-  // q = yaw * pitch * roll: roll applies first, yaw last.
-  Quat qx = angleAxis(pitchDeg, Vec3::right());
-  Quat qy = angleAxis(yawDeg, Vec3::up());
-  Quat qz = angleAxis(rollDeg, Vec3::forward());
+  // q = yaw * pitch * roll: roll applies first, yaw last. Each is angleAxis about a unit axis,
+  // written out (the zero components keep the sign angleAxis gives them).
+  auto half = [](float deg) { return deg * mathf::kDeg2Rad * 0.5f; };
+  float sx = std::sin(half(pitchDeg)), sy = std::sin(half(yawDeg)), sz = std::sin(half(rollDeg));
+  Quat qx{sx, 0.f * sx, 0.f * sx, std::cos(half(pitchDeg))};
+  Quat qy{0.f * sy, sy, 0.f * sy, std::cos(half(yawDeg))};
+  Quat qz{0.f * sz, 0.f * sz, sz, std::cos(half(rollDeg))};
   return qy * qx * qz;
 }
 

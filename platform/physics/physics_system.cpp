@@ -944,18 +944,17 @@ struct RaySlabs {
   // Where the ray (t in 0..maxT) enters lo..hi; false when it misses.
   bool enters(Vec3 lo, Vec3 hi, float maxT, float& enter) const {
     float t0 = 0, t1 = maxT;
-    for (int i = 0; i < 3; ++i) {
-      float oi = component(o, i), l = component(lo, i), h = component(hi, i);
-      if (parallel[i]) {
-        if (oi < l || oi > h) return false;
-        continue;
-      }
-      float a = (l - oi) * inv[i], b = (h - oi) * inv[i];
+    auto slab = [&](float oi, float invI, bool parallelI, float l, float h) {
+      if (parallelI) return !(oi < l || oi > h);
+      float a = (l - oi) * invI, b = (h - oi) * invI;
       if (a > b) std::swap(a, b);
       t0 = std::max(t0, a);
       t1 = std::min(t1, b);
-      if (t0 > t1) return false;
-    }
+      return !(t0 > t1);
+    };
+    if (!slab(o.x, inv[0], parallel[0], lo.x, hi.x) || !slab(o.y, inv[1], parallel[1], lo.y, hi.y) ||
+        !slab(o.z, inv[2], parallel[2], lo.z, hi.z))
+      return false;
     enter = t0;
     return true;
   }
