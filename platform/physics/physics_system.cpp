@@ -963,7 +963,7 @@ struct RaySlabs {
   bool parallel[3];
 };
 
-// Calls fn(group, enter) on the groups whose leaves the ray meets, nearer subtrees first; fn may
+// Calls fn(group) on the groups whose leaves the ray meets, nearer subtrees first; fn may
 // lower `reach` (the closest hit so far) to skip what lies beyond.
 template <class Fn>
 void forGroupsOnRay(const btDbvtNode* root, const RaySlabs& ray, float& reach, Fn&& fn) {
@@ -975,7 +975,7 @@ void forGroupsOnRay(const btDbvtNode* root, const RaySlabs& ray, float& reach, F
     auto [n, t] = stack.pop();
     if (t > reach) continue;
     if (n->isleaf()) {
-      fn(*static_cast<GroupProxy*>(n->data), t);
+      fn(*static_cast<GroupProxy*>(n->data));
       continue;
     }
     float ta = 0, tb = 0;
@@ -1401,7 +1401,7 @@ template <class Fn>
 void PhysicsSystem::forCandidatesOnRay(Vec3 origin, Vec3 d, float& reach, LayerMask mask,
                                        TriggerHits triggers, Fn&& fn) {
   RaySlabs ray(origin, d);
-  forGroupsOnRay(tree_->m_root, ray, reach, [&](GroupProxy& g, float) {
+  forGroupsOnRay(tree_->m_root, ray, reach, [&](GroupProxy& g) {
     for (GroupProxy::Member& m : g.gathered) {
       if (!passes(m, mask, triggers)) continue;
       Vec3 lo, hi;
