@@ -108,31 +108,28 @@ void Animator::bindIfNeeded() const {
     values_.push_back(std::move(v));
   }
   for (auto& c : controller_->clips) clipInfos_.push_back({c.name, c.length});
-  transitions_.clear();
+  conditionValues_.clear();
   for (auto& t : controller_->transitions) {
-    Transition r;
-    int from = controller_->stateIndex(t.from);
-    r.from = t.from == AnimTransition::kAnyState ? kFromAnyState : from < 0 ? -2 : from;
-    r.to = controller_->stateIndex(t.to);
+    std::vector<int>& valueOf = conditionValues_.emplace_back();
     for (auto& c : t.conditions) {
       const Value* v = find(hash(c.parameter));
-      r.conditionValue.push_back(v ? int(v - values_.data()) : -1);
+      valueOf.push_back(v ? int(v - values_.data()) : -1);
     }
-    transitions_.push_back(std::move(r));
   }
   stateClips_.clear();
   for (auto& st : controller_->states) stateClips_.push_back(controller_->findClip(st.clip));
   // Each state's candidates in the order they are tried: from any state (not to itself), then its own.
   stateTransitions_.assign(controller_->states.size(), {});
   for (std::size_t st = 0; st < controller_->states.size(); ++st) {
+    const std::string& name = controller_->states[st].name;
     StateTransitions& list = stateTransitions_[st];
     for (int pass = 0; pass < 2; ++pass)
-      for (std::size_t k = 0; k < transitions_.size(); ++k) {
-        const Transition& r = transitions_[k];
-        bool any = r.from == kFromAnyState;
-        if (pass == 0 ? !any || r.to == int(st) : any || r.from != int(st)) continue;
+      for (std::size_t k = 0; k < controller_->transitions.size(); ++k) {
+        const AnimTransition& t = controller_->transitions[k];
+        bool any = t.from == AnimTransition::kAnyState;
+        if (pass == 0 ? !any || t.to == name : any || t.from != name) continue;
         list.all.push_back(k);
-        if (controller_->transitions[k].exitTime) list.timed.push_back(k);
+        if (t.exitTime) list.timed.push_back(k);
       }
   }
 
@@ -254,7 +251,7 @@ void Animator::playFromStart(std::string_view name) {
 
 bool Animator::conditionsHold(std::size_t transition) const {
   const AnimTransition& t = controller_->transitions[transition];
-  const std::vector<int>& valueOf = transitions_[transition].conditionValue;
+  const std::vector<int>& valueOf = conditionValues_[transition];
   for (std::size_t k = 0; k < t.conditions.size(); ++k) {
     const AnimCondition& c = t.conditions[k];
     if (valueOf[k] < 0) return false;

@@ -119,14 +119,9 @@ class Animator : public ComponentT<Animator> {
   mutable int state_ = -1;
   mutable float time_ = 0;
   mutable std::vector<Param> warned_;
-  // The controller's names turned into indices when bound.
-  struct Transition {
-    int from = -1;                    // state index; kFromAnyState, or -2 for a state that is missing
-    int to = -1;                      // state index, -1 for a state that is missing
-    std::vector<int> conditionValue;  // in values_, -1 for a parameter that is missing
-  };
-  static constexpr int kFromAnyState = -1;
-  mutable std::vector<Transition> transitions_;
+  // The controller's names turned into indices when bound: per transition, its conditions'
+  // parameters in values_ (-1 for one that is missing).
+  mutable std::vector<std::vector<int>> conditionValues_;
   mutable std::vector<const AnimClip*> stateClips_;
   struct StateTransitions {
     std::vector<std::size_t> all;    // tried in this order

@@ -109,7 +109,7 @@ struct GroupProxy {
   bool stale = true;    // the members' bounds must be gathered again
   bool queued = false;  // in staleGroups_
   bool mobile = false;  // in mobileGroups_: its root has a body or has moved
-  bool hasBounds = false, hasTrigger = false;
+  bool hasBounds = false;
   std::uint64_t descendantsVersion = 0, rootStamp = 0;
   Vec3 rootScale;
   Vec3 localMin, localMax;  // bounds in the root's frame (position and rotation, without scale)
@@ -868,6 +868,14 @@ void turnBounds(Vec3 lo, Vec3 hi, Quat rotation, Vec3 offset, Vec3& outLo, Vec3&
 }  // namespace
 
 namespace {
+// Whether a contact between a trigger and another collider can count: the other has a shape, a
+// pair of triggers is found from the first one's side, and a body is on one side but not on both.
+bool mayTouch(const GroupProxy::Member& trigger, const GroupProxy::Member& q) {
+  if (q.proxy == trigger.proxy || !q.solid || (q.trigger && q.id < trigger.id)) return false;
+  if (!trigger.body && !q.body) return false;
+  return !(trigger.body && trigger.body == q.body);
+}
+
 std::uint64_t pathVersion(const ColliderProxy& m, const Transform& root) {
   std::uint64_t v = 0;
   for (const Transform* t = &m.collider->transform(); t && t != &root; t = t->parent())
@@ -1004,7 +1012,6 @@ void PhysicsSystem::gatherGroup(GroupProxy& g) {
   Quat inv = root.rotation().inverse();
   Vec3 origin = root.position();
   g.hasBounds = false;
-  g.hasTrigger = false;
   g.triggers.clear();
   g.gathered.clear();
   for (ColliderProxy* m : g.members) {
@@ -1017,25 +1024,23 @@ void PhysicsSystem::gatherGroup(GroupProxy& g) {
     g.localMin = g.hasBounds ? minv(g.localMin, info.localMin) : info.localMin;
     g.localMax = g.hasBounds ? maxv(g.localMax, info.localMax) : info.localMax;
     g.hasBounds = true;
-    if (m->key.trigger) {
-      g.hasTrigger = true;
-      g.triggers.push_back(g.gathered.size() - 1);
-    }
+    if (m->key.trigger) g.triggers.push_back(g.gathered.size() - 1);
   }
   triggerOrderStale_ = true;
   bool listed = std::find(triggerGroups_.begin(), triggerGroups_.end(), &g) != triggerGroups_.end();
-  if (g.hasTrigger && !listed) triggerGroups_.push_back(&g);
-  if (!g.hasTrigger && listed) std::erase(triggerGroups_, &g);
+  if (!g.triggers.empty() && !listed) triggerGroups_.push_back(&g);
+  if (g.triggers.empty() && listed) std::erase(triggerGroups_, &g);
   // Contacts among the members stay as they are while the members keep their places.
   g.insidePairs.clear();
-  if (g.hasTrigger)
-    for (ColliderProxy* t : g.members) {
-      if (!t->key.trigger || !t->shape) continue;
-      for (ColliderProxy* q : g.members)
-        if (mayTouch(*t, *q) && boundsOverlap(t->boundsMin, t->boundsMax, q->boundsMin, q->boundsMax) &&
-            exactOverlap(*t, *q))
-          g.insidePairs.push_back({t, q, q->id});
-    }
+  for (std::size_t ti : g.triggers) {
+    const GroupProxy::Member& tm = g.gathered[ti];
+    ColliderProxy* t = tm.proxy;
+    for (const GroupProxy::Member& q : g.gathered)
+      if (mayTouch(tm, q) &&
+          boundsOverlap(t->boundsMin, t->boundsMax, q.proxy->boundsMin, q.proxy->boundsMax) &&
+          exactOverlap(*t, *q.proxy))
+        g.insidePairs.push_back({t, q.proxy, q.id});
+  }
   placeGroup(g);
 }
 
@@ -1214,13 +1219,6 @@ bool PhysicsSystem::exactOverlap(ColliderProxy& a, ColliderProxy& b) {
   return result.hit;
 }
 
-bool PhysicsSystem::mayTouch(const ColliderProxy& trigger, const ColliderProxy& q) {
-  if (&q == &trigger || !q.shape) return false;
-  if (q.key.trigger && q.id < trigger.id) return false;  // found from q's side
-  if (!trigger.body && !q.body) return false;
-  return !(trigger.body && trigger.body == q.body);
-}
-
 void PhysicsSystem::updateTriggers() {
   std::vector<Pair> now;
   now.swap(pairScratch_);
@@ -1263,8 +1261,7 @@ void PhysicsSystem::updateTriggers() {
     bool synced = false;
     auto tryGroup = [&](GroupProxy& h) {
       for (const GroupProxy::Member& q : h.gathered) {
-        if (!q.solid || (q.trigger && q.id < tm.id)) continue;  // a trigger pair is found from its first
-        if ((!tm.body && !q.body) || (tm.body && tm.body == q.body)) continue;
+        if (!mayTouch(tm, q)) continue;
         Vec3 lo, hi;
         placedBounds(h, q.localMin, q.localMax, lo, hi);
         if (!boundsOverlap(tLo, tHi, lo, hi)) continue;

@@ -112,7 +112,6 @@ class PhysicsSystem final : public WorldSystem {
   void updateGroup(GroupProxy& g);
   void makeMobile(GroupProxy& g);
   void updateGroups(bool all);
-  static bool mayTouch(const ColliderProxy& trigger, const ColliderProxy& other);
   void writeBack(BodyProxy& b);
   void updateTriggers();
   void dispatch(int kind, const Pair& pair, bool proxiesValid);

@@ -39,63 +39,24 @@ TEST(ColliderGroups, QueriesSeeEveryChangeMadeEarlierInTheFrame) {
   ASSERT_FLOAT_EQ(distanceAlongZ({0, 0, 0}), 4.5f);
   struct Case {
     const char* what;
-    std::function<void()> change;
     Vec3 from;
     float distance;
+    std::function<void()> change;
   };
+  // clang-format off
   const Case cases[] = {
-      {"the root moves",
-       [&] {
-         p.root.transform().setPosition({0, 0, 8});
-       },
-       {0, 0, 0},
-       7.5f},
-      {"the limb moves below it",
-       [&] {
-         p.limb.transform().setLocalPosition({3, 0, -2});
-       },
-       {3, 0, 0},
-       5.5f},
-      {"the limb grows",
-       [&] {
-         p.limb.setSize({1, 1, 3});
-       },
-       {3, 0, 0},
-       4.5f},
-      {"its centre shifts",
-       [&] {
-         p.limb.setCenter({0, 0, 1});
-       },
-       {3, 0, 0},
-       5.5f},
-      {"the root is scaled",
-       [&] {
-         p.root.transform().setLocalScale({2, 2, 2});
-       },
-       {6, 0, 0},
-       3},
+      {"the root moves", {0, 0, 0}, 7.5f, [&] { p.root.transform().setPosition({0, 0, 8}); }},
+      {"the limb moves below it", {3, 0, 0}, 5.5f, [&] { p.limb.transform().setLocalPosition({3, 0, -2}); }},
+      {"the limb grows", {3, 0, 0}, 4.5f, [&] { p.limb.setSize({1, 1, 3}); }},
+      {"its centre shifts", {3, 0, 0}, 5.5f, [&] { p.limb.setCenter({0, 0, 1}); }},
+      {"the root is scaled", {6, 0, 0}, 3, [&] { p.root.transform().setLocalScale({2, 2, 2}); }},
       // Turned a quarter about y, the limb spans x -5..1 and z 1..3.
-      {"the root turns",
-       [&] {
-         p.root.transform().setEulerAngles({0, 90, 0});
-       },
-       {-4, 0, 0},
-       1},
-      {"the limb joins another body",
-       [&] { p.limb.transform().setParent(&other.transform()); },
-       {-4, 0, 0},
-       1},
-      {"which carries it",
-       [&] {
-         other.transform().setPosition({14, 0, 20});
-       },
-       {8, 0, 0},
-       1},
-      {"it leaves the layers rays see",
-       [&] { p.limb.object().setLayer(Layers::IgnoreRaycast); },
-       {8, 0, 0},
-       -1},
+      {"the root turns", {-4, 0, 0}, 1, [&] { p.root.transform().setEulerAngles({0, 90, 0}); }},
+      {"the limb joins another body", {-4, 0, 0}, 1, [&] { p.limb.transform().setParent(&other.transform()); }},
+      {"which carries it", {8, 0, 0}, 1, [&] { other.transform().setPosition({14, 0, 20}); }},
+      {"it leaves the layers rays see", {8, 0, 0}, -1, [&] { p.limb.object().setLayer(Layers::IgnoreRaycast); }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     c.change();
     EXPECT_FLOAT_EQ(distanceAlongZ(c.from), c.distance) << c.what;
