@@ -3,17 +3,26 @@
 #include "game/profile/data_file_format.h"
 #include "platform/core/log.h"
 
+namespace {
+// Keeps an unusable entry for inspection under the first free "play.vesk.bad" name, out of the way
+// of the next save (a folder in the file's place would block every save).
+void keepAside(plat::DataFolder& folder, std::string_view why) {
+  std::string what = "play.vesk " + std::string(why);
+  if (auto name = folder.moveAside(SaveAndLoadData::kFileName, SaveAndLoadData::kBadFileName))
+    plat::Log::info(what + "; kept aside as " + *name);
+  else
+    plat::Log::error(what + " and could not be set aside");
+}
+}  // namespace
+
 std::optional<Data> SaveAndLoadData::LoadData(plat::DataFolder& folder) {
-  if (!folder.exists(kFileName)) return std::nullopt;
   auto text = folder.readText(kFileName);
-  if (!text) return std::nullopt;
-  auto data = dataFileFormat::read(*text);
-  if (!data) {
-    // Keep the unreadable file for inspection; the original goes only once its copy is safe, so
-    // the next start does not trip over it again.
-    if (folder.writeText(kBadFileName, *text)) folder.remove(kFileName);
-    plat::Log::info("play.vesk is not a save record; kept aside as play.vesk.bad");
+  if (!text) {
+    if (folder.hasEntry(kFileName)) keepAside(folder, "cannot be read as a file");
+    return std::nullopt;
   }
+  auto data = dataFileFormat::read(*text);
+  if (!data) keepAside(folder, "is not a save record");
   return data;
 }
 

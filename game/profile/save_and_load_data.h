@@ -1,7 +1,8 @@
 #pragma once
 // The local save file "play.vesk" in the application's data folder: one Data record, written
 // atomically (a failed write leaves the previous file whole). A file that cannot be read as a Data
-// record reads as no data and is kept aside as "play.vesk.bad" for inspection.
+// record (or anything else in its place, such as a folder) reads as no data and is kept aside for
+// inspection as "play.vesk.bad", or "play.vesk.bad.1", ... when earlier ones are kept.
 
 #include <optional>
 #include <string>

@@ -175,9 +175,10 @@ void Content::readJsonAssets(const char* folder, const char* suffix, std::vector
     JsonFile entry{path, std::move(doc), nullptr};
     if (materials) {
       std::string shader = "Standard";
-      if (doc.contains("shader")) {
-        if (!doc["shader"].is_string()) throw ContentError(file, "", "shader", "expected a string");
-        shader = doc["shader"].get<std::string>();
+      const Json& read = entry.document;  // `doc` has been moved into the entry
+      if (read.contains("shader")) {
+        if (!read["shader"].is_string()) throw ContentError(file, "", "shader", "expected a string");
+        shader = read["shader"].get<std::string>();
       }
       entry.material = std::make_unique<Material>(lastSegment(path), shader);
       applyMaterialFile(file, entry.document, *entry.material);

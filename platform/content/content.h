@@ -35,8 +35,8 @@
 #include "platform/content/content_lookup.h"
 #include "platform/content/json_file.h"
 #include "platform/content/record_registry.h"
-#include "platform/render/sprite.h"
 #include "platform/render/material.h"
+#include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/scene/world.h"
 

@@ -12,6 +12,7 @@ namespace {
 struct DuplicateKey {
   std::string key;
 };
+struct TooDeep {};
 
 // nlohmann's messages start with "[json.exception.parse_error.101] parse error at line 3, column 5: ";
 // keep what follows, since the line and column are given in our own words.
@@ -25,7 +26,9 @@ std::string parseErrorDetail(const std::string& what) {
 
 Json parseContentJson(std::string_view text, const std::string& file) {
   std::vector<std::set<std::string>> keys;
-  auto callback = [&keys](int, Json::parse_event_t event, Json& parsed) {
+  auto callback = [&keys](int depth, Json::parse_event_t event, Json& parsed) {
+    // Deep nesting would exhaust the stack of whatever walks the document later.
+    if (depth > kMaxJsonDepth) throw TooDeep{};
     switch (event) {
       case Json::parse_event_t::object_start:
         keys.emplace_back();
@@ -45,6 +48,9 @@ Json parseContentJson(std::string_view text, const std::string& file) {
   try {
     return Json::parse(text.begin(), text.end(), callback, /*allow_exceptions=*/true,
                        /*ignore_comments=*/false);
+  } catch (const TooDeep&) {
+    throw ContentError(file, "", "",
+                       "malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   } catch (const DuplicateKey& d) {
     throw ContentError(file, "", "", "malformed JSON: key \"" + d.key + "\" appears twice in one object");
   } catch (const Json::parse_error& e) {
@@ -62,6 +68,12 @@ Json parseContentJson(std::string_view text, const std::string& file) {
     throw ContentError(file, "", "",
                        "malformed JSON at line " + std::to_string(line) + ", column " +
                            std::to_string(column) + ": " + parseErrorDetail(e.what()));
+  } catch (const Json::exception& e) {
+    // A number too large for a double (1e309) is refused while parsing, without a position.
+    std::string what = e.what();
+    std::size_t tag = what.find("] ");
+    throw ContentError(file, "", "",
+                       "malformed JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2)));
   }
 }
 

@@ -12,6 +12,10 @@ namespace plat {
 // Keys keep their document order, so errors about several keys name the first one written.
 using Json = nlohmann::ordered_json;
 
+// Objects and arrays nested deeper than this are a content error (no scene needs more, and the
+// code that walks documents and node trees is recursive).
+inline constexpr int kMaxJsonDepth = 256;
+
 // `file` is the name errors use.
 Json parseContentJson(std::string_view text, const std::string& file);
 Json readContentJson(const std::filesystem::path& path, const std::string& file);

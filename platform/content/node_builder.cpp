@@ -250,7 +250,9 @@ void NodeBuilder::applyOverrides(const Json& overrides, GameObject& instance, co
 void NodeBuilder::resolve() {
   for (auto& p : pending_) {
     Component* c = p.component;
-    readFields(context(p.nodePath), p.fields, p.label, [c](FieldVisitor& v) { c->visitFields(v); });
+    FieldContext ctx = context(p.nodePath);
+    readFields(ctx, p.fields, p.label, [c](FieldVisitor& v) { c->visitFields(v); });
+    if (std::string why = c->checkFields(); !why.empty()) ctx.fail(p.label, why);
   }
   pending_.clear();
 }

@@ -7,7 +7,9 @@
 #include <recastnavigation/Recast.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "platform/physics/collision_mesh.h"
 
@@ -76,30 +78,130 @@ NavigationMesh::~NavigationMesh() {
 }
 
 namespace {
+std::size_t align4(std::size_t n) { return (n + 3) & ~std::size_t(3); }
+
+// Where each array of a tile lies in its data, from the counts in its header.
+struct TileLayout {
+  dtMeshHeader header;
+  std::size_t verts, polys, links, detailMeshes, detailVerts, detailTris, bvTree, offMeshCons, end;
+};
+
 // Detour trusts the counts in a tile's header; cached data is checked against them first.
-bool tileLayoutFits(const std::vector<unsigned char>& data) {
-  if (data.size() < sizeof(dtMeshHeader)) return false;
-  dtMeshHeader h;
+std::optional<TileLayout> tileLayout(const std::vector<unsigned char>& data) {
+  if (data.size() < sizeof(dtMeshHeader)) return std::nullopt;
+  TileLayout l;
+  dtMeshHeader& h = l.header;
   std::memcpy(&h, data.data(), sizeof h);
-  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return std::nullopt;
   const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
                         h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
   for (int c : counts)
-    if (c < 0 || c > (1 << 24)) return false;
-  auto align = [](std::size_t n) { return (n + 3) & ~std::size_t(3); };
-  std::size_t need =
-      align(sizeof(dtMeshHeader)) + align(sizeof(float) * 3 * std::size_t(h.vertCount)) +
-      align(sizeof(dtPoly) * std::size_t(h.polyCount)) + align(sizeof(dtLink) * std::size_t(h.maxLinkCount)) +
-      align(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount)) +
-      align(sizeof(float) * 3 * std::size_t(h.detailVertCount)) + align(4 * std::size_t(h.detailTriCount)) +
-      align(sizeof(dtBVNode) * std::size_t(h.bvNodeCount)) +
-      align(sizeof(dtOffMeshConnection) * std::size_t(h.offMeshConCount));
-  return need <= data.size();
+    if (c < 0 || c > (1 << 24)) return std::nullopt;
+  std::size_t at = align4(sizeof(dtMeshHeader));
+  auto take = [&at](std::size_t bytes) {
+    std::size_t start = at;
+    at += align4(bytes);
+    return start;
+  };
+  l.verts = take(sizeof(float) * 3 * std::size_t(h.vertCount));
+  l.polys = take(sizeof(dtPoly) * std::size_t(h.polyCount));
+  l.links = take(sizeof(dtLink) * std::size_t(h.maxLinkCount));
+  l.detailMeshes = take(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount));
+  l.detailVerts = take(sizeof(float) * 3 * std::size_t(h.detailVertCount));
+  l.detailTris = take(4 * std::size_t(h.detailTriCount));
+  l.bvTree = take(sizeof(dtBVNode) * std::size_t(h.bvNodeCount));
+  l.offMeshCons = take(sizeof(dtOffMeshConnection) * std::size_t(h.offMeshConCount));
+  l.end = at;
+  if (l.end > data.size()) return std::nullopt;
+  return l;
+}
+
+template <class T>
+T readAt(const std::vector<unsigned char>& data, std::size_t offset, std::size_t index) {
+  T value;
+  std::memcpy(&value, data.data() + offset + index * sizeof(T), sizeof(T));
+  return value;
+}
+
+// Every index Detour follows without a check stays inside its array: polygon corners, neighbours,
+// detail meshes and their triangles, the bounding-volume tree's jumps, off-mesh connections.
+bool tileIndicesFit(const std::vector<unsigned char>& data, const TileLayout& l) {
+  const dtMeshHeader& h = l.header;
+  if (h.offMeshBase < 0 || h.offMeshBase > h.polyCount || h.polyCount - h.offMeshBase != h.offMeshConCount)
+    return false;
+  for (int ip = 0; ip < h.polyCount; ++ip) {
+    auto poly = readAt<dtPoly>(data, l.polys, std::size_t(ip));
+    const bool offMesh = poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+    if (poly.getType() > DT_POLYTYPE_OFFMESH_CONNECTION || offMesh != (ip >= h.offMeshBase)) return false;
+    if (poly.vertCount < (offMesh ? 2 : 3) || poly.vertCount > DT_VERTS_PER_POLYGON) return false;
+    for (int j = 0; j < poly.vertCount; ++j) {
+      if (poly.verts[j] >= h.vertCount) return false;
+      unsigned short nei = poly.neis[j];
+      if (!(nei & DT_EXT_LINK) && nei != 0 && nei - 1 >= h.polyCount) return false;
+    }
+    if (offMesh) continue;
+    // Ground polygons each own the detail mesh of their index.
+    if (ip >= h.detailMeshCount) return false;
+    auto detail = readAt<dtPolyDetail>(data, l.detailMeshes, std::size_t(ip));
+    // Detour's nearest-point search assumes at least one triangle per polygon.
+    if (detail.triCount == 0) return false;
+    if (std::size_t(detail.vertBase) + detail.vertCount > std::size_t(h.detailVertCount) ||
+        std::size_t(detail.triBase) + detail.triCount > std::size_t(h.detailTriCount))
+      return false;
+    for (int t = 0; t < detail.triCount; ++t)
+      for (int k = 0; k < 3; ++k) {
+        unsigned char corner =
+            data[l.detailTris + 4 * (std::size_t(detail.triBase) + std::size_t(t)) + std::size_t(k)];
+        if (corner >= poly.vertCount + detail.vertCount) return false;
+      }
+  }
+  for (int n = 0; n < h.bvNodeCount; ++n) {
+    int i = readAt<dtBVNode>(data, l.bvTree, std::size_t(n)).i;
+    if (i >= 0 ? i >= h.polyCount : std::int64_t(n) - i > h.bvNodeCount) return false;
+  }
+  for (int c = 0; c < h.offMeshConCount; ++c) {
+    auto con = readAt<dtOffMeshConnection>(data, l.offMeshCons, std::size_t(c));
+    if (con.poly >= h.polyCount) return false;
+  }
+  return true;
+}
+
+// The cache file: a tag, the length and a checksum of the Detour data, then the data. A file cut
+// short, changed on disk or written by another version reads as no cache.
+constexpr char kCacheTag[8] = {'S', 'N', 'P', 'N', 'A', 'V', '0', '1'};
+constexpr std::size_t kCacheHeader = sizeof kCacheTag + 2 * sizeof(std::uint64_t);
+
+std::uint64_t checksum(const unsigned char* p, std::size_t n) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
 }
 }  // namespace
 
+std::string NavigationMesh::cacheFile() const {
+  std::string file(kCacheTag, sizeof kCacheTag);
+  std::uint64_t size = data_.size(), sum = checksum(data_.data(), data_.size());
+  file.append(reinterpret_cast<const char*>(&size), sizeof size);
+  file.append(reinterpret_cast<const char*>(&sum), sizeof sum);
+  file.append(reinterpret_cast<const char*>(data_.data()), data_.size());
+  return file;
+}
+
+std::shared_ptr<NavigationMesh> NavigationMesh::fromCacheFile(std::string_view file) {
+  if (file.size() < kCacheHeader || std::memcmp(file.data(), kCacheTag, sizeof kCacheTag) != 0)
+    return nullptr;
+  std::uint64_t size = 0, sum = 0;
+  std::memcpy(&size, file.data() + sizeof kCacheTag, sizeof size);
+  std::memcpy(&sum, file.data() + sizeof kCacheTag + sizeof size, sizeof sum);
+  if (size != file.size() - kCacheHeader) return nullptr;
+  const auto* body = reinterpret_cast<const unsigned char*>(file.data() + kCacheHeader);
+  if (checksum(body, std::size_t(size)) != sum) return nullptr;
+  return fromData({body, body + size});
+}
+
 bool NavigationMesh::init(std::vector<unsigned char> data) {
-  if (!tileLayoutFits(data)) return false;
+  auto layout = tileLayout(data);
+  if (!layout || !tileIndicesFit(data, *layout)) return false;
   // Detour keeps and frees its own copy of the tile data.
   auto* tile = static_cast<unsigned char*>(dtAlloc(int(data.size()), DT_ALLOC_PERM));
   if (!tile) return false;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -63,9 +65,14 @@ class NavigationMesh {
   // nullptr when the geometry gives no walkable surface.
   static std::shared_ptr<NavigationMesh> bake(const NavGeometry& geometry,
                                               const NavBakeSettings& settings = {});
-  // Detour data from data() of an earlier bake; nullptr when it is not valid.
+  // Detour data from data() of an earlier bake; nullptr when it is not valid: its header, the
+  // sizes it gives and every index Detour follows are checked first.
   static std::shared_ptr<NavigationMesh> fromData(std::vector<unsigned char> data);
   const std::vector<unsigned char>& data() const { return data_; }
+  // The cache file's content: data() behind a tag, its length and a checksum; fromCacheFile reads
+  // it back, nullptr for anything else (a file cut short, changed or of an older layout).
+  std::string cacheFile() const;
+  static std::shared_ptr<NavigationMesh> fromCacheFile(std::string_view file);
 
   // The nearest point on the mesh within the box of half extents around `p`. A point over a
   // polygon keeps its x and z.

@@ -73,7 +73,7 @@ bool NavMeshSurface::build() {
 
   std::shared_ptr<NavigationMesh> mesh = memoryCache()[key].lock();
   if (!mesh && cacheOnDisk)
-    if (auto bytes = folder.readText(file)) mesh = NavigationMesh::fromData({bytes->begin(), bytes->end()});
+    if (auto bytes = folder.readText(file)) mesh = NavigationMesh::fromCacheFile(*bytes);
   fromCache_ = mesh != nullptr;
   if (!mesh) {
     mesh = NavigationMesh::bake(geometry, settings);
@@ -81,10 +81,8 @@ bool NavMeshSurface::build() {
       Log::error("\"" + object().name() + "\": the geometry has no walkable surface");
       return false;
     }
-    if (cacheOnDisk) {
-      const auto& data = mesh->data();
-      folder.writeText(file, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-    }
+    // A cache that did not read back (missing, cut short, changed) is replaced by the new bake.
+    if (cacheOnDisk) folder.writeText(file, mesh->cacheFile());
   }
   memoryCache()[key] = mesh;
   NavSystem::of(*object().world()).setMesh(mesh);

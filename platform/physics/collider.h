@@ -81,6 +81,9 @@ class BoxCollider final : public ComponentT<BoxCollider, Collider> {
     Collider::visitFields(v);
     v("size", size_);
   }
+  std::string checkFields() const override {
+    return size_.x < 0 || size_.y < 0 || size_.z < 0 ? "size: a box's size is not negative" : "";
+  }
 
  private:
   Vec3 size_ = Vec3::one();
@@ -99,6 +102,7 @@ class SphereCollider final : public ComponentT<SphereCollider, Collider> {
     Collider::visitFields(v);
     v("radius", radius_);
   }
+  std::string checkFields() const override { return radius_ < 0 ? "radius: a radius is not negative" : ""; }
 
  private:
   float radius_ = 0.5f;
@@ -128,6 +132,10 @@ class CapsuleCollider final : public ComponentT<CapsuleCollider, Collider> {
   void visitFields(FieldVisitor& v) override {
     Collider::visitFields(v);
     v("radius", radius_)("height", height_)("direction", direction_);
+  }
+  std::string checkFields() const override {
+    if (radius_ < 0) return "radius: a radius is not negative";
+    return height_ < 0 ? "height: a height is not negative" : "";
   }
 
  private:

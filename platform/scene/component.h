@@ -6,6 +6,7 @@
 // objects.
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
@@ -45,6 +46,9 @@ class Component : public Tracked {
   void stopAllRoutines();
 
   virtual void visitFields(FieldVisitor&) {}
+  // Why the fields as read from content cannot be used (a negative size), or empty when they can.
+  // Content loading fails with this reason, naming the file and the node.
+  virtual std::string checkFields() const { return {}; }
   virtual std::unique_ptr<Component> clone() const = 0;
   virtual int executionOrder() const { return 0; }
   // The name content files use for this type.

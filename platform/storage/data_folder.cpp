@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/random.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 namespace plat {
@@ -46,10 +49,14 @@ bool writeAll(int fd, std::string_view text) {
   return true;
 }
 
-// Makes a rename inside the folder durable; failure only weakens durability, so it is not reported.
-void syncFolder(const std::filesystem::path& folder) {
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
+// A temporary name nobody can guess ahead of the write: ".NAME.XXXXXXXXXXXXXXXX.tmp". The bytes come
+// from the kernel, not the game's random source, so writes never disturb a seeded run.
+std::string temporaryName(std::string_view file) {
+  std::uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof bits, 0) != ssize_t(sizeof bits)) bits ^= std::uint64_t(::getpid()) << 32;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(bits));
+  return "." + std::string(file) + "." + hex + ".tmp";
 }
 
 }  // namespace
@@ -67,6 +74,12 @@ bool DataFolder::exists(std::string_view file) const {
   if (!isValidName(file)) return false;
   std::error_code ec;
   return std::filesystem::is_regular_file(pathOf(file), ec);
+}
+
+bool DataFolder::hasEntry(std::string_view file) const {
+  if (!isValidName(file)) return false;
+  struct stat st {};
+  return ::lstat(pathOf(file).c_str(), &st) == 0;
 }
 
 std::optional<std::string> DataFolder::readText(std::string_view file) const {
@@ -93,20 +106,49 @@ bool DataFolder::writeText(std::string_view file, std::string_view text) {
   if (!isValidName(file)) return false;
   std::error_code ec;
   std::filesystem::create_directories(root_, ec);
-  // The temporary file sits in the same folder so the rename stays on one file system.
-  const std::filesystem::path target = pathOf(file);
-  const std::filesystem::path temp = pathOf("." + std::string(file) + ".tmp");
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  // Everything happens relative to the folder's descriptor, and the temporary file is created
+  // new under a name of its own (O_EXCL | O_NOFOLLOW): a link or file planted in the folder is
+  // never written through. The temporary sits in the same folder so the rename stays on one file
+  // system.
+  Fd dir(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return false;
+  const std::string target(file);
+  std::string temp;
+  int raw = -1;
+  for (int attempt = 0; attempt < 8 && raw < 0; ++attempt) {
+    temp = temporaryName(file);
+    raw = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (raw < 0 && errno != EEXIST) return false;
+  }
+  Fd fd(raw);
   if (fd.get() < 0) return false;
   bool ok = writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
   ok = fd.close() && ok;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (ok) ok = ::renameat(dir.get(), temp.c_str(), dir.get(), target.c_str()) == 0;
   if (!ok) {
-    ::unlink(temp.c_str());
+    ::unlinkat(dir.get(), temp.c_str(), 0);
     return false;
   }
-  syncFolder(root_);
+  // Makes the rename durable; failure only weakens durability, so it is not reported.
+  ::fsync(dir.get());
   return true;
+}
+
+std::optional<std::string> DataFolder::moveAside(std::string_view file, std::string_view asideName) {
+  if (!isValidName(file) || !isValidName(asideName)) return std::nullopt;
+  Fd dir(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return std::nullopt;
+  const std::string from(file);
+  for (int n = 0; n < kMaxAside; ++n) {
+    std::string to = std::string(asideName) + (n == 0 ? "" : "." + std::to_string(n));
+    // Never replaces what an earlier start set aside.
+    if (::renameat2(dir.get(), from.c_str(), dir.get(), to.c_str(), RENAME_NOREPLACE) == 0) {
+      ::fsync(dir.get());
+      return to;
+    }
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 bool DataFolder::remove(std::string_view file) {

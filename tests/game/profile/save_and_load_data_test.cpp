@@ -35,6 +35,20 @@ class SaveFileTest : public ::testing::Test {
   plat::DataFolder folder_;
 };
 
+// The engine log's lines while it lives.
+class LogLines {
+ public:
+  LogLines()
+      : id_(plat::Log::addSink(
+            [this](plat::Log::Level, std::string_view m) { text_ += std::string(m) + "\n"; })) {}
+  ~LogLines() { plat::Log::removeSink(id_); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+  int id_;
+};
+
 }  // namespace
 
 TEST_F(SaveFileTest, MissingFileIsNoData) {
@@ -89,17 +103,41 @@ TEST_F(SaveFileTest, StoredOutOfRangeSettingsReadThroughTheConversions) {
 
 TEST_F(SaveFileTest, UnreadableFilesAreKeptAsideAndReadAsNoData) {
   std::string good = dataFileFormat::write(Data{});
-  for (std::string bad : {std::string("garbage"), good.substr(0, good.size() - 5),
-                          std::string(R"({"type":"Data","fields":{}})"), std::string("\x01\x02\xff", 3)}) {
-    ASSERT_TRUE(folder_.writeText("play.vesk", bad));
+  const std::string bad[] = {std::string("garbage"), good.substr(0, good.size() - 5),
+                             std::string(R"({"type":"Data","fields":{}})"), std::string("\x01\x02\xff", 3)};
+  const std::string aside[] = {"play.vesk.bad", "play.vesk.bad.1", "play.vesk.bad.2", "play.vesk.bad.3"};
+  for (std::size_t i = 0; i < std::size(bad); ++i) {
+    ASSERT_TRUE(folder_.writeText("play.vesk", bad[i]));
     EXPECT_FALSE(SaveAndLoadData::LoadData(folder_).has_value());
     EXPECT_FALSE(folder_.exists("play.vesk"));
-    EXPECT_EQ(folder_.readText("play.vesk.bad"), bad);
     // The game goes on: the next save and load work.
     ASSERT_TRUE(SaveAndLoadData::SaveDataSame(folder_, Data{}));
     EXPECT_TRUE(SaveAndLoadData::LoadData(folder_).has_value());
-    EXPECT_EQ(folder_.readText("play.vesk.bad"), bad);
   }
+  // Every bad file is kept, none replaced by a later one.
+  for (std::size_t i = 0; i < std::size(bad); ++i) EXPECT_EQ(folder_.readText(aside[i]), bad[i]) << aside[i];
+}
+
+TEST_F(SaveFileTest, AFolderInTheFilesPlaceIsSetAsideSoSavesWorkAgain) {
+  fs::create_directories(root_ / "play.vesk" / "inner");
+  LogLines log;
+  EXPECT_FALSE(SaveAndLoadData::LoadData(folder_).has_value());
+  EXPECT_TRUE(fs::is_directory(root_ / "play.vesk.bad" / "inner"));
+  EXPECT_TRUE(SaveAndLoadData::SaveDataSame(folder_, Data{}));
+  EXPECT_TRUE(SaveAndLoadData::LoadData(folder_).has_value());
+  EXPECT_NE(log.text().find("kept aside as play.vesk.bad"), std::string::npos) << log.text();
+}
+
+TEST_F(SaveFileTest, SaysSoWhenTheBadFileCannotBeSetAside) {
+  ASSERT_TRUE(folder_.writeText("play.vesk", "garbage"));
+  // Every aside name is taken by a folder that is not empty: the rename cannot happen.
+  for (int n = 0; n < plat::DataFolder::kMaxAside; ++n)
+    fs::create_directories(root_ / (std::string("play.vesk.bad") + (n ? "." + std::to_string(n) : "")) / "x");
+  LogLines log;
+  EXPECT_FALSE(SaveAndLoadData::LoadData(folder_).has_value());
+  EXPECT_EQ(log.text().find("kept aside"), std::string::npos) << log.text();
+  EXPECT_NE(log.text().find("could not be set aside"), std::string::npos) << log.text();
+  EXPECT_EQ(folder_.readText("play.vesk"), "garbage");  // nothing lost
 }
 
 TEST_F(SaveFileTest, AnInterruptedWriteNeverLeavesAHalfFile) {

@@ -4,6 +4,8 @@
 
 #include "platform/content/content.h"
 #include "platform/core/log.h"
+#include "platform/physics/register_physics.h"
+#include "platform/scene/registry.h"
 #include "temp_folder.h"
 #include "test_components.h"
 
@@ -31,6 +33,16 @@ std::pair<std::string, std::string> buttonScene(const std::string& components) {
   std::string s = kButtonScene;
   s.replace(s.find('%'), 1, components);
   return scene(s);
+}
+
+// A chain of `depth` objects, each the only child of the one before.
+std::string nestedChildren(int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += R"({"name": "N", "children": [)";
+    close += "]}";
+  }
+  return "[" + open + close + "]";
 }
 
 const std::string kWindow =
@@ -164,6 +176,18 @@ const BadCase kCases[] = {
     {"texture of another format",
      {{"textures/Day.jpg", "hello"}},
      "textures/Day.jpg: unsupported texture file (textures are PNG images)"},
+    {"a number too large for a double",
+     {scene(R"([{"name": "Hub", "components": [{"type": "Mover", "speed": 1e309}]}])")},
+     "scenes/Bad.scene.json: malformed JSON: number overflow parsing '1e309'"},
+    {"a material's shader of the wrong type",
+     {{"materials/Glass.mat.json", R"({"shader": 5})"}},
+     "materials/Glass.mat.json: shader: expected a string"},
+    {"arrays nested deeper than content needs",
+     {scene(std::string(80000, '[') + std::string(80000, ']'))},
+     "scenes/Bad.scene.json: malformed JSON: nested deeper than 256 levels"},
+    {"children nested deeper than content needs",
+     {scene(nestedChildren(20000))},
+     "scenes/Bad.scene.json: malformed JSON: nested deeper than 256 levels"},
 };
 
 // The one error loading (and building every scene of) the folder gives.
@@ -186,6 +210,28 @@ TEST(ContentErrors, EachBadFileGivesOneClearError) {
     for (auto& [path, text] : c.files) folder.write(path, text);
     EXPECT_EQ(firstError(folder), c.error);
   }
+}
+
+TEST(ContentErrors, CollidersRefuseNegativeSizes) {
+  registerPhysicsComponents(ComponentRegistry::global());
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"type": "BoxCollider", "size": [1, -2, 1]})", "BoxCollider: size: a box's size is not negative"},
+      {R"({"type": "SphereCollider", "radius": -0.5})", "SphereCollider: radius: a radius is not negative"},
+      {R"({"type": "CapsuleCollider", "radius": -1})", "CapsuleCollider: radius: a radius is not negative"},
+      {R"({"type": "CapsuleCollider", "height": -1})", "CapsuleCollider: height: a height is not negative"},
+  };
+  for (const auto& [component, error] : cases) {
+    SCOPED_TRACE(component);
+    TempFolder folder;
+    auto [path, text] = scene(std::string(R"([{"name": "Wall", "components": [)") + component + "]}]");
+    folder.write(path, text);
+    EXPECT_EQ(firstError(folder), std::string("scenes/Bad.scene.json: Wall: ") + error);
+  }
+  TempFolder fine;
+  auto [path, text] =
+      scene(R"([{"name": "Wall", "components": [{"type": "BoxCollider", "size": [0, 2, 1]}]}])");
+  fine.write(path, text);
+  EXPECT_EQ(firstError(fine), "no error");
 }
 
 TEST(ContentErrors, ErrorsCarryTheirPartsSeparately) {

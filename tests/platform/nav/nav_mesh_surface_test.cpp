@@ -7,6 +7,7 @@
 #include "platform/nav/nav_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/storage/data_folder.h"
 
 namespace plat {
 namespace {
@@ -69,6 +70,32 @@ TEST(NavMeshSurface, SameGeometryIsTakenFromTheCacheOtherGeometryIsBaked) {
   }
   headless::Engine other({.dataFolder = folder});
   EXPECT_FALSE(surfaceOf(other.world(), 12).lastBuildFromCache());
+  std::filesystem::remove_all(folder);
+}
+
+TEST(NavMeshSurface, ABadCacheFileIsBakedAgainAndReplaced) {
+  auto folder = std::filesystem::temp_directory_path() / ("navcache-bad-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::string name;
+  {
+    headless::Engine first({.dataFolder = folder});
+    buildYard(first.world(), 11).addComponent<NavMeshSurface>();
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().filename().string().starts_with("navmesh-")) name = e.path().filename().string();
+  }
+  ASSERT_FALSE(name.empty());
+  DataFolder files(folder);
+  std::string good = *files.readText(name);
+  // The header's tag and length kept, the body damaged: a checksum mismatch.
+  std::string bad = good;
+  for (std::size_t i = 64; i < bad.size(); i += 3) bad[i] = char(0xff);
+  ASSERT_TRUE(files.writeText(name, bad));
+  headless::Engine again({.dataFolder = folder});
+  auto& surface = buildYard(again.world(), 11).addComponent<NavMeshSurface>();
+  EXPECT_FALSE(surface.lastBuildFromCache());
+  ASSERT_NE(NavSystem::of(again.world()).mesh(), nullptr);
+  EXPECT_EQ(files.readText(name), good);  // replaced by the new bake
   std::filesystem::remove_all(folder);
 }
 

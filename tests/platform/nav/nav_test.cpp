@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <recastnavigation/DetourNavMesh.h>
+
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/nav/nav_system.h"
 #include "platform/nav/register_nav.h"
@@ -75,6 +79,75 @@ TEST(NavMesh, CachedDataGivesTheSamePaths) {
   auto cut = yard()->data();
   cut.resize(cut.size() / 2);  // a truncated cache file
   EXPECT_FALSE(NavigationMesh::fromData(cut));
+}
+
+// A mesh read back from damaged data is refused, or if accepted can be queried without reading
+// outside its arrays (the sanitizer build checks the latter).
+void expectRefusedOrSafe(std::vector<unsigned char> data) {
+  auto mesh = NavigationMesh::fromData(std::move(data));
+  if (!mesh) return;
+  auto a = mesh->nearest({0, 0, -5}, {2, 2, 2}), b = mesh->nearest({0, 0, 5}, {2, 2, 2});
+  if (a && b) (void)mesh->straightPath(*a, *b);
+}
+
+TEST(NavMesh, DamagedDataBehindAGoodHeaderIsRefused) {
+  const auto& good = yard()->data();
+  dtMeshHeader h;
+  std::memcpy(&h, good.data(), sizeof h);
+  ASSERT_GT(h.polyCount, 1);
+  ASSERT_GT(h.bvNodeCount, 0);
+  auto align = [](std::size_t n) { return (n + 3) & ~std::size_t(3); };
+  const std::size_t polys = align(sizeof(dtMeshHeader)) + align(sizeof(float) * 3 * std::size_t(h.vertCount));
+  const std::size_t details = polys + align(sizeof(dtPoly) * std::size_t(h.polyCount)) +
+                              align(sizeof(dtLink) * std::size_t(h.maxLinkCount));
+  const std::size_t detailTris = details + align(sizeof(dtPolyDetail) * std::size_t(h.detailMeshCount)) +
+                                 align(sizeof(float) * 3 * std::size_t(h.detailVertCount));
+  const std::size_t bvTree = detailTris + align(4 * std::size_t(h.detailTriCount));
+
+  struct Damage {
+    const char* what;
+    std::size_t offset;
+    std::vector<unsigned char> bytes;
+  };
+  const Damage damages[] = {
+      {"a corner past the vertices", polys + offsetof(dtPoly, verts), {0xff, 0x7f}},
+      {"a neighbour past the polygons", polys + offsetof(dtPoly, neis), {0xfe, 0x7f}},
+      {"too many corners", polys + offsetof(dtPoly, vertCount), {DT_VERTS_PER_POLYGON + 1}},
+      {"a detail mesh past its vertices",
+       details + offsetof(dtPolyDetail, vertBase),
+       {0xff, 0xff, 0xff, 0x00}},
+      {"a detail triangle corner past its mesh", detailTris, {0xfe}},
+      {"a tree node past the polygons", bvTree + offsetof(dtBVNode, i), {0xff, 0xff, 0x00, 0x00}},
+      {"a tree jump past the tree", bvTree + offsetof(dtBVNode, i), {0x00, 0x00, 0x00, 0xf0}},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.what);
+    auto bad = good;
+    std::copy(d.bytes.begin(), d.bytes.end(), bad.begin() + std::ptrdiff_t(d.offset));
+    EXPECT_FALSE(NavigationMesh::fromData(bad));
+  }
+  // Any one byte overwritten anywhere: refused or harmless.
+  for (std::size_t i = sizeof(dtMeshHeader); i < good.size(); ++i)
+    for (unsigned char v : {0x00, 0xff}) {
+      auto bad = good;
+      bad[i] = v;
+      expectRefusedOrSafe(std::move(bad));
+    }
+}
+
+TEST(NavMesh, CacheFilesReadBackOnlyWhenWhole) {
+  std::string file = yard()->cacheFile();
+  auto back = NavigationMesh::fromCacheFile(file);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->data(), yard()->data());
+
+  std::string flipped = file;
+  flipped[flipped.size() / 2] ^= 0x10;  // one bit changed on disk
+  std::string longer = file + "x";
+  const std::string raw(yard()->data().begin(), yard()->data().end());  // the old layout: bare data
+  for (const std::string& bad : {flipped, longer, raw}) EXPECT_FALSE(NavigationMesh::fromCacheFile(bad));
+  EXPECT_FALSE(NavigationMesh::fromCacheFile(file.substr(0, file.size() - 1)));
+  EXPECT_FALSE(NavigationMesh::fromCacheFile(""));
 }
 
 TEST(NavAgent, WalkEndsExactlyOnTheDestinationWithStoppingDistanceZero) {

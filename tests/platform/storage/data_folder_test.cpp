@@ -131,3 +131,48 @@ TEST(DataFolder, AWriteThatFailsHalfwayLeavesTheOldFile) {
   EXPECT_EQ(folder.readText("play.vesk"), "old content");
   EXPECT_EQ(entries(tmp.path()), std::set<std::string>{"play.vesk"});
 }
+
+TEST(DataFolder, AWriteNeverFollowsALinkPlantedInTheFolder) {
+  test::TempFolder tmp;
+  fs::create_directories(tmp.path() / "data");
+  std::ofstream(tmp.path() / "victim.txt") << "keep me";
+  DataFolder folder(tmp.path() / "data");
+  // Links where a temporary file of the old fixed name would go, and in place of the file itself.
+  fs::create_symlink(tmp.path() / "victim.txt", tmp.path() / "data" / ".navmesh.bin.tmp");
+  fs::create_symlink(tmp.path() / "victim.txt", tmp.path() / "data" / ".play.vesk.tmp");
+  fs::create_symlink(tmp.path() / "victim.txt", tmp.path() / "data" / "play.vesk");
+
+  ASSERT_TRUE(folder.writeText("navmesh.bin", "mesh"));
+  ASSERT_TRUE(folder.writeText("play.vesk", "save"));
+
+  std::ifstream victim(tmp.path() / "victim.txt");
+  std::string text((std::istreambuf_iterator<char>(victim)), {});
+  EXPECT_EQ(text, "keep me");
+  // The link named like the file was replaced by the file, not written through.
+  EXPECT_FALSE(fs::is_symlink(tmp.path() / "data" / "play.vesk"));
+  EXPECT_EQ(folder.readText("play.vesk"), "save");
+  EXPECT_EQ(folder.readText("navmesh.bin"), "mesh");
+  EXPECT_EQ(entries(tmp.path() / "data"),
+            (std::set<std::string>{".navmesh.bin.tmp", ".play.vesk.tmp", "navmesh.bin", "play.vesk"}));
+}
+
+TEST(DataFolder, MovesEntriesAsideUnderNumberedNamesWithoutReplacingEarlierOnes) {
+  test::TempFolder tmp;
+  DataFolder folder(tmp.path());
+  EXPECT_EQ(folder.moveAside("play.vesk", "play.vesk.bad"), std::nullopt);  // nothing there
+
+  ASSERT_TRUE(folder.writeText("play.vesk", "first bad"));
+  EXPECT_EQ(folder.moveAside("play.vesk", "play.vesk.bad"), "play.vesk.bad");
+  ASSERT_TRUE(folder.writeText("play.vesk", "second bad"));
+  EXPECT_EQ(folder.moveAside("play.vesk", "play.vesk.bad"), "play.vesk.bad.1");
+  // A folder in the file's place goes aside too, so that the next save can write the file.
+  fs::create_directories(tmp.path() / "play.vesk" / "inner");
+  EXPECT_EQ(folder.moveAside("play.vesk", "play.vesk.bad"), "play.vesk.bad.2");
+  EXPECT_TRUE(folder.writeText("play.vesk", "good"));
+
+  EXPECT_EQ(folder.readText("play.vesk.bad"), "first bad");
+  EXPECT_EQ(folder.readText("play.vesk.bad.1"), "second bad");
+  EXPECT_TRUE(fs::is_directory(tmp.path() / "play.vesk.bad.2" / "inner"));
+  EXPECT_EQ(folder.moveAside("../x", "y"), std::nullopt);
+  EXPECT_EQ(folder.moveAside("play.vesk", "../escape"), std::nullopt);
+}
