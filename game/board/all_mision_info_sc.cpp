@@ -61,7 +61,8 @@ bool AllMisionInfoSc::placePicture(MisionPos& pos, MisionInfoSc& offer, const Mi
   widgets::setLocalPosition(picture, local);
 
   board::loadOfferPictures(offer, textures);
-  if (auto* image = picture.getComponent<plat::Image>()) image->sprite = board::pictureSprite(offer.misionMapImage);
+  if (auto* image = picture.getComponent<plat::Image>())
+    image->sprite = board::pictureSprite(offer.misionMapImage);
   std::shared_ptr<MisionInfoSc> shared(allMissions, &offer);
   if (auto* link = picture.getComponent<ImageInfo>()) link->info = shared;
   pos.taken = true;

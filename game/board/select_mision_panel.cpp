@@ -131,7 +131,8 @@ void SelectMisionSript::PlaySelectedMision() {
     if (errorMesage && canvas) {
       plat::GameObject& message = plat::instantiate(*errorMesage, &canvas->transform());
       errorMesageB = message;
-      if (auto* t = widgets::findChildComponent<plat::Text>(message, "tError")) t->setText(std::string(kNoScopeError));
+      if (auto* t = widgets::findChildComponent<plat::Text>(message, "tError"))
+        t->setText(std::string(kNoScopeError));
       startRoutine(showErrorMesage(message));
     } else {
       plat::Log::error("SelectMisionSript on \"" + object().name() + "\": no error template or canvas");
