@@ -86,7 +86,8 @@ void SelectMisionSript::touchInput() {
 
 void SelectMisionSript::castAndOpen(plat::Vec2 pixel, bool noteTap) {
   plat::Camera* camera = cam.get();
-  if (!camera) return;
+  // The board is closed while its camera is off: a ray through it would pick what is not shown.
+  if (!camera || !camera->isActiveAndEnabled()) return;
   std::optional<plat::RaycastHit> hit = plat::Physics::raycast(camera->screenPointToRay(pixel));
   if (!hit) return;
   if (noteTap) timeSpend = plat::Time::time();

@@ -36,6 +36,7 @@ struct TouchCase {
   Vec2 drag;
   bool selectable;
   bool opens;
+  bool cameraOn = true;
 };
 void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
 
@@ -49,6 +50,7 @@ const TouchCase kTouches[] = {
     {"Drag15BackwardsAcross", true, {-15, 3}, true, false},
     {"TapOnTheTableBesideThePictures", false, {0, 0}, true, false},
     {"TapWhileTheHubForbidsSelection", true, {0, 0}, false, false},
+    {"TapWhileTheBoardCameraIsOff", true, {0, 0}, true, false, false},
 };
 
 struct TouchCases : TapTest, testing::WithParamInterface<TouchCase> {};
@@ -56,6 +58,7 @@ struct TouchCases : TapTest, testing::WithParamInterface<TouchCase> {};
 TEST_P(TouchCases, OnlyATapOnAPictureOpensAPanel) {
   const TouchCase& c = GetParam();
   hub->selectable = c.selectable;
+  board->cam->setEnabled(c.cameraOn);
   // Between the two rows of pictures the ray meets the table's own collider.
   Vec2 at = c.onPicture ? pictureAt(1) : screenPointOf({0, 0, kTableZ});
   touchDrag(at, c.drag);
