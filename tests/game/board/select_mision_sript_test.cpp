@@ -112,6 +112,24 @@ TEST_F(TapTest, CancelTakesThePanelsChildrenAtOnceAndThePanelAMomentLater) {
   EXPECT_EQ(shownOffer()->ID, 5);
 }
 
+// A close that is still waiting out its moment must not unlock a panel opened after it.
+TEST_F(TapTest, ALateCloseLeavesAPanelOpenedMeanwhileInCharge) {
+  touchDrag(pictureAt(0));
+  ASSERT_NE(panel(), nullptr);
+  board->CancelMision();
+  MissionBoard::current()->onCloseWindow();
+  MissionBoard::current()->OnStart();
+  board->showMisionInfo(table->transform().child(4).object());
+  Ref<GameObject> reopened = panel();
+  ASSERT_TRUE(reopened);
+  step(3);
+  EXPECT_TRUE(reopened) << "only the cancelled panel goes";
+  EXPECT_TRUE(board->openMision);
+  board->showMisionInfo(table->transform().child(5).object());
+  EXPECT_EQ(countOnCanvas("MissionInfoPanel(Clone)"), 1);
+  EXPECT_EQ(shownOffer()->ID, 4);
+}
+
 TEST_F(TapTest, ClosingTheBoardRemovesPanelAndErrorAndLeavesThePicturesUntappable) {
   touchDrag(pictureAt(0));
   tapUi(panelChild("PlayButton"));  // refused: the error shows
