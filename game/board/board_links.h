@@ -21,6 +21,8 @@ class BoardHub {
   virtual bool canSelectObject() const = 0;
   // The hub camera opens the gold shop at its bonus section.
   virtual void OpenSefOnBonus() = 0;
+  // The hub's debug flag: the mouse replaces touch on the board as on the hub camera.
+  virtual bool debugInput() const { return false; }
 
   static BoardHub* current() { return widgets::CurrentHook<BoardHub>::get(); }
   static void setCurrent(BoardHub* hub, const plat::Tracked* lifetime) {

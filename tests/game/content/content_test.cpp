@@ -33,7 +33,10 @@
 #include "game/targets/register_map_objects.h"
 #include "game/targets/target2.h"
 #include "game/ui/custom_check_box.h"
+#include "game/ui/duble_text.h"
+#include "game/ui/image_info.h"
 #include "game/ui/register_game_ui.h"
+#include "game/ui/widget_tree.h"
 #include "game/workshop/item_info_component.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/register.h"
@@ -43,6 +46,7 @@
 #include "platform/content/content.h"
 #include "platform/headless/engine.h"
 #include "platform/nav/register_nav.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/register.h"
@@ -504,6 +508,33 @@ TEST_F(ShippedContent, WonWindowShowsTheBonusLineBeforeTheSum) {
     EXPECT_NE(won->transform().find(n), nullptr) << n;
   for (const char* n : {"PlayeName", "Score", "Pos"})
     EXPECT_NE(content->findTemplateRoot("ScoreRow")->transform().find(n), nullptr) << n;
+}
+
+// The mission board's templates carry the children the board fills by name.
+TEST_F(ShippedContent, BoardTemplatesCarryTheirNamedChildren) {
+  plat::GameObject* picture = content->findTemplateRoot("MissionImage");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->name(), "MissionImage") << "the tutorial waits for \"MissionImage(Clone)\"";
+  EXPECT_NE(picture->getComponent<ImageInfo>(), nullptr);
+  EXPECT_NE(picture->getComponent<plat::BoxCollider>(), nullptr);
+  EXPECT_NE(picture->getComponent<plat::Image>(), nullptr);
+  plat::GameObject* panel = content->findTemplateRoot("MissionInfoPanel");
+  ASSERT_NE(panel, nullptr);
+  for (const char* n : {"PlayButton", "Cancel", "BonusButton"})
+    EXPECT_NE(widgets::findChildComponent<plat::Button>(*panel, n), nullptr) << n;
+  for (const char* n : {"MisionImg", "MapImage", "TimeIcon"})
+    EXPECT_NE(widgets::findChildComponent<plat::Image>(*panel, n), nullptr) << n;
+  for (const char* n : {"TextMision", "Title", "Money", "PlayerGetXp", "Time"})
+    EXPECT_NE(widgets::findChildComponent<plat::Text>(*panel, n), nullptr) << n;
+  for (const char* n : {"MoneyBonus", "xpBonus"}) {
+    auto* d = widgets::findChildComponent<DubleText>(*panel, n);
+    ASSERT_NE(d, nullptr) << n;
+    EXPECT_TRUE(d->firstText && d->secundText && d->crossedLine) << n;
+  }
+  plat::GameObject* error = content->findTemplateRoot("BoardErrorMessage");
+  ASSERT_NE(error, nullptr);
+  EXPECT_NE(widgets::findChildComponent<plat::Text>(*error, "tError"), nullptr);
+  for (const char* n : {"Icons/DayIcon", "Icons/NightIcon"}) EXPECT_NE(content->findTexture(n), nullptr) << n;
 }
 
 // An objective line shows its tick when done and its cross when failed, on the box the runner
