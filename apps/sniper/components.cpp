@@ -1,5 +1,6 @@
 #include "components.h"
 
+#include "game/hub/register_hub.h"
 #include "game/mission/register_mission_play.h"
 #include "game/profile/channel/save_data_c.h"
 #include "game/targets/register_map_objects.h"
@@ -26,4 +27,5 @@ void registerAllComponents() {
   registerMissionPlayComponents(r);
   registerMapObjectComponents(r);
   registerWorkshopItemComponents(r);
+  registerHubComponents(r);
 }
