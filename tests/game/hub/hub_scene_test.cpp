@@ -1,0 +1,227 @@
+// The hub against the real server: the record's currencies and level on screen, carried mission
+// awards counting up and reaching the server, the back key's question and the quit that waits
+// for the save, focus loss, the level display, the daily streak and the bought bonus.
+
+#include <filesystem>
+
+#include "game/hub/shop_bonuses.h"
+#include "game/profile/formater.h"
+#include "game/profile/save_and_load_data.h"
+#include "game/profile/time_format.h"
+#include "game/ui/cancel_script.h"
+#include "platform/render/texture.h"
+#include "platform/ui/graphic.h"
+#include "tests/game/hub/hub_fixture.h"
+
+using namespace hub_testing;
+
+namespace {
+
+std::string textAt(plat::World& w, std::string_view path) {
+  plat::GameObject* o = w.findByPath(path);
+  auto* t = o ? o->getComponent<plat::Text>() : nullptr;
+  return t ? t->text() : "<none>";
+}
+
+class TwoHourBonus : public plat::ComponentT<TwoHourBonus>, public ShopBonuses {
+ public:
+  static constexpr std::string_view kTypeName = "TwoHourBonus";
+  void awake() override { ShopBonuses::setCurrent(this, this); }
+  std::optional<std::int32_t> bonusHours(const std::string& name) const override {
+    return name == "DoubleMoney" ? std::optional(2) : std::nullopt;
+  }
+  const plat::Sprite* bonusImage(const std::string&) const override { return nullptr; }
+};
+
+}  // namespace
+
+TEST_F(HubTest, AFreshAccountShowsItsMoneyGoldAndLevelAndTheFirstOpenOffers) {
+  signInGuest();
+  board->offers[1].finisfed = true;  // the board's flags are the hub's to set
+  channel->uDat.missionFinished = "0;3";
+  MainGameRuner& hub = openHub();
+  EXPECT_EQ(hub.money, 1000);
+  EXPECT_EQ(hub.gold, 100);
+  EXPECT_EQ(hub.playerLevel, 1);
+  EXPECT_EQ(textAt(world(), "MainCanvas/SafeScreenArea/TopRow/Money"), Formater::moneyFormat(1000));
+  EXPECT_EQ(textAt(world(), "MainCanvas/SafeScreenArea/TopRow/Gold"), Formater::moneyFormat(100));
+  EXPECT_EQ(textAt(world(), "MainCanvas/SafeScreenArea/TopRow/PlayerLevel"), "1");
+  EXPECT_EQ(textAt(world(), "MainCanvas/SafeScreenArea/TopRow/PlayerName"), *channel->uDat.userN);
+  EXPECT_EQ(board->placed, (std::vector<int>{1, 2, 4, 5, 6, 7}));
+  EXPECT_TRUE(hub.rotateEnable);
+  EXPECT_TRUE(hub.canSelectObject());
+}
+
+TEST_F(HubTest, CarriedMoneyAndPointsCountUpOneAfterAnotherOnceTheLoadingScreenEndsAndReachTheServer) {
+  signInGuest();
+  StaticValue::ernedMoney = 250;
+  StaticValue::playerLevelXp = 120;
+  StaticValue::gameSet = GameSettings{};
+  MainGameRuner& hub = openHub(false);
+  EXPECT_FALSE(hub.rotateEnable) << "input waits for the loading screen";
+  engine.runFor(3);
+  EXPECT_EQ(hub.money, 1000) << "awards wait for the loading screen";
+  EXPECT_EQ(StaticValue::ernedMoney, 0);
+  EXPECT_TRUE(std::filesystem::exists(engine.dataFolder().path() / SaveAndLoadData::kFileName));
+  EXPECT_EQ(controller->calls, (std::vector<std::string>{"CountFinishedMissions"}));
+
+  hub.StartAllAinmations();
+  engine.runFor(1.1);  // the pack's lead, then the first steps
+  EXPECT_GT(hub.money, 1000);
+  EXPECT_LT(hub.money, 1250);
+  EXPECT_EQ(hub.playerLevelXp, 0) << "points wait for the money";
+  engine.runFor(2.5);
+  EXPECT_EQ(hub.money, 1250);
+  EXPECT_EQ(hub.playerLevelXp, 120);
+  ASSERT_TRUE(settle());
+  std::string rows = serverRows();
+  EXPECT_EQ(playerColumn(rows, kMoney), "1250");
+  EXPECT_EQ(playerColumn(rows, kXp), "120");
+  EXPECT_EQ(playerColumn(rows, kGold), "100");
+}
+
+TEST_F(HubTest, TheBackKeyAsksBeforeQuittingAndTheQuitWaitsForTheSave) {
+  signInGuest();
+  MainGameRuner& hub = openHub();
+  plat::InputDriver input(world());
+  auto dialog = [&] { return world().findByPath("MainCanvas/SafeScreenArea/ConfirmDialog(Clone)"); };
+
+  input.press(plat::Key::Back);
+  engine.step();
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_EQ(dialog()->getComponent<CancelScript>()->setTitle(), "Are you sure you want to quit the game?");
+  EXPECT_FALSE(hub.rotateEnable);
+  world().findByPath("MainCanvas/SafeScreenArea/ConfirmDialog(Clone)/No")->getComponent<plat::Button>()->press();
+  engine.steps(2);
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_TRUE(hub.rotateEnable);
+  EXPECT_FALSE(plat::Application::quitRequested());
+
+  // The save's answer comes late; the quit waits for it.
+  hub.money = 4321;
+  SaveDataC::requestTimeout = 3s;
+  rig.proxy.slowBy = 800ms;
+  rig.proxy.setFault(e2e::Fault::Slow, int(TransportData::dataTrasport::UpdateMainDat));
+  input.press(plat::Key::Back);
+  engine.step();
+  auto pressed = std::chrono::steady_clock::now();
+  world().findByPath("MainCanvas/SafeScreenArea/ConfirmDialog(Clone)/Yes")->getComponent<plat::Button>()->press();
+  EXPECT_TRUE(std::filesystem::exists(engine.dataFolder().path() / SaveAndLoadData::kFileName))
+      << "the local file is written first";
+  EXPECT_FALSE(plat::Application::quitRequested());
+  ASSERT_TRUE(pump([] { return plat::Application::quitRequested(); }, 10s, 16ms));
+  EXPECT_GE(std::chrono::steady_clock::now() - pressed, 700ms);
+  EXPECT_FALSE(channel->ConnectionErrorStop);
+  EXPECT_EQ(playerColumn(serverRows(), kMoney), "4321");
+}
+
+TEST_F(HubTest, LosingFocusSavesTheMainData) {
+  signInGuest();
+  MainGameRuner& hub = openHub();
+  hub.money = 1777;
+  hub.gold = 55;
+  world().setApplicationFocus(false);
+  ASSERT_TRUE(settle());
+  std::string rows = serverRows();
+  EXPECT_EQ(playerColumn(rows, kMoney), "1777");
+  EXPECT_EQ(playerColumn(rows, kGold), "55");
+}
+
+TEST_F(HubTest, TheLevelBarAndRankIconFollowThePoints) {
+  signInGuest();
+  channel->uDat.xpPoints = 700;
+  MainGameRuner& hub = openHub();
+  EXPECT_EQ(hub.playerLevel, 3);
+  EXPECT_FLOAT_EQ(hub.levelBar->fillAmount(), 100.f / 600.f);
+  EXPECT_EQ(textAt(world(), "MainCanvas/SafeScreenArea/TopRow/PlayerLevel"), "3");
+  ASSERT_NE(hub.ranksImage->sprite, nullptr);
+  EXPECT_EQ(hub.ranksImage->sprite->texture().name(), "3");
+  // Points counted up carry the level on; the icon follows.
+  hub.addAnimationToQueue({animationsToPlay::Awards::xp, 600, ""});
+  engine.runFor(3);
+  EXPECT_EQ(hub.playerLevelXp, 1300);
+  EXPECT_EQ(hub.playerLevel, 4);
+  EXPECT_EQ(hub.ranksImage->sprite->texture().name(), "4");
+}
+
+TEST_F(HubTest, TheDailyStreakIsCheckedOnceADayAndFallsForMissedDays) {
+  signInGuest();
+  // Last signed in on the 10th at 18:00 with a streak of 5; the hub opens at noon on the 13th.
+  channel->uDat.lastLogInTime = Formater::FormatTime(at(2026, 3, 10, 18));
+  channel->uDat.daysPlayingInRow = 5;
+  engine.wallClock().set(at(2026, 3, 13, 12));
+  MainGameRuner& hub = openHub();
+  EXPECT_EQ(hub.daysOfPlayingInRow, 4) << "two whole days missed, then today counted";
+  EXPECT_GE(hub.lastLogin, at(2026, 3, 13, 12)) << "the day is moved on";
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(playerColumn(serverRows(), kDaysInRow), "4");
+
+  // The rest of the day counts nothing more.
+  engine.runFor(12);
+  EXPECT_EQ(hub.daysOfPlayingInRow, 4);
+}
+
+TEST_F(HubTest, ANewDayBeginningWhileTheHubIsOpenCountsForTheStreak) {
+  signInGuest();
+  channel->uDat.lastLogInTime = Formater::FormatTime(at(2026, 3, 10, 8));
+  channel->uDat.daysPlayingInRow = 2;
+  engine.wallClock().set(at(2026, 3, 10, 23, 59, 54));
+  MainGameRuner& hub = openHub();
+  EXPECT_EQ(hub.daysOfPlayingInRow, 2) << "same day: no bonus";
+  engine.runFor(5.5);  // the first five-second check, still on the 10th
+  EXPECT_EQ(hub.daysOfPlayingInRow, 2);
+  engine.runFor(5);  // the next check finds the 11th
+  EXPECT_EQ(hub.daysOfPlayingInRow, 3);
+  EXPECT_GE(hub.lastLogin, at(2026, 3, 11));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(playerColumn(serverRows(), kDaysInRow), "3");
+  engine.runFor(10);
+  EXPECT_EQ(hub.daysOfPlayingInRow, 3);
+}
+
+TEST_F(HubTest, ATwoHourBonusCountsDownAndClearsItselfOnTheServer) {
+  signInGuest();
+  world().createObjectIn(*world().findScene("StartScean"), "Shop").addComponent<TwoHourBonus>();
+  MainGameRuner& hub = openHub();
+  ASSERT_TRUE(hub.lastBuyedBonus("DoubleMoney"));
+  hub.UpdateBonus();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(playerColumn(serverRows(), kBonusName), "DoubleMoney");
+  plat::GameObject* bonus = world().findByPath("MainCanvas/SafeScreenArea/TopRow/Bonus");
+  EXPECT_TRUE(bonus->activeSelf());
+  EXPECT_TRUE(hub.bonusBuyed());
+  std::string first = textAt(world(), "MainCanvas/SafeScreenArea/TopRow/Bonus/TimeText");
+  engine.wallClock().advance(std::chrono::minutes(30));
+  engine.runFor(5.1);
+  std::string later = textAt(world(), "MainCanvas/SafeScreenArea/TopRow/Bonus/TimeText");
+  EXPECT_NE(first, later);
+  EXPECT_EQ(later, TimeFormat::calculateTimeToStrTwoDigits(2 * 3600 - 30 * 60 - 5, false));
+  engine.wallClock().advance(std::chrono::minutes(90));
+  engine.runFor(5.1);
+  EXPECT_FALSE(bonus->activeSelf());
+  EXPECT_FALSE(hub.bonusBuyed());
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(playerColumn(serverRows(), kBonusName), "");
+}
+
+TEST_F(HubTest, PlayingCarriesTheScopedSelectedRifleAndRefusesWithoutOne) {
+  signInGuest();
+  MainGameRuner& hub = openHub();
+  MisionInfoSc offer;
+  offer.ID = 4;
+  EXPECT_FALSE(hub.PlayMission(&offer, "Mountain")) << "a new account has no rifle";
+  hub.selectedGun = hub.findSelectedGun("BoltRifle");
+  ASSERT_TRUE(hub.selectedGun);
+  EXPECT_FALSE(hub.PlayMission(&offer, "Mountain")) << "no scope fitted";
+  hub.fitted["BoltRifle"].scopeOnGun = hub.loadScope.front();
+  hub.fitted["BoltRifle"].magInGun = hub.loadMag.front();
+  EXPECT_TRUE(hub.PlayMission(&offer, "Mountain"));
+  ASSERT_TRUE(StaticValue::selectedGun.has_value());
+  EXPECT_EQ(StaticValue::selectedGun->gun, "BoltRifle");
+  EXPECT_EQ(StaticValue::selectedGun->scope, hub.loadScope.front()->object().name());
+  ASSERT_TRUE(StaticValue::missionInfo.has_value());
+  EXPECT_EQ(StaticValue::missionInfo->ID, 4);
+  ASSERT_TRUE(StaticValue::gameSet.has_value());
+  EXPECT_EQ(StaticValue::gameSet->sensitivity, 160);
+  EXPECT_EQ(controller->calls.back(), "loadSceen:1:Mountain");
+}
