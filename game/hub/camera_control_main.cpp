@@ -22,9 +22,10 @@ GuideHook* guide() { return GuideHook::current(); }
 }  // namespace
 
 void CameraControlMain::visitFields(plat::FieldVisitor& v) {
-  v("backButton", backButton)("tableCam", tableCam)("banchCam", banchCam)("mechanicBanchCam", mechanicBanchCam)(
-      "partsBanchCam", partsBanchCam)("playingMachineCam", playingMachineCam)("sefCam", sefCam)(
-      "tableColider", tableColider)("toolBarHeight", toolBarHeight)("timeToNextTouch", timeToNextTouch);
+  v("backButton", backButton)("tableCam", tableCam)("banchCam", banchCam)(
+      "mechanicBanchCam", mechanicBanchCam)("partsBanchCam", partsBanchCam)(
+      "playingMachineCam", playingMachineCam)("sefCam", sefCam)("tableColider", tableColider)(
+      "toolBarHeight", toolBarHeight)("timeToNextTouch", timeToNextTouch);
 }
 
 void CameraControlMain::awake() { self_ = this; }
@@ -156,7 +157,10 @@ bool CameraControlMain::handleHit(const std::string& name) {
     } else if (name == "Bench" || name == "BenchWeaponCreft" || name == "BenchParts") {
       opendStation = name;
       hub->checkAllObjectIfIsBuild();
-      switchCamera(name == "Bench" ? banchCam : name == "BenchParts" ? partsBanchCam : mechanicBanchCam, true);
+      switchCamera(name == "Bench"        ? banchCam
+                   : name == "BenchParts" ? partsBanchCam
+                                          : mechanicBanchCam,
+                   true);
     } else if (name == "PlayingMachine") {
       opendStation = name;
       switchCamera(playingMachineCam, true);
@@ -258,8 +262,11 @@ void CameraControlMain::OpenSefOnBonus() {
 }
 
 bool CameraControlMain::invoke(std::string_view method, std::string_view) {
-  if (method == "OpenSefAddMoney") OpenSefAddMoney();
-  else if (method == "goBackOnCamera") goBackOnCamera();
-  else return false;
+  if (method == "OpenSefAddMoney")
+    OpenSefAddMoney();
+  else if (method == "goBackOnCamera")
+    goBackOnCamera();
+  else
+    return false;
   return true;
 }

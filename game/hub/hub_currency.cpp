@@ -44,10 +44,17 @@ plat::Routine MainGameRuner::animationRoutine() {
     animationsToPlay next = addCurencyAnimations.front();
     addCurencyAnimations.pop_front();
     switch (next.awardsAnimations) {
-      case animationsToPlay::Awards::money: playMoneyAnimation(next.award); break;
-      case animationsToPlay::Awards::gold: playGoldAnimation(next.award); break;
-      case animationsToPlay::Awards::xp: playXpAnimation(next.award); break;
-      case animationsToPlay::Awards::gameBonus: break;
+      case animationsToPlay::Awards::money:
+        playMoneyAnimation(next.award);
+        break;
+      case animationsToPlay::Awards::gold:
+        playGoldAnimation(next.award);
+        break;
+      case animationsToPlay::Awards::xp:
+        playXpAnimation(next.award);
+        break;
+      case animationsToPlay::Awards::gameBonus:
+        break;
     }
     co_await plat::waitSeconds(1.2f);
   }
@@ -191,7 +198,7 @@ void MainGameRuner::UpdateBonus() {
     return;
   }
   auto since = std::chrono::duration_cast<std::chrono::seconds>(plat::WallClock::now() -
-                                                                 Formater::FormatTime(buyedBonus[1]));
+                                                                Formater::FormatTime(buyedBonus[1]));
   bonusText->setText(TimeFormat::calculateTimeToStrTwoDigits(hours * 3600 - since.count(), false));
 }
 

@@ -50,8 +50,9 @@ void MainGameRuner::setVisibleItemsByLevel(bool visibleItemsFromMechanic, bool v
 }
 
 bool MainGameRuner::runStationCover(plat::TimePoint& start, std::int32_t upgradeTime,
-                                    plat::Ref<plat::GameObject>& cover, plat::GameObject* station, plat::Vec3 pos,
-                                    plat::Vec3 scale, plat::Vec3 rot, std::string_view stationName) {
+                                    plat::Ref<plat::GameObject>& cover, plat::GameObject* station,
+                                    plat::Vec3 pos, plat::Vec3 scale, plat::Vec3 rot,
+                                    std::string_view stationName) {
   plat::TimePoint now = plat::WallClock::now();
   bool running = start != kMinDateTime && elapsedWhole(start, now) < upgradeTime;
   if (running) {
@@ -123,7 +124,8 @@ void MainGameRuner::showSlotMachine() {
   if (boxesOnGround) plat::World::current().destroy(*boxesOnGround);
   plat::GameObject& machine = plat::instantiate(*slotMachine, &slotMachinePlace->transform());
   machine.transform().setLocalPosition({});
-  if (plat::Transform* cam = find::findChild("WindowCam", machine.transform())) cam->object().setActive(false);
+  if (plat::Transform* cam = find::findChild("WindowCam", machine.transform()))
+    cam->object().setActive(false);
   boxesOnGround = &machine;
 }
 
@@ -142,7 +144,8 @@ void MainGameRuner::SaveStationData(bool boughtType, bool startFrom) {
 }
 
 void MainGameRuner::checkAllObjectIfIsBuild() {
-  for (auto* catalogue : {&loadGun, &loadMag, &loadScope, &loadBipod, &loadBullet}) checkObjectIfIsBuilded(*catalogue);
+  for (auto* catalogue : {&loadGun, &loadMag, &loadScope, &loadBipod, &loadBullet})
+    checkObjectIfIsBuilded(*catalogue);
 }
 
 void MainGameRuner::checkObjectIfIsBuilded(std::vector<plat::Ref<itemInfoComponent>>& catalogue) {

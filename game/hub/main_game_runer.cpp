@@ -20,6 +20,7 @@
 #include "game/profile/text_fields.h"
 #include "game/startup/start_scene_links.h"
 #include "game/ui/cancel_script.h"
+#include "platform/content/content.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -29,7 +30,6 @@
 #include "platform/scene/world.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/device_log.h"
-#include "platform/content/content.h"
 #include "platform/time/clock.h"
 #include "platform/ui/rect_transform.h"
 
@@ -59,7 +59,8 @@ std::vector<plat::Ref<itemInfoComponent>> loadCatalogue(std::string_view folder)
   return out;
 }
 
-itemInfoComponent* findByName(const std::vector<plat::Ref<itemInfoComponent>>& catalogue, std::string_view name) {
+itemInfoComponent* findByName(const std::vector<plat::Ref<itemInfoComponent>>& catalogue,
+                              std::string_view name) {
   for (const auto& item : catalogue)
     if (item && item->object().name() == name) return item.get();
   return nullptr;
@@ -79,22 +80,25 @@ void MainGameRuner::visitFields(plat::FieldVisitor& v) {
   v("buildTimeInSecSlotMachine", buildTimeInSecSlotMachine)("debug", debug);
   v.visit("gameSettings", plat::RecordField{[this](plat::FieldVisitor& f) {
             f("graphicSetings", gameSettings.graphicSetings)("gameDifficulty", gameSettings.gameDifficulty)(
-                "music", gameSettings.music)("sound", gameSettings.sound)("notifications", gameSettings.notifications)(
-                "sensitivity", gameSettings.sensitivity)("useZoomSlider", gameSettings.useZoomSlider);
+                "music", gameSettings.music)("sound", gameSettings.sound)(
+                "notifications", gameSettings.notifications)("sensitivity", gameSettings.sensitivity)(
+                "useZoomSlider", gameSettings.useZoomSlider);
           }});
   v("mainCanvas", mainCanvas)("ConfirmDialog", ConfirmDialog)("MoneyPack", MoneyPack)("GoldPack", GoldPack)(
       "XpPack", XpPack)("DailyBonusWindow", DailyBonusWindow)("UpgradingCover", UpgradingCover)("slotMachine",
-                                                                                                 slotMachine);
+                                                                                                slotMachine);
   v("mechanciUpgradeCoverPos", mechanciUpgradeCoverPos)("PartsUpgradeCoverPos", PartsUpgradeCoverPos)(
       "playingMachineUpgradeCoverPos", playingMachineUpgradeCoverPos)("mechanciUpgradeCoverScale",
                                                                       mechanciUpgradeCoverScale)(
       "PartsUpgradeCoverScale", PartsUpgradeCoverScale)("playingMachineUpgradeCoverScale",
                                                         playingMachineUpgradeCoverScale)(
-      "PartsUpgradeCoverRot", PartsUpgradeCoverRot)("playingMachineUpgradeCoverRot", playingMachineUpgradeCoverRot);
+      "PartsUpgradeCoverRot", PartsUpgradeCoverRot)("playingMachineUpgradeCoverRot",
+                                                    playingMachineUpgradeCoverRot);
   v("tMoney", tMoney)("tGold", tGold)("tPlayerName", tPlayerName)("tPlayerLevel", tPlayerLevel)("bonusText",
                                                                                                 bonusText);
   v("levelBar", levelBar)("ranksImage", ranksImage)("topRow", topRow)("backButton", backButton)(
-      "settingsButton", settingsButton)("settingsButtonGroup", settingsButtonGroup)("goldBonus2x", goldBonus2x);
+      "settingsButton", settingsButton)("settingsButtonGroup", settingsButtonGroup)("goldBonus2x",
+                                                                                    goldBonus2x);
   v("boxesOnGround", boxesOnGround)("slotMachinePlace", slotMachinePlace)("mechanicStation", mechanicStation)(
       "partsStation", partsStation)("camMain", camMain)("sounds", sounds);
   v("startBuildingClip", startBuildingClip)("coinsClip", coinsClip)("pressButtonClip", pressButtonClip)(
@@ -231,11 +235,16 @@ void MainGameRuner::loadData() {
 
 std::vector<plat::Ref<itemInfoComponent>>* MainGameRuner::catalogueOfKind(int kind) {
   switch (kind) {
-    case 0: return &loadMag;
-    case 1: return &loadScope;
-    case 2: return &loadBullet;
-    case 3: return &loadBipod;
-    default: return nullptr;
+    case 0:
+      return &loadMag;
+    case 1:
+      return &loadScope;
+    case 2:
+      return &loadBullet;
+    case 3:
+      return &loadBipod;
+    default:
+      return nullptr;
   }
 }
 
@@ -358,7 +367,8 @@ void MainGameRuner::fitParts() {
     }
     if (gun.bipod >= 0) parts.bipodOnGun = partTemplate(gun.bipod);
     if (gun.bullets >= 0)
-      if (PartsItem* part = u.FindRowOfPartsById(gun.bullets); part && part->type == PartsItem::partsType::bullet)
+      if (PartsItem* part = u.FindRowOfPartsById(gun.bullets);
+          part && part->type == PartsItem::partsType::bullet)
         if (itemInfoComponent* bullet = findByName(loadBullet, part->nameParts)) {
           rifle->info.bulletType = bullet->info.bulletType;
           rifle->info.selectedBulletsName = bullet->object().name();
@@ -395,7 +405,8 @@ bool MainGameRuner::PlayMission(const MisionInfoSc* info, const std::string& mis
   carried.scope = parts.scopeOnGun->object().name();
   if (parts.magInGun) carried.mag = parts.magInGun->object().name();
   if (parts.bipodOnGun) carried.bipod = parts.bipodOnGun->object().name();
-  if (findByName(loadBullet, rifle->info.selectedBulletsName)) carried.bullet = rifle->info.selectedBulletsName;
+  if (findByName(loadBullet, rifle->info.selectedBulletsName))
+    carried.bullet = rifle->info.selectedBulletsName;
   StaticValue::selectedGun = carried;
   if (info) StaticValue::missionInfo = *info;
   StaticValue::gameSet = gameSettings;
@@ -524,7 +535,8 @@ void MainGameRuner::askQuit() {
 plat::Routine MainGameRuner::quitAfterSave() {
   plat::World& world = plat::World::current();
   auto* http = world.system<plat::net::HttpSystem>();
-  double until = plat::Time::realtime() + std::chrono::duration<double>(SaveDataC::requestTimeout).count() + 0.5;
+  double until =
+      plat::Time::realtime() + std::chrono::duration<double>(SaveDataC::requestTimeout).count() + 0.5;
   co_await plat::nextFrame();
   while (http && http->client().inFlight() > 0 && plat::Time::realtime() < until) co_await plat::nextFrame();
   plat::Application::quit();
@@ -543,10 +555,14 @@ plat::Routine MainGameRuner::fiveSecondRoutine() {
 }
 
 bool MainGameRuner::invoke(std::string_view method, std::string_view) {
-  if (method == "logOut") logOut();
-  else if (method == "SaveMainDat") SaveMainDat();
-  else if (method == "CloseDailyBonusWindow") CloseDailyBonusWindow();
-  else return false;
+  if (method == "logOut")
+    logOut();
+  else if (method == "SaveMainDat")
+    SaveMainDat();
+  else if (method == "CloseDailyBonusWindow")
+    CloseDailyBonusWindow();
+  else
+    return false;
   return true;
 }
 

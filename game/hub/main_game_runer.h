@@ -33,7 +33,10 @@
 class SaveDataC;
 class CameraControlMain;
 
-class MainGameRuner : public plat::ComponentT<MainGameRuner>, public HubLinks, public BoardHub, public GuideHook {
+class MainGameRuner : public plat::ComponentT<MainGameRuner>,
+                      public HubLinks,
+                      public BoardHub,
+                      public GuideHook {
  public:
   static constexpr std::string_view kTypeName = "MainGameRuner";
   // Before the hub camera and the stations, so the hub's state exists when they start.
@@ -188,7 +191,8 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>, public HubLinks, p
  private:
   plat::Routine fiveSecondRoutine();
   plat::Routine animationRoutine();
-  plat::Routine countRoutine(animationsToPlay::Awards kind, std::int32_t amount, plat::Ref<plat::GameObject> pack);
+  plat::Routine countRoutine(animationsToPlay::Awards kind, std::int32_t amount,
+                             plat::Ref<plat::GameObject> pack);
   plat::Routine unlockAfter(float seconds);
   plat::Routine quitAfterSave();
   plat::Routine soundCooldown(bool* flag);

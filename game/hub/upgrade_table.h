@@ -12,7 +12,9 @@ struct UpgradeRow {
   std::int32_t PriceMoney = 0;
   std::int32_t PriceGold = 0;
   std::int32_t TimeInSec = 0;
-  void visitFields(plat::FieldVisitor& v) { v("PriceMoney", PriceMoney)("PriceGold", PriceGold)("TimeInSec", TimeInSec); }
+  void visitFields(plat::FieldVisitor& v) {
+    v("PriceMoney", PriceMoney)("PriceGold", PriceGold)("TimeInSec", TimeInSec);
+  }
 };
 
 // Row level - 1, or the last row when that index is outside the table; a zero row for an empty

@@ -22,7 +22,8 @@ class HubCameraTest : public HubTest {
   plat::Vec2 screenPointOf(std::string_view station) {
     plat::GameObject* o = world().findByPath(station);
     auto* box = o->getComponent<plat::BoxCollider>();
-    plat::Vec3 p = cam->getComponent<plat::Camera>()->worldToScreenPoint(o->transform().transformPoint(box->center()));
+    plat::Vec3 p =
+        cam->getComponent<plat::Camera>()->worldToScreenPoint(o->transform().transformPoint(box->center()));
     return {p.x, p.y};
   }
   void drag(plat::Vec2 from, plat::Vec2 to) {
@@ -38,9 +39,14 @@ class HubCameraTest : public HubTest {
   plat::Camera* stationCamera(std::string_view path) {
     return world().findByPath(path)->getComponent<plat::Camera>();
   }
-  bool backButtonShown() { return world().findByPath("MainCanvas/SafeScreenArea/MainPanel/BackButton")->activeSelf(); }
+  bool backButtonShown() {
+    return world().findByPath("MainCanvas/SafeScreenArea/MainPanel/BackButton")->activeSelf();
+  }
   void pressBack() {
-    world().findByPath("MainCanvas/SafeScreenArea/MainPanel/BackButton")->getComponent<plat::Button>()->press();
+    world()
+        .findByPath("MainCanvas/SafeScreenArea/MainPanel/BackButton")
+        ->getComponent<plat::Button>()
+        ->press();
     engine.step();
   }
 
@@ -54,10 +60,10 @@ TEST_F(HubCameraTest, DraggingTurnsTheCameraAndPitchStopsAtFiftyDegrees) {
   struct Case {
     float dx, dy, yaw, pitch;
   } cases[] = {
-      {192, 0, 16, 10},       // 192 px × 160 / 1920 px
-      {-192, 0, 344, 10},     // brought back into 0 … 360
-      {0, 108, 0, 2},         // up 108 px × 80 / 1080 px
-      {0, 5000, 0, -50},      // however far the finger goes
+      {192, 0, 16, 10},    // 192 px × 160 / 1920 px
+      {-192, 0, 344, 10},  // brought back into 0 … 360
+      {0, 108, 0, 2},      // up 108 px × 80 / 1080 px
+      {0, 5000, 0, -50},   // however far the finger goes
       {0, -5000, 0, 50},
   };
   for (auto c : cases) {

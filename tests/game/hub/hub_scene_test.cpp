@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "game/hub/shop_bonuses.h"
+#include "game/profile/data.h"
 #include "game/profile/formater.h"
 #include "game/profile/save_and_load_data.h"
 #include "game/profile/time_format.h"
 #include "game/ui/cancel_script.h"
+#include "platform/render/quality.h"
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
 #include "tests/game/hub/hub_fixture.h"
@@ -91,7 +93,10 @@ TEST_F(HubTest, TheBackKeyAsksBeforeQuittingAndTheQuitWaitsForTheSave) {
   ASSERT_NE(dialog(), nullptr);
   EXPECT_EQ(dialog()->getComponent<CancelScript>()->setTitle(), "Are you sure you want to quit the game?");
   EXPECT_FALSE(hub.rotateEnable);
-  world().findByPath("MainCanvas/SafeScreenArea/ConfirmDialog(Clone)/No")->getComponent<plat::Button>()->press();
+  world()
+      .findByPath("MainCanvas/SafeScreenArea/ConfirmDialog(Clone)/No")
+      ->getComponent<plat::Button>()
+      ->press();
   engine.steps(2);
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_TRUE(hub.rotateEnable);
@@ -105,7 +110,10 @@ TEST_F(HubTest, TheBackKeyAsksBeforeQuittingAndTheQuitWaitsForTheSave) {
   input.press(plat::Key::Back);
   engine.step();
   auto pressed = std::chrono::steady_clock::now();
-  world().findByPath("MainCanvas/SafeScreenArea/ConfirmDialog(Clone)/Yes")->getComponent<plat::Button>()->press();
+  world()
+      .findByPath("MainCanvas/SafeScreenArea/ConfirmDialog(Clone)/Yes")
+      ->getComponent<plat::Button>()
+      ->press();
   EXPECT_TRUE(std::filesystem::exists(engine.dataFolder().path() / SaveAndLoadData::kFileName))
       << "the local file is written first";
   EXPECT_FALSE(plat::Application::quitRequested());
@@ -224,4 +232,97 @@ TEST_F(HubTest, PlayingCarriesTheScopedSelectedRifleAndRefusesWithoutOne) {
   ASSERT_TRUE(StaticValue::gameSet.has_value());
   EXPECT_EQ(StaticValue::gameSet->sensitivity, 160);
   EXPECT_EQ(controller->calls.back(), "loadSceen:1:Mountain");
+}
+
+TEST_F(HubTest, OwnedItemsAndFittedPartsComeFromTheRecord) {
+  signInGuest();
+  UserDat& u = channel->uDat;
+  u.partsB.clear();
+  u.gunB.clear();
+  auto part = [&](std::int32_t id, const char* name, PartsItem::partsType type, bool built) {
+    PartsItem p;
+    p.partsId = id;
+    p.nameParts = name;
+    p.type = type;
+    p.building = built;
+    u.partsB.push_back(p);
+  };
+  part(7, "ScopeBolt", PartsItem::partsType::scope, true);
+  part(8, "BulletTracer", PartsItem::partsType::bullet, true);
+  part(9, "BipodLight", PartsItem::partsType::bipod, false);  // still building: not owned
+  GunItem bolt;
+  bolt.itemName = "BoltRifle";
+  bolt.mag = -1;
+  bolt.scope = 7;
+  bolt.bipod = -1;
+  bolt.bullets = 8;
+  bolt.selectedGun = true;
+  bolt.building = true;
+  u.gunB.push_back(bolt);
+  GunItem m24 = bolt;
+  m24.itemName = "M24";
+  m24.selectedGun = false;
+  m24.building = false;
+  u.gunB.push_back(m24);
+
+  MainGameRuner& hub = openHub();
+  auto owned = [](const std::vector<plat::Ref<itemInfoComponent>>& catalogue, std::string_view name) {
+    for (auto& i : catalogue)
+      if (i->object().name() == name) return i->info.bought;
+    ADD_FAILURE() << "no item " << name;
+    return false;
+  };
+  EXPECT_TRUE(owned(hub.loadGun, "BoltRifle"));
+  EXPECT_FALSE(owned(hub.loadGun, "M24")) << "a rifle still building is not owned";
+  EXPECT_TRUE(owned(hub.loadScope, "ScopeBolt"));
+  EXPECT_FALSE(owned(hub.loadScope, "ScopeHunter"));
+  EXPECT_TRUE(owned(hub.loadMag, "MagBolt5")) << "basic items are always owned";
+  EXPECT_FALSE(owned(hub.loadMag, "MagBolt10"));
+  EXPECT_FALSE(owned(hub.loadBipod, "BipodLight"));
+  ASSERT_TRUE(hub.selectedGun);
+  EXPECT_EQ(hub.selectedGun->object().name(), "BoltRifle");
+  const auto& fitted = hub.fitted["BoltRifle"];
+  ASSERT_TRUE(fitted.scopeOnGun);
+  EXPECT_EQ(fitted.scopeOnGun->object().name(), "ScopeBolt");
+  ASSERT_TRUE(fitted.magInGun) << "magazine -1: the rifle's basic magazine";
+  EXPECT_EQ(fitted.magInGun->object().name(), "MagBolt5");
+  EXPECT_FALSE(fitted.bipodOnGun);
+  EXPECT_EQ(hub.selectedGun->info.bulletType, sameInfo::bullet::tracer);
+  // Catalogues are sorted by the station level they need.
+  for (std::size_t i = 1; i < hub.loadScope.size(); ++i)
+    EXPECT_LE(hub.loadScope[i - 1]->info.prchedMechanicLevel, hub.loadScope[i]->info.prchedMechanicLevel);
+
+  EXPECT_TRUE(hub.PlayMission(nullptr, "Mountain"));
+  EXPECT_EQ(*StaticValue::selectedGun,
+            (StaticValue::CarriedRifle{"BoltRifle", "ScopeBolt", "MagBolt5", "", "BulletTracer"}));
+}
+
+TEST_F(HubTest, SettingsComeFromTheLocalFileUnlessAMissionCarriedThem) {
+  signInGuest();
+  Data file;
+  file.sensitivity = 240;
+  file.graphicSetings = 1;
+  file.sound = true;
+  file.gameDifficulty = 2;
+  file.dailyMissions = "daily";
+  SaveAndLoadData::SaveDataSame(engine.dataFolder(), file);
+  {
+    MainGameRuner& hub = openHub();
+    EXPECT_EQ(hub.gameSettings.sensitivity, 240);
+    EXPECT_EQ(hub.gameSettings.graphicSetings, GameSettings::graphicSet::Low);
+    EXPECT_TRUE(hub.gameSettings.sound);
+    EXPECT_EQ(hub.gameSettings.gameDifficulty, GameSettings::gameDiffic::Hard);
+    EXPECT_EQ(hub.dailyMissions, "daily");
+    EXPECT_EQ(plat::Quality::rawLevel(), 1);
+    world().unloadScene("MainGarage");
+    engine.steps(5);
+  }
+  GameSettings carried;
+  carried.sensitivity = 90;
+  StaticValue::gameSet = carried;
+  MainGameRuner& hub = openHub();
+  EXPECT_EQ(hub.gameSettings.sensitivity, 90);
+  EXPECT_EQ(hub.gameSettings.gameDifficulty, GameSettings::gameDiffic::Hard)
+      << "the difficulty is the file's";
+  EXPECT_EQ(SaveAndLoadData::LoadData(engine.dataFolder())->sensitivity, 90) << "and the file takes them";
 }

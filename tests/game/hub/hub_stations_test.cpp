@@ -105,9 +105,11 @@ TEST_F(HubStationsTest, EachStationShowsTheItemsUpToItsLevel) {
   }
 }
 
-TEST_F(HubStationsTest, ASlotMachineBuildStartedTwentySixHoursAgoTurnsTheCratesIntoTheMachineSavedLocallyAndOnTheServer) {
+TEST_F(HubStationsTest,
+       ASlotMachineBuildStartedTwentySixHoursAgoTurnsTheCratesIntoTheMachineSavedLocallyAndOnTheServer) {
   plat::TimePoint now = engine.wallClock().utcNow();
-  channel->uDat.startBuildPlayingMachine = Formater::FormatTime(now - std::chrono::hours(26) - std::chrono::seconds(1));
+  channel->uDat.startBuildPlayingMachine =
+      Formater::FormatTime(now - std::chrono::hours(26) - std::chrono::seconds(1));
   std::filesystem::path local = engine.dataFolder().path() / SaveAndLoadData::kFileName;
   ASSERT_FALSE(std::filesystem::exists(local));
   MainGameRuner& hub = openHub();
@@ -125,7 +127,8 @@ TEST_F(HubStationsTest, ASlotMachineBuildStartedTwentySixHoursAgoTurnsTheCratesI
 
 TEST_F(HubStationsTest, ASlotMachineStillBuildingStandsUnderItsCoverUntilItsTime) {
   plat::TimePoint now = engine.wallClock().utcNow();
-  channel->uDat.startBuildPlayingMachine = Formater::FormatTime(now - std::chrono::hours(26) + std::chrono::seconds(5));
+  channel->uDat.startBuildPlayingMachine =
+      Formater::FormatTime(now - std::chrono::hours(26) + std::chrono::seconds(5));
   MainGameRuner& hub = openHub();
   EXPECT_FALSE(hub.buyedPlayingMachine);
   EXPECT_NE(at("PlayingMachine/SlotMachinePlace/UpgradingCover(Clone)"), nullptr);
