@@ -390,6 +390,40 @@ std::vector<std::string> MainGameRuner::getBuildQueue(bool startFrom) const {
   return startFrom ? buildMechanciQueuq : buildPartsQueuq;
 }
 
+std::vector<bool> MainGameRuner::ownedFlags(const std::vector<plat::Ref<itemInfoComponent>>& catalogue) {
+  std::vector<bool> out;
+  for (const auto& item : catalogue) out.push_back(item && item->info.bought);
+  return out;
+}
+
+std::vector<std::string> MainGameRuner::buildTexts(
+    const std::vector<plat::Ref<itemInfoComponent>>& catalogue) {
+  std::vector<std::string> out;
+  for (const auto& item : catalogue) out.push_back(item ? item->info.startBuildT : "");
+  return out;
+}
+
+std::vector<bool> MainGameRuner::SetMissionsInfoFinished() const {
+  std::vector<bool> out;
+  for (const MisionInfoSc& m : allMissions) out.push_back(m.finisfed);
+  return out;
+}
+
+void MainGameRuner::RestartToMainSettings() {
+  plat::DataFolder folder(plat::Application::dataPath());
+  SaveAndLoadData::RemoveSaveFile(folder);
+  for (MisionInfoSc& m : allMissions) m.finisfed = false;
+  for (auto* catalogue : {&loadGun, &loadScope, &loadMag, &loadBullet, &loadBipod})
+    for (auto& item : *catalogue) item->info.bought = item->info.basicItem;
+  // The hub is loaded over the start scene, which stays: the hub alone is loaded again.
+  plat::World& world = plat::World::current();
+  if (plat::Scene* own = object().scene()) {
+    std::string name = own->name();
+    world.unloadScene(name);
+    world.loadSceneAdditive(name);
+  }
+}
+
 void MainGameRuner::placeOffers() {
   if (MissionBoard* board = MissionBoard::current()) board->placeOffers(allMissions);
 }

@@ -142,6 +142,22 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   itemInfoComponent* findSelectedGun(std::string_view gunName) const;
   std::vector<std::string> getBuildQueue(bool startFrom) const;
   bool bonusBuyed(std::string_view bonusName) const { return buyedBonus[0] == bonusName; }
+  // The catalogues' owned flags and build-start texts in catalogue order, and the offers' finished
+  // flags.
+  std::vector<bool> BuyedGuns() const { return ownedFlags(loadGun); }
+  std::vector<bool> BuyedScope() const { return ownedFlags(loadScope); }
+  std::vector<bool> BuyedMag() const { return ownedFlags(loadMag); }
+  std::vector<bool> BuyedBullet() const { return ownedFlags(loadBullet); }
+  std::vector<bool> BuyedBipod() const { return ownedFlags(loadBipod); }
+  std::vector<bool> SetMissionsInfoFinished() const;
+  std::vector<std::string> BuildGunsTime() const { return buildTexts(loadGun); }
+  std::vector<std::string> BuildScopeTime() const { return buildTexts(loadScope); }
+  std::vector<std::string> BuildMagTime() const { return buildTexts(loadMag); }
+  std::vector<std::string> BuildBulletTime() const { return buildTexts(loadBullet); }
+  std::vector<std::string> BuildBipodTime() const { return buildTexts(loadBipod); }
+  // Deletes the local file, clears the finished offers and the owned items but the basic ones, and
+  // loads the hub again.
+  void RestartToMainSettings();
 
   // Back control and settings button.
   void HideBackButton(bool hide, bool removeAllEvents);
@@ -207,6 +223,8 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
                        plat::GameObject* station, plat::Vec3 pos, plat::Vec3 scale, plat::Vec3 rot,
                        std::string_view stationName);
   std::vector<plat::Ref<itemInfoComponent>>* catalogueOfKind(int kind);
+  static std::vector<bool> ownedFlags(const std::vector<plat::Ref<itemInfoComponent>>& catalogue);
+  static std::vector<std::string> buildTexts(const std::vector<plat::Ref<itemInfoComponent>>& catalogue);
   SaveDataC* channel() const;
 
   static inline plat::Ref<MainGameRuner> self_;

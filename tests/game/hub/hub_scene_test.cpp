@@ -326,3 +326,21 @@ TEST_F(HubTest, SettingsComeFromTheLocalFileUnlessAMissionCarriedThem) {
       << "the difficulty is the file's";
   EXPECT_EQ(SaveAndLoadData::LoadData(engine.dataFolder())->sensitivity, 90) << "and the file takes them";
 }
+
+TEST_F(HubTest, TheResetDeletesOnlyTheLocalFileAndLoadsTheHubAgain) {
+  signInGuest();
+  MainGameRuner& hub = openHub();
+  hub.SaveData();
+  std::filesystem::path local = engine.dataFolder().path() / SaveAndLoadData::kFileName;
+  ASSERT_TRUE(std::filesystem::exists(local));
+  hub.allMissions[2].finisfed = true;
+  hub.RestartToMainSettings();
+  EXPECT_FALSE(std::filesystem::exists(local));
+  EXPECT_EQ(hub.SetMissionsInfoFinished(), std::vector<bool>(8, false));
+  EXPECT_EQ(hub.BuyedGuns(), std::vector<bool>(hub.loadGun.size(), false));
+  plat::Ref<MainGameRuner> before = &hub;
+  ASSERT_TRUE(pump([&] { return !before && MainGameRuner::self() != nullptr; }));
+  engine.step();
+  EXPECT_EQ(MainGameRuner::self()->money, 1000) << "the record itself is kept";
+  EXPECT_NE(world().findScene("StartScean"), nullptr);
+}
