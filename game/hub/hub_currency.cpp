@@ -63,17 +63,17 @@ plat::Routine MainGameRuner::animationRoutine() {
 }
 
 void MainGameRuner::playMoneyAnimation(std::int32_t moneyToAdd) {
-  plat::GameObject* pack = MoneyPack ? &plat::instantiate(*MoneyPack, &safeCanvas()->transform()) : nullptr;
+  plat::GameObject* pack = MoneyPack ? &plat::instantiate(*MoneyPack, windowParent()) : nullptr;
   startRoutine(countRoutine(animationsToPlay::Awards::money, moneyToAdd, pack));
 }
 
 void MainGameRuner::playGoldAnimation(std::int32_t goldToAdd) {
-  plat::GameObject* pack = GoldPack ? &plat::instantiate(*GoldPack, &safeCanvas()->transform()) : nullptr;
+  plat::GameObject* pack = GoldPack ? &plat::instantiate(*GoldPack, windowParent()) : nullptr;
   startRoutine(countRoutine(animationsToPlay::Awards::gold, goldToAdd, pack));
 }
 
 void MainGameRuner::playXpAnimation(std::int32_t xPoints) {
-  plat::GameObject* pack = XpPack ? &plat::instantiate(*XpPack, &safeCanvas()->transform()) : nullptr;
+  plat::GameObject* pack = XpPack ? &plat::instantiate(*XpPack, windowParent()) : nullptr;
   startRoutine(countRoutine(animationsToPlay::Awards::xp, xPoints, pack));
 }
 
@@ -131,7 +131,7 @@ bool MainGameRuner::SetDaiilyBonusPanel() {
   // The bonus cards come with the daily bonus window; the check, the streak and its save stand
   // without one.
   if (DailyBonusWindow && !dailyBonusWindow_) {
-    plat::GameObject& window = plat::instantiate(*DailyBonusWindow, &safeCanvas()->transform());
+    plat::GameObject& window = plat::instantiate(*DailyBonusWindow, windowParent());
     dailyBonusWindow_ = &window;
     if (plat::GameObject* back = childOf(&window, "BackButtonDailyBonus"))
       if (auto* b = back->getComponent<plat::Button>()) {

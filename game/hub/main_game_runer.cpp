@@ -545,7 +545,7 @@ void MainGameRuner::update() {
 void MainGameRuner::askQuit() {
   if (quitDialog_ || quitting_ || !ConfirmDialog) return;
   setInputLocked(true);
-  plat::GameObject& dialog = plat::instantiate(*ConfirmDialog, &safeCanvas()->transform());
+  plat::GameObject& dialog = plat::instantiate(*ConfirmDialog, windowParent());
   quitDialog_ = &dialog;
   if (auto* cancel = dialog.getComponent<CancelScript>()) {
     plat::Ref<MainGameRuner> me = this;

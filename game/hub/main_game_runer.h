@@ -226,6 +226,11 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   static std::vector<bool> ownedFlags(const std::vector<plat::Ref<itemInfoComponent>>& catalogue);
   static std::vector<std::string> buildTexts(const std::vector<plat::Ref<itemInfoComponent>>& catalogue);
   SaveDataC* channel() const;
+  // Where hub windows are made: the safe canvas, or the scene root in a scene without one.
+  plat::Transform* windowParent() {
+    plat::GameObject* canvas = safeCanvas();
+    return canvas ? &canvas->transform() : nullptr;
+  }
 
   static inline plat::Ref<MainGameRuner> self_;
   std::int32_t mechanicLevel = 1, itemPartsLevel = 1;

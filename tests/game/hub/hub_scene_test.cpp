@@ -123,6 +123,27 @@ TEST_F(HubTest, TheBackKeyAsksBeforeQuittingAndTheQuitWaitsForTheSave) {
   EXPECT_EQ(playerColumn(serverRows(), kMoney), "4321");
 }
 
+TEST_F(HubTest, TheQuitWaitsNoLongerThanTheSavesTimeOut) {
+  signInGuest();
+  openHub();
+  SaveDataC::requestTimeout = 1s;
+  rig.proxy.slowBy = 3s;
+  rig.proxy.setFault(e2e::Fault::Slow, int(TransportData::dataTrasport::UpdateMainDat));
+  plat::InputDriver(world()).press(plat::Key::Back);
+  engine.step();
+  auto pressed = std::chrono::steady_clock::now();
+  world()
+      .findByPath("MainCanvas/SafeScreenArea/ConfirmDialog(Clone)/Yes")
+      ->getComponent<plat::Button>()
+      ->press();
+  ASSERT_TRUE(pump([] { return plat::Application::quitRequested(); }, 10s, 16ms));
+  auto waited = std::chrono::steady_clock::now() - pressed;
+  EXPECT_GE(waited, 900ms);
+  EXPECT_LT(waited, 2500ms);
+  EXPECT_TRUE(channel->ConnectionErrorStop)
+      << "the late answer counts as a failure, and the save waits in the queue";
+}
+
 TEST_F(HubTest, LosingFocusSavesTheMainData) {
   signInGuest();
   MainGameRuner& hub = openHub();
