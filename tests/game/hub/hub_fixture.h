@@ -138,10 +138,13 @@ class HubTest : public ::testing::Test {
     ASSERT_TRUE(channel->uDat.idMain.has_value());
   }
   // The hub scene built and started; the loading screen's end unlocks it when asked.
-  MainGameRuner& openHub(bool loadingScreenEnds = true) {
+  // `beforeStart` changes the hub's scene-set fields before its scene starts.
+  MainGameRuner& openHub(bool loadingScreenEnds = true,
+                         const std::function<void(MainGameRuner&)>& beforeStart = {}) {
     plat::Scene& s = world().createScene("MainGarage");
     world().setActiveScene(s);
     content->buildScene("MainGarage", s);
+    if (beforeStart) beforeStart(*world().findByPath("HubRunner")->getComponent<MainGameRuner>());
     engine.step();
     MainGameRuner* hub = MainGameRuner::self();
     EXPECT_NE(hub, nullptr);

@@ -13,6 +13,7 @@
 #include "platform/render/quality.h"
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 #include "tests/game/hub/hub_fixture.h"
 
 using namespace hub_testing;
@@ -188,6 +189,31 @@ TEST_F(HubTest, TheDailyStreakIsCheckedOnceADayAndFallsForMissedDays) {
   // The rest of the day counts nothing more.
   engine.runFor(12);
   EXPECT_EQ(hub.daysOfPlayingInRow, 4);
+}
+
+TEST_F(HubTest, ADailyBonusWindowHoldsTheHubUntilItIsClosed) {
+  signInGuest();
+  channel->uDat.lastLogInTime = Formater::FormatTime(at(2026, 3, 9, 10));
+  channel->uDat.daysPlayingInRow = 1;
+  plat::GameObject& window = world().createTemplate("DailyBonusWindow");
+  plat::GameObject& back = world().createObject("BackButtonDailyBonus", &window.transform());
+  back.addComponent<plat::Button>();
+  MainGameRuner& hub = openHub(true, [&](MainGameRuner& h) { h.DailyBonusWindow = &window; });
+  plat::GameObject* shown = world().findByPath("MainCanvas/SafeScreenArea/DailyBonusWindow(Clone)");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(hub.dailyBonusClose);
+  EXPECT_FALSE(hub.rotateEnable) << "the loading screen's end does not unlock under the window";
+  EXPECT_FALSE(hub.topRow->activeSelf());
+  EXPECT_EQ(hub.daysOfPlayingInRow, 2);
+  world()
+      .findByPath("MainCanvas/SafeScreenArea/DailyBonusWindow(Clone)/BackButtonDailyBonus")
+      ->getComponent<plat::Button>()
+      ->press();
+  engine.step();
+  EXPECT_EQ(world().findByPath("MainCanvas/SafeScreenArea/DailyBonusWindow(Clone)"), nullptr);
+  EXPECT_TRUE(hub.dailyBonusClose);
+  EXPECT_TRUE(hub.rotateEnable);
+  EXPECT_TRUE(hub.topRow->activeSelf());
 }
 
 TEST_F(HubTest, ANewDayBeginningWhileTheHubIsOpenCountsForTheStreak) {
