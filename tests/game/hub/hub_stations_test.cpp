@@ -14,16 +14,19 @@ using namespace hub_testing;
 
 namespace {
 
-// The server's station rows (user, kind, level, start, paid).
-std::vector<std::string> stationRows(const std::string& snapshot) {
-  std::size_t from = snapshot.find("--\n") + 3;
+// The rows of one table of the server's snapshot: 1 stations (user, kind, level, start, paid),
+// 3 owned parts (id, user, name, kind, built), 4 build queues.
+std::vector<std::string> snapshotBlock(const std::string& snapshot, int block) {
+  std::size_t from = 0;
+  for (int i = 0; i < block; ++i) from = snapshot.find("--\n", from) + 3;
   std::size_t to = snapshot.find("--\n", from);
   std::vector<std::string> rows;
-  std::string block = snapshot.substr(from, to - from);
-  for (std::size_t a = 0, b; (b = block.find('\n', a)) != std::string::npos; a = b + 1)
-    rows.push_back(block.substr(a, b - a));
+  std::string text = snapshot.substr(from, to - from);
+  for (std::size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
+    rows.push_back(text.substr(a, b - a));
   return rows;
 }
+std::vector<std::string> stationRows(const std::string& snapshot) { return snapshotBlock(snapshot, 1); }
 
 class HubStationsTest : public HubTest {
  protected:
@@ -140,13 +143,23 @@ TEST_F(HubStationsTest, ASlotMachineStillBuildingStandsUnderItsCoverUntilItsTime
 }
 
 TEST_F(HubStationsTest, AnItemBuildIsCompletedWhenItsStationIsOpenedAfterItsTime) {
-  // A bolt scope (600 s) queued 700 s ago, and a rifle still building.
+  // A bolt scope (600 s) queued on the server 700 s ago, and a rifle still building.
   plat::TimePoint now = engine.wallClock().utcNow();
-  PartsQueue scope;
-  scope.sitemName = "ScopeBolt";
-  scope.ItemType = "1";
-  scope.startBuild = now - std::chrono::seconds(700);
-  channel->partsStation.partsQueue.push_back(scope);
+  itemInfo scopeInfo;
+  for (auto* c : content->loadAllTemplatesWith<itemInfoComponent>("Scope/"))
+    if (c->object().name() == "ScopeBolt") scopeInfo = c->info;
+  ASSERT_EQ(scopeInfo.timeToBuildInSec, 600);
+  scopeInfo.setTimeStartBuild(now - std::chrono::seconds(700));
+  channel->uDat.AddPart(WorkshopItemNames{"ScopeBolt", PartsItem::partsType::scope}, false);
+  channel->partsStation.AddPartToQueue(scopeInfo, "ScopeBolt", false, 0);
+  channel->SaveData(TransportData::dataTrasport::AddPartsQueue);
+  ASSERT_TRUE(settle());
+  ASSERT_FALSE(channel->partsStation.partsQueue.back().QueueId.empty());
+  std::vector<std::string> before = snapshotBlock(serverRows(), 3);
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_NE(before[0].find("|ScopeBolt|1|0|"), std::string::npos) << before[0];
+  ASSERT_EQ(snapshotBlock(serverRows(), 4).size(), 1u);
+
   MechanicQueue rifle;
   rifle.name = "M24";
   rifle.startBuild = now - std::chrono::seconds(60);
@@ -171,4 +184,9 @@ TEST_F(HubStationsTest, AnItemBuildIsCompletedWhenItsStationIsOpenedAfterItsTime
   EXPECT_EQ(hub.buildPartsQueuq, std::vector<std::string>{});
   EXPECT_EQ(hub.buildMechanciQueuq, (std::vector<std::string>{"M24"})) << "the rifle is still building";
   EXPECT_EQ(channel->uDat.FindRowOfGunGetClass("M24"), nullptr);
+  ASSERT_TRUE(settle());
+  std::vector<std::string> after = snapshotBlock(serverRows(), 3);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_NE(after[0].find("|ScopeBolt|1|1|"), std::string::npos) << "built on the server: " << after[0];
+  EXPECT_TRUE(snapshotBlock(serverRows(), 4).empty()) << "and its queue row gone";
 }
