@@ -104,7 +104,7 @@ def level_items(mc, length):
     return mc.node("LevelItems", children=items)
 
 
-def station(mc, name, cam_name, centre, size, mat, extra_children=(), cam_comps=()):
+def station(mc, name, cam_name, centre, size, mat, extra_children=(), model=True):
     w, h, d = size
     eye_dir = (-centre[0], -centre[2])
     norm = math.hypot(*eye_dir) or 1
@@ -112,10 +112,8 @@ def station(mc, name, cam_name, centre, size, mat, extra_children=(), cam_comps=
     cam_local = (eye_dir[0] / norm * back, 1.9, eye_dir[1] / norm * back)
     cam_world = (centre[0] + cam_local[0], cam_local[1], centre[2] + cam_local[2])
     rot = look_at(cam_world, (centre[0], h * 0.8, centre[2]))
-    children = [
-        block(mc, "Model", (0, h / 2, 0), size, mat),
-        mc.node(cam_name, cam_local, [{"type": "Camera", "fieldOfView": 55}] + list(cam_comps), rot=rot,
-                active=False),
+    children = ([block(mc, "Model", (0, h / 2, 0), size, mat)] if model else []) + [
+        mc.node(cam_name, cam_local, [{"type": "Camera", "fieldOfView": 55}], rot=rot, active=False),
     ] + list(extra_children)
     return mc.node(name, centre, [mc.box(size, center=(0, h / 2, 0))], children=children, id=name)
 
@@ -137,11 +135,8 @@ def station_objects(mc):
         if name == "PlayingMachine":
             # The place where the crate pile stands until the machine is built.
             extra = [mc.node("SlotMachinePlace", (0, 0, 0), id="slotPlace", children=[boxes(mc)])]
-        objects.append(station(mc, name, cam, centre, size, mat, extra))
-    # The PlayingMachine's own model is the crate pile inside its place: hide the placeholder block.
-    for o in objects:
-        if o["name"] == "PlayingMachine":
-            o["children"] = [c for c in o["children"] if c["name"] != "Model"]
+        # The slot machine's station shows the crate pile (or the machine) in its place, not a block.
+        objects.append(station(mc, name, cam, centre, size, mat, extra, model=name != "PlayingMachine"))
     objects.append(mc.node("Doors", (9.85, 0, -4), [mc.box((0.2, 3.2, 3.0), center=(0, 1.6, 0))], children=[
         block(mc, "Panel", (0, 1.6, 0), (0.1, 3.2, 3.0), "GarageDoor")]))
     return objects
@@ -278,8 +273,6 @@ def hub_runner(mc):
                                         for m, g, t in MECHANIC_UPGRADES],
         "partsUpgradeTimeAndprice": [{"PriceMoney": m, "PriceGold": g, "TimeInSec": t} for m, g, t in PARTS_UPGRADES],
     }
-    for place in ("mechanciUpgradeCoverPos", "PartsUpgradeCoverPos"):
-        fields[place] = [0, 0, 0]
     return mc.node("HubRunner", id="hubRunner", comps=[fields, {"type": "StaticValue"}, {"type": "AudioSource"}],
                    children=[mc.node("BeckgroundMusic", comps=[{"type": "AudioSource", "loop": True,
                                                                 "clip": mc.audio("GarageMusic")}])])
