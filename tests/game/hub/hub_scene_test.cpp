@@ -10,6 +10,7 @@
 #include "game/profile/save_and_load_data.h"
 #include "game/profile/time_format.h"
 #include "game/ui/cancel_script.h"
+#include "platform/audio/audio_system.h"
 #include "platform/render/quality.h"
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
@@ -390,4 +391,35 @@ TEST_F(HubTest, TheResetDeletesOnlyTheLocalFileAndLoadsTheHubAgain) {
   engine.step();
   EXPECT_EQ(MainGameRuner::self()->money, 1000) << "the record itself is kept";
   EXPECT_NE(world().findScene("StartScean"), nullptr);
+}
+
+TEST_F(HubTest, SoundsPlayOnlyWhileNotSilencedAndButtonSoundsRestForAFifthOfASecond) {
+  signInGuest();
+  MainGameRuner& hub = openHub();
+  plat::AudioSystem& audio = plat::AudioSystem::of(world());
+  EXPECT_FALSE(audio.find(plat::AudioEventKind::Play, "GarageMusic").empty()) << "the music starts";
+  audio.clearLog();
+  hub.PlayPressButtonAudio();
+  hub.PlayPressButtonAudio();
+  engine.runFor(0.1);
+  hub.PlayPressButtonAudio();
+  EXPECT_EQ(audio.find(plat::AudioEventKind::OneShot, "PressButton").size(), 1u);
+  engine.runFor(0.15);
+  hub.PlayPressButtonAudio();
+  EXPECT_EQ(audio.find(plat::AudioEventKind::OneShot, "PressButton").size(), 2u);
+
+  hub.addAnimationToQueue({animationsToPlay::Awards::gold, 30, ""});
+  engine.runFor(2.5);
+  EXPECT_EQ(hub.gold, 130);
+  EXPECT_EQ(audio.find(plat::AudioEventKind::OneShot, "Coins").size(), 15u) << "a coin for each step";
+
+  hub.gameSettings.sound = true;  // silenced
+  audio.clearLog();
+  hub.PlayCoinsSound();
+  hub.PlayStartBuildingSound();
+  engine.runFor(0.3);
+  hub.PlayPressButtonAudio();
+  EXPECT_TRUE(audio.find(plat::AudioEventKind::OneShot).empty());
+  hub.MuteBackgroundMusic(true);
+  EXPECT_FALSE(audio.find(plat::AudioEventKind::Mute).empty());
 }
