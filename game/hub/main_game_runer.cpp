@@ -128,17 +128,21 @@ plat::GameObject* MainGameRuner::safeCanvas() {
   return safeArea_.get() ? safeArea_.get() : mainCanvas.get();
 }
 
+void MainGameRuner::fitSafeArea() {
+  currentSafeArea = plat::Screen::safeArea();
+  plat::GameObject* safe = safeCanvas();
+  auto* rt = safe ? safe->getComponent<plat::RectTransform>() : nullptr;
+  if (!rt) return;
+  float w = float(plat::Screen::width()), h = float(plat::Screen::height());
+  rt->setAnchors({currentSafeArea.x / w, currentSafeArea.y / h},
+                 {currentSafeArea.xMax() / w, currentSafeArea.yMax() / h});
+  rt->setSizeDelta({0, 0});
+  rt->setAnchoredPosition({0, 0});
+}
+
 void MainGameRuner::start() {
   // 1. The safe canvas, the camera, the catalogues.
-  currentSafeArea = plat::Screen::safeArea();
-  if (plat::GameObject* safe = safeCanvas())
-    if (auto* rt = safe->getComponent<plat::RectTransform>()) {
-      float w = float(plat::Screen::width()), h = float(plat::Screen::height());
-      rt->setAnchors({currentSafeArea.x / w, currentSafeArea.y / h},
-                     {currentSafeArea.xMax() / w, currentSafeArea.yMax() / h});
-      rt->setSizeDelta({0, 0});
-      rt->setAnchoredPosition({0, 0});
-    }
+  fitSafeArea();
   if (CameraControlMain* cam = camMain.get()) cam->Inicilize();
   loadGun = loadCatalogue("ShopGuns/");
   loadScope = loadCatalogue("Scope/");
@@ -530,15 +534,7 @@ void MainGameRuner::alowRotateCam() { startRoutine(unlockAfter(0.1f)); }
 
 void MainGameRuner::update() {
   setUpgradingCover();
-  plat::Rect safe = plat::Screen::safeArea();
-  if (!(safe == currentSafeArea)) {
-    currentSafeArea = safe;
-    if (plat::GameObject* s = safeCanvas())
-      if (auto* rt = s->getComponent<plat::RectTransform>()) {
-        float w = float(plat::Screen::width()), h = float(plat::Screen::height());
-        rt->setAnchors({safe.x / w, safe.y / h}, {safe.xMax() / w, safe.yMax() / h});
-      }
-  }
+  if (!(plat::Screen::safeArea() == currentSafeArea)) fitSafeArea();
   if (plat::Input::getKeyDown(plat::Key::Back)) askQuit();
 }
 

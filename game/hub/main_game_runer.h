@@ -213,6 +213,7 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   plat::Routine quitAfterSave();
   plat::Routine soundCooldown(bool* flag);
   void askQuit();
+  void fitSafeArea();
   void placeOffers();
   void markOwnedItems();
   void fitParts();

@@ -12,8 +12,10 @@
 #include "game/ui/cancel_script.h"
 #include "platform/audio/audio_system.h"
 #include "platform/render/quality.h"
+#include "platform/render/screen.h"
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "tests/game/hub/hub_fixture.h"
 
@@ -422,4 +424,17 @@ TEST_F(HubTest, SoundsPlayOnlyWhileNotSilencedAndButtonSoundsRestForAFifthOfASec
   EXPECT_TRUE(audio.find(plat::AudioEventKind::OneShot).empty());
   hub.MuteBackgroundMusic(true);
   EXPECT_FALSE(audio.find(plat::AudioEventKind::Mute).empty());
+}
+
+TEST_F(HubTest, TheSafePanelFollowsTheDevicesSafeArea) {
+  signInGuest();
+  openHub();
+  plat::Screen::setSafeArea({0, 0, 1800, 1000});
+  engine.step();
+  auto* rt = world().findByPath("MainCanvas/SafeScreenArea")->getComponent<plat::RectTransform>();
+  EXPECT_FLOAT_EQ(rt->anchorMax().x, 1800.f / 1920.f);
+  EXPECT_FLOAT_EQ(rt->anchorMax().y, 1000.f / 1080.f);
+  plat::Screen::resetSafeArea();
+  engine.step();
+  EXPECT_FLOAT_EQ(rt->anchorMax().x, 1);
 }
