@@ -1,6 +1,7 @@
 #include "components.h"
 
 #include "game/board/register_board_components.h"
+#include "game/hub/register_hub.h"
 #include "game/mission/register_mission_play.h"
 #include "game/profile/channel/save_data_c.h"
 #include "game/targets/register_map_objects.h"
@@ -28,4 +29,5 @@ void registerAllComponents() {
   registerMapObjectComponents(r);
   registerWorkshopItemComponents(r);
   registerBoardComponents(r);
+  registerHubComponents(r);
 }

@@ -14,6 +14,7 @@ import wave
 import zlib
 
 import board_content
+import hub_content
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -1564,6 +1565,7 @@ def main():
     write_pictures(names)
     write_mountain()
     board_content.write_board_content(sys.modules[__name__])
+    hub_content.write_main_garage(sys.modules[__name__])
 
 
 if __name__ == "__main__":

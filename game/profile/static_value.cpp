@@ -8,4 +8,6 @@ void StaticValue::reset() {
   playerLevelXp = 0;
   bonusBuyed = false;
   guideZoom = false;
+  selectedGun.reset();
+  dailyMissions.clear();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "game/mission/mision_info_sc.h"
 #include "game/profile/game_settings.h"
@@ -29,6 +30,19 @@ class StaticValue {
   static bool GuideZoom() { return guideZoom; }
   static void GuideZoom(bool v) { guideZoom = v; }
 
+  // The rifle taken into the mission, as object names of its catalogue templates: the rifle and
+  // its fitted scope, magazine, bipod and loaded bullet kind (empty when none is fitted). The map
+  // finds the records in the catalogue folders by these names.
+  struct CarriedRifle {
+    std::string gun, scope, mag, bipod, bullet;
+    bool operator==(const CarriedRifle&) const = default;
+  };
+  static const std::optional<CarriedRifle>& SelectedGun() { return selectedGun; }
+  static void SelectedGun(std::optional<CarriedRifle> v) { selectedGun = std::move(v); }
+  // The hub's daily missions in their local-file text, carried into the mission and back.
+  static const std::string& DailyMissions() { return dailyMissions; }
+  static void DailyMissions(std::string v) { dailyMissions = std::move(v); }
+
   // Back to the values of a fresh process.
   static void reset();
 
@@ -39,4 +53,6 @@ class StaticValue {
   static inline std::int64_t playerLevelXp = 0;
   static inline bool bonusBuyed = false;
   static inline bool guideZoom = false;
+  static inline std::optional<CarriedRifle> selectedGun;
+  static inline std::string dailyMissions;
 };

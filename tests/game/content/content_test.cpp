@@ -15,6 +15,8 @@
 #include <set>
 #include <string>
 
+#include "game/hub/camera_control_main.h"
+#include "game/hub/main_game_runer.h"
 #include "game/mission/bolt_rifles_animatio_n_sc.h"
 #include "game/mission/bullet_bolt_rifle.h"
 #include "game/mission/control_camera.h"
@@ -32,6 +34,7 @@
 #include "game/targets/moution_game_runer.h"
 #include "game/targets/register_map_objects.h"
 #include "game/targets/target2.h"
+#include "game/ui/cancel_script.h"
 #include "game/ui/custom_check_box.h"
 #include "game/ui/duble_text.h"
 #include "game/ui/image_info.h"
@@ -678,4 +681,47 @@ TEST(MountainPlay, PeopleWalkTheirRoutesWithoutErrorsAndTheMapIsHeard) {
   EXPECT_TRUE(audio.find(plat::AudioEventKind::Stop).empty());
   EXPECT_TRUE(engine.log().errors().empty()) << engine.log().errors().front();
   StaticValue::missionInfo.reset();
+}
+
+TEST_F(ShippedContent, MainGarageCarriesTheHubsObjectsAndChildNames) {
+  plat::Scene& s = world.createScene("MainGarage");
+  world.setActiveScene(s);
+  content->buildScene("MainGarage", s);
+  auto at = [&](std::string_view path) { return world.findByPath(path); };
+  ASSERT_NE(at("HubRunner"), nullptr);
+  EXPECT_NE(at("HubRunner")->getComponent<MainGameRuner>(), nullptr);
+  EXPECT_NE(at("HubRunner")->getComponent<StaticValueComponent>(), nullptr);
+  EXPECT_NE(at("HubRunner/BeckgroundMusic")->getComponent<plat::AudioSource>(), nullptr);
+  for (const char* path : {"MainCanvas/SafeScreenArea/MainPanel/BackButton/DisableImage",
+                           "MainCanvas/SafeScreenArea/SettingsButtonGroup/SettingsButton/AlertImage",
+                           "MainCanvas/SafeScreenArea/TopRow/Bonus/BonusImage",
+                           "MainCanvas/SafeScreenArea/TopRow/Bonus/TimeText", "Doors",
+                           "PlayingMachine/SlotMachinePlace/Boxes", "EventSystem"})
+    EXPECT_NE(at(path), nullptr) << path;
+  EXPECT_NE(at("HubCamera")->getComponent<CameraControlMain>(), nullptr);
+  for (const char* station :
+       {"Table", "Bench", "BenchWeaponCreft", "BenchParts", "PlayingMachine", "Safe", "Doors"})
+    EXPECT_NE(at(station)->getComponent<plat::BoxCollider>(), nullptr) << station;
+  for (const char* cam : {"Table/TableCam", "Bench/BenchCam", "BenchWeaponCreft/MechanicBenchCamera",
+                          "BenchParts/PartsCamera", "PlayingMachine/PlayingMachineCam", "Safe/SafeCam"})
+    EXPECT_NE(at(cam)->getComponent<plat::Camera>(), nullptr) << cam;
+  for (const char* bench : {"BenchWeaponCreft", "BenchParts"})
+    for (int n = 2; n <= 6; ++n)
+      EXPECT_NE(at(std::string(bench) + "/LevelItems/" + std::to_string(n)), nullptr) << bench << " " << n;
+
+  auto tpl = [&](std::string_view name) { return content->findTemplateRoot(name); };
+  for (const char* name : {"ConfirmDialog", "OneButtonDialog"})
+    EXPECT_NE(tpl(name)->getComponent<CancelScript>(), nullptr) << name;
+  for (const char* child : {"Yes", "No"})
+    EXPECT_NE(tpl("ConfirmDialog")->transform().find(child), nullptr) << child;
+  EXPECT_NE(tpl("OneButtonDialog")->transform().find("OK"), nullptr);
+  for (const char* name : {"MoneyPack", "GoldPack", "XpPack", "UpgradingCover"})
+    EXPECT_NE(tpl(name), nullptr) << name;
+  EXPECT_EQ(tpl("Boxes")->name(), "Boxes");
+  plat::GameObject* machine = tpl("SlotMachine");
+  for (const char* child : {"WindowCam", "Area Light", "L", "M", "R"})
+    EXPECT_NE(machine->transform().find(child), nullptr) << child;
+  auto* animator = machine->getComponent<plat::Animator>();
+  ASSERT_TRUE(animator && animator->controller());
+  EXPECT_GE(animator->controller()->stateIndex("Armature|Spin"), 0);
 }

@@ -1,0 +1,228 @@
+// MainGameRuner: awards counting up one after another, the level display, the daily streak, the
+// new-day check and the bought bonus's countdown.
+
+#include <chrono>
+
+#include "game/hub/hub_rules.h"
+#include "game/hub/main_game_runer.h"
+#include "game/hub/shop_bonuses.h"
+#include "game/profile/date_time.h"
+#include "game/profile/find.h"
+#include "game/profile/formater.h"
+#include "game/profile/time_format.h"
+#include "platform/content/content.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/scene/world.h"
+#include "platform/ui/selectable.h"
+
+namespace {
+plat::GameObject* childOf(plat::GameObject* root, std::string_view name) {
+  if (!root) return nullptr;
+  plat::Transform* t = find::findChild(name, root->transform());
+  return t ? &t->object() : nullptr;
+}
+}  // namespace
+
+void MainGameRuner::addAnimationToQueue(animationsToPlay animationAward) {
+  addCurencyAnimations.push_back(std::move(animationAward));
+  if (!canPlayAnimation) {
+    canPlayAnimation = true;
+    startRoutine(animationRoutine());
+  }
+}
+
+void MainGameRuner::StartAllAinmations() {
+  if (dailyBonusClose) setInputLocked(false);
+  canPlayAnimation = true;
+  if (!animationRunning_) startRoutine(animationRoutine());
+}
+
+plat::Routine MainGameRuner::animationRoutine() {
+  animationRunning_ = true;
+  while (!addCurencyAnimations.empty()) {
+    animationsToPlay next = addCurencyAnimations.front();
+    addCurencyAnimations.pop_front();
+    switch (next.awardsAnimations) {
+      case animationsToPlay::Awards::money:
+        playMoneyAnimation(next.award);
+        break;
+      case animationsToPlay::Awards::gold:
+        playGoldAnimation(next.award);
+        break;
+      case animationsToPlay::Awards::xp:
+        playXpAnimation(next.award);
+        break;
+      case animationsToPlay::Awards::gameBonus:
+        break;
+    }
+    co_await plat::waitSeconds(1.2f);
+  }
+  canPlayAnimation = false;
+  animationRunning_ = false;
+}
+
+void MainGameRuner::playMoneyAnimation(std::int32_t moneyToAdd) {
+  plat::GameObject* pack = MoneyPack ? &plat::instantiate(*MoneyPack, windowParent()) : nullptr;
+  startRoutine(countRoutine(animationsToPlay::Awards::money, moneyToAdd, pack));
+}
+
+void MainGameRuner::playGoldAnimation(std::int32_t goldToAdd) {
+  plat::GameObject* pack = GoldPack ? &plat::instantiate(*GoldPack, windowParent()) : nullptr;
+  startRoutine(countRoutine(animationsToPlay::Awards::gold, goldToAdd, pack));
+}
+
+void MainGameRuner::playXpAnimation(std::int32_t xPoints) {
+  plat::GameObject* pack = XpPack ? &plat::instantiate(*XpPack, windowParent()) : nullptr;
+  startRoutine(countRoutine(animationsToPlay::Awards::xp, xPoints, pack));
+}
+
+plat::Routine MainGameRuner::countRoutine(animationsToPlay::Awards kind, std::int32_t amount,
+                                          plat::Ref<plat::GameObject> pack) {
+  co_await plat::waitSeconds(1);
+  if (pack) plat::World::current().destroy(*pack);
+  if (amount < 0) co_return;
+  std::int32_t step = hubRules::countingStep(amount);
+  if (kind == animationsToPlay::Awards::xp) {
+    std::int64_t target = playerLevelXp + amount;
+    while (playerLevelXp < target) {
+      co_await plat::waitSeconds(0.03f);
+      playerLevelXp += step;
+      SetLevel();
+    }
+    SaveMainDatX();
+  } else {
+    std::int32_t& value = kind == animationsToPlay::Awards::gold ? gold : money;
+    std::int64_t target = std::int64_t(value) + amount;
+    while (value < target) {
+      PlayCoinsSound();
+      co_await plat::waitSeconds(0.05f);
+      value += step;
+      UpdateMoney();
+    }
+  }
+  // Every award reaches the server when its count ends, not only gold, so a quit or a lost
+  // focus right after a mission cannot drop the mission's money and points.
+  SaveMainDat();
+}
+
+void MainGameRuner::SetLevel() {
+  hubRules::LevelShown shown = hubRules::levelFor(playerLevel, playerLevelXp);
+  if (shown.level != playerLevel) {
+    playerLevel = shown.level;
+    if (tPlayerLevel) tPlayerLevel->setText(std::to_string(playerLevel));
+  }
+  if (levelBar) levelBar->setFillAmount(shown.span > 0 ? shown.progress / shown.span : 0);
+  if (!ranksImage) return;
+  plat::Content* content = plat::Content::of(plat::World::current());
+  if (!content) return;
+  std::string name = std::to_string(playerLevel);
+  for (plat::Texture* tex : content->loadAll<plat::Texture>("LevelsIcones/"))
+    if (tex->name() == name) {
+      ranksImage->sprite = &plat::Sprite::fromTexture(*tex);
+      break;
+    }
+}
+
+bool MainGameRuner::SetDaiilyBonusPanel() {
+  plat::TimePoint now = plat::WallClock::now();
+  if (now < hubRules::nextDay(lastLogin)) return false;
+  daysOfPlayingInRow = hubRules::streakAfterMissedDays(daysOfPlayingInRow, lastLogin, now);
+  // The bonus cards come with the daily bonus window; the check, the streak and its save stand
+  // without one.
+  if (DailyBonusWindow && !dailyBonusWindow_) {
+    plat::GameObject& window = plat::instantiate(*DailyBonusWindow, windowParent());
+    dailyBonusWindow_ = &window;
+    if (plat::GameObject* back = childOf(&window, "BackButtonDailyBonus"))
+      if (auto* b = back->getComponent<plat::Button>()) {
+        plat::Ref<MainGameRuner> me = this;
+        b->onClick.add([me] {
+          if (me) me->CloseDailyBonusWindow();
+        });
+      }
+    if (topRow) topRow->setActive(false);
+    dailyBonusClose = false;
+    setInputLocked(true);
+  }
+  ++daysOfPlayingInRow;
+  SaveDataDaysOfPlaying();
+  if (guideFinishedSteps < 40) SaveGuideInfo(false);
+  return dailyBonusWindow_ && dailyBonusWindow_->activeInHierarchy();
+}
+
+void MainGameRuner::CloseDailyBonusWindow() {
+  if (dailyBonusWindow_) plat::World::current().destroy(*dailyBonusWindow_);
+  dailyBonusWindow_.reset();
+  dailyBonusClose = true;
+  setInputLocked(false);
+  if (topRow) topRow->setActive(true);
+  ShowNextGuideItem("BackButtonDailyBonus", true);
+}
+
+void MainGameRuner::CheckDayliMissions(bool newDayBonus) {
+  plat::TimePoint now = plat::WallClock::now();
+  // Daily missions are made only on a new day; until the daily missions exist there is nothing to
+  // make, and the check only moves the last sign-in.
+  if (now < hubRules::nextDay(lastLogin)) return;
+  // A new day found while the hub is open counts for the streak before the day is moved on.
+  if (newDayBonus) SetDaiilyBonusPanel();
+  lastLogin = now;
+  SaveDataDaysOfPlaying();
+}
+
+bool MainGameRuner::lastBuyedBonus(const std::string& nameOfBonus) {
+  buyedBonus = {"", "", ""};
+  ShopBonuses* shop = ShopBonuses::current();
+  std::optional<std::int32_t> hours = shop ? shop->bonusHours(nameOfBonus) : std::nullopt;
+  if (!hours) return false;
+  buyedBonus = {nameOfBonus, Formater::FormatTime(plat::WallClock::now()), std::to_string(*hours)};
+  SaveBuyedBonus();
+  return true;
+}
+
+void MainGameRuner::UpdateBonus() {
+  showBonusIcon = !buyedBonus[0].empty();
+  plat::GameObject* bonus = childOf(topRow.get(), "Bonus");
+  if (bonus) bonus->setActive(showBonusIcon);
+  if (!showBonusIcon) return;
+  if (plat::GameObject* img = childOf(bonus, "BonusImage"))
+    if (auto* image = img->getComponent<plat::Image>())
+      if (ShopBonuses* shop = ShopBonuses::current()) image->sprite = shop->bonusImage(buyedBonus[0]);
+  if (!bonusText)
+    if (plat::GameObject* t = childOf(bonus, "TimeText")) bonusText = t->getComponent<plat::Text>();
+  if (!bonusText || buyedBonus[2].empty()) return;
+  std::int64_t hours = 0;
+  try {
+    hours = std::stoll(buyedBonus[2]);
+  } catch (const std::exception&) {
+    return;
+  }
+  auto since = std::chrono::duration_cast<std::chrono::seconds>(plat::WallClock::now() -
+                                                                Formater::FormatTime(buyedBonus[1]));
+  bonusText->setText(TimeFormat::calculateTimeToStrTwoDigits(hours * 3600 - since.count(), false));
+}
+
+void MainGameRuner::calculateBonus() {
+  if (!showBonusIcon) return;
+  if (bonusTime == 0 && !buyedBonus[2].empty()) {
+    try {
+      bonusTime = std::int32_t(std::stol(buyedBonus[2]) * 3600);
+    } catch (const std::exception&) {
+      bonusTime = 0;
+    }
+    bonusTimeStart = Formater::FormatTime(buyedBonus[1]);
+  }
+  if (bonusTime == 0) return;
+  auto elapsed =
+      std::chrono::duration_cast<std::chrono::seconds>(plat::WallClock::now() - bonusTimeStart).count();
+  std::int64_t remaining = bonusTime - elapsed;
+  if (remaining <= 0) {
+    buyedBonus = {"", "", ""};
+    bonusTime = 0;
+    bonusTimeStart = kMinDateTime;
+    UpdateBonus();
+    SaveBuyedBonus();
+  } else if (bonusText) {
+    bonusText->setText(TimeFormat::calculateTimeToStrTwoDigits(remaining, false));
+  }
+}

@@ -1,0 +1,247 @@
+#pragma once
+// The hub's controller on "MainGarage": maps the player record into the hub when the scene starts
+// (catalogues, owned items, fitted parts, build queues, station levels, offers), starts missions,
+// saves the record back, counts awards up, keeps the level display, the daily streak and the bought
+// bonus, and finishes station upgrades, the slot machine build and item builds on the wall clock.
+// Reachable as the class-wide self() while its scene is loaded.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/board/board_links.h"
+#include "game/hub/animations_to_play.h"
+#include "game/hub/hub_links.h"
+#include "game/hub/upgrade_table.h"
+#include "game/mission/mision_info_sc.h"
+#include "game/profile/game_settings.h"
+#include "game/ui/guide_hook.h"
+#include "game/workshop/item_info_component.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/wall_clock.h"
+#include "platform/render/sprite.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+
+class SaveDataC;
+class CameraControlMain;
+
+class MainGameRuner : public plat::ComponentT<MainGameRuner>,
+                      public HubLinks,
+                      public BoardHub,
+                      public GuideHook {
+ public:
+  static constexpr std::string_view kTypeName = "MainGameRuner";
+  // Before the hub camera and the stations, so the hub's state exists when they start.
+  static constexpr int kExecutionOrder = -20;
+
+  static MainGameRuner* self() { return self_.get(); }
+
+  // Scene-set values.
+  std::int32_t buildTimeInSecSlotMachine = 93600;
+  bool debug = false;
+  GameSettings gameSettings;
+  plat::Ref<plat::GameObject> mainCanvas;  // its child "SafeScreenArea" holds every hub window
+  plat::Ref<plat::GameObject> ConfirmDialog, MoneyPack, GoldPack, XpPack, DailyBonusWindow, UpgradingCover;
+  plat::Ref<plat::GameObject> slotMachine;  // the machine's template
+  plat::Vec3 mechanciUpgradeCoverPos, PartsUpgradeCoverPos, playingMachineUpgradeCoverPos;
+  plat::Vec3 mechanciUpgradeCoverScale{1, 1, 1}, PartsUpgradeCoverScale{1, 1, 1},
+      playingMachineUpgradeCoverScale{1, 1, 1};
+  plat::Vec3 PartsUpgradeCoverRot, playingMachineUpgradeCoverRot;
+  plat::Ref<plat::Text> tMoney, tGold, tPlayerName, tPlayerLevel, bonusText;
+  plat::Ref<plat::Image> levelBar, ranksImage;
+  plat::Ref<plat::GameObject> topRow, backButton, settingsButton, settingsButtonGroup, goldBonus2x;
+  plat::Ref<plat::GameObject> boxesOnGround, slotMachinePlace;
+  plat::Ref<plat::GameObject> mechanicStation, partsStation;  // "BenchWeaponCreft", "BenchParts"
+  plat::Ref<CameraControlMain> camMain;
+  plat::Ref<plat::AudioSource> sounds;
+  const plat::AudioClip* startBuildingClip = nullptr;
+  const plat::AudioClip* coinsClip = nullptr;
+  const plat::AudioClip* pressButtonClip = nullptr;
+  const plat::AudioClip* putItemsOnGunClip = nullptr;
+  // The stations' upgrade tables, until the workshop benches carry them.
+  std::vector<UpgradeRow> mechanicUpgradeTimeAndprice, partsUpgradeTimeAndprice;
+
+  // State.
+  std::string playerName;
+  std::int32_t playerLevel = 1;
+  std::int64_t playerLevelXp = 0;
+  std::int32_t money = 0, gold = 0;
+  std::int32_t mechanicUpgradeTime = 0, partsUpgradeTime = 0;
+  plat::TimePoint mechanicTimeUpgradeStart, partsTimeUpgradeStart, buildingPlayMachineTimeUpgradeStart;
+  plat::TimePoint lastLogin;
+  bool rotateEnable = false;
+  bool canSelectObject_ = false;
+  bool buyedPlayingMachine = false;
+  std::int32_t friendsInvited = 4;
+  std::int32_t daysOfPlayingInRow = 1;
+  std::int32_t guideFinishedSteps = 0;
+  bool canPlayAd = false;
+  std::vector<plat::Ref<itemInfoComponent>> loadGun, loadScope, loadMag, loadBipod, loadBullet;
+  // Parts fitted to each rifle template, by the rifle's object name.
+  struct FittedParts {
+    plat::Ref<itemInfoComponent> scopeOnGun, magInGun, bipodOnGun;
+  };
+  std::map<std::string, FittedParts, std::less<>> fitted;
+  plat::Ref<itemInfoComponent> selectedGun;
+  std::vector<MisionInfoSc> allMissions;
+  std::array<std::string, 3> buyedBonus;
+  std::vector<std::string> buildMechanciQueuq, buildPartsQueuq;
+  std::string dailyMissions;
+  bool dailyBonusClose = true;
+  std::deque<animationsToPlay> addCurencyAnimations;
+  bool canPlayAnimation = true;
+  bool showBonusIcon = false;
+  std::int32_t bonusTime = 0;
+  plat::TimePoint bonusTimeStart;
+  plat::Ref<plat::GameObject> mechanicUpgradeC, partsUpgradeC, playingMachineUpgrade;
+
+  MainGameRuner();
+
+  void visitFields(plat::FieldVisitor& v) override;
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onApplicationFocus(bool focused) override;
+  void onDestroy() override;
+  bool invoke(std::string_view method, std::string_view argument) override;
+
+  // HubLinks.
+  plat::GameObject* safeCanvas() override;
+  void setInputLocked(bool locked) override;
+  void StartAllAinmations() override;
+  // BoardHub.
+  bool PlayMission(const MisionInfoSc* info, const std::string& missionName) override;
+  void SaveGuideInfo(bool save) override;
+  void SaveMainDat() override;
+  bool bonusBuyed() const override { return !buyedBonus[0].empty(); }
+  bool canSelectObject() const override { return canSelectObject_; }
+  void OpenSefOnBonus() override;
+  bool debugInput() const override { return debug; }
+  // GuideHook: forwarded to the tutorial, which a hub without one does not have.
+  void ShowNextGuideItem(const std::string& comeFrom, bool showNext) override;
+
+  // Mapping and saving.
+  void loadData();
+  void setDataFromS();
+  void SaveMainDatX();
+  void UpdateMoney();
+  void SaveData();
+  void SaveDataDaysOfPlaying();
+  void SaveDataToDBPlayingMachine();
+  void SaveBuyedBonus();
+  void SaveStationData(bool boughtType, bool startFrom);
+  void logOut();
+  std::int32_t findSelectedGun() const;
+  itemInfoComponent* findSelectedGun(std::string_view gunName) const;
+  std::vector<std::string> getBuildQueue(bool startFrom) const;
+  bool bonusBuyed(std::string_view bonusName) const { return buyedBonus[0] == bonusName; }
+  // The catalogues' owned flags and build-start texts in catalogue order, and the offers' finished
+  // flags.
+  std::vector<bool> BuyedGuns() const { return ownedFlags(loadGun); }
+  std::vector<bool> BuyedScope() const { return ownedFlags(loadScope); }
+  std::vector<bool> BuyedMag() const { return ownedFlags(loadMag); }
+  std::vector<bool> BuyedBullet() const { return ownedFlags(loadBullet); }
+  std::vector<bool> BuyedBipod() const { return ownedFlags(loadBipod); }
+  std::vector<bool> SetMissionsInfoFinished() const;
+  std::vector<std::string> BuildGunsTime() const { return buildTexts(loadGun); }
+  std::vector<std::string> BuildScopeTime() const { return buildTexts(loadScope); }
+  std::vector<std::string> BuildMagTime() const { return buildTexts(loadMag); }
+  std::vector<std::string> BuildBulletTime() const { return buildTexts(loadBullet); }
+  std::vector<std::string> BuildBipodTime() const { return buildTexts(loadBipod); }
+  // Deletes the local file, clears the finished offers and the owned items but the basic ones, and
+  // loads the hub again.
+  void RestartToMainSettings();
+
+  // Back control and settings button.
+  void HideBackButton(bool hide, bool removeAllEvents);
+  void setBackButtonVisible(bool enabled);
+  void setWisibleBackButtonMainRow();
+  bool SettingsButtonEnabled() const;
+  void SettingsButtonEnabled(bool notUsable);
+  void SettingsButtonGroupVisible(bool visible);
+  void alowRotateCam();
+
+  // Sounds (only while the sound setting is off, which means "not silenced").
+  void PlayStartBuildingSound();
+  void PlayCoinsSound();
+  void PlayPressButtonAudio();
+  void PlayPutItemsOnGunSound();
+  void MuteBackgroundMusic(bool mute);
+
+  // Currencies, level, daily streak, bought bonus.
+  void addAnimationToQueue(animationsToPlay animationAward);
+  void playMoneyAnimation(std::int32_t moneyToAdd);
+  void playGoldAnimation(std::int32_t goldToAdd);
+  void playXpAnimation(std::int32_t xPoints);
+  void SetLevel();
+  bool SetDaiilyBonusPanel();
+  void CheckDayliMissions(bool newDayBonus = false);
+  void CloseDailyBonusWindow();
+  bool lastBuyedBonus(const std::string& nameOfBonus);
+  void UpdateBonus();
+  void calculateBonus();
+
+  // Station upgrades and finished builds.
+  std::int32_t MechanicLevel() const { return mechanicLevel; }
+  void MechanicLevel(std::int32_t level);
+  std::int32_t PartsLevel() const { return itemPartsLevel; }
+  void PartsLevel(std::int32_t level);
+  void setVisibleItemsByLevel(bool visibleItemsFromMechanic, bool visible, bool hideAll);
+  void setUpgradingCover();
+  void destroySlotMachineUpgradingSign();
+  void checkAllObjectIfIsBuild();
+  std::string upgradeMeTime() const;
+  std::string upgradePaTime() const;
+  std::string upgradePlayingMachineTime() const;
+
+  // The back key's quit has asked; the dialog is open.
+  bool quitDialogOpen() const { return quitDialog_.get() != nullptr; }
+
+ private:
+  plat::Routine fiveSecondRoutine();
+  plat::Routine animationRoutine();
+  plat::Routine countRoutine(animationsToPlay::Awards kind, std::int32_t amount,
+                             plat::Ref<plat::GameObject> pack);
+  plat::Routine unlockAfter(float seconds);
+  plat::Routine quitAfterSave();
+  plat::Routine soundCooldown(bool* flag);
+  void askQuit();
+  void fitSafeArea();
+  void placeOffers();
+  void markOwnedItems();
+  void fitParts();
+  void buildQueues();
+  void checkObjectIfIsBuilded(std::vector<plat::Ref<itemInfoComponent>>& catalogue);
+  void showSlotMachine();
+  bool runStationCover(plat::TimePoint& start, std::int32_t upgradeTime, plat::Ref<plat::GameObject>& cover,
+                       plat::GameObject* station, plat::Vec3 pos, plat::Vec3 scale, plat::Vec3 rot,
+                       std::string_view stationName);
+  std::vector<plat::Ref<itemInfoComponent>>* catalogueOfKind(int kind);
+  static std::vector<bool> ownedFlags(const std::vector<plat::Ref<itemInfoComponent>>& catalogue);
+  static std::vector<std::string> buildTexts(const std::vector<plat::Ref<itemInfoComponent>>& catalogue);
+  SaveDataC* channel() const;
+  // Where hub windows are made: the safe canvas, or the scene root in a scene without one.
+  plat::Transform* windowParent() {
+    plat::GameObject* canvas = safeCanvas();
+    return canvas ? &canvas->transform() : nullptr;
+  }
+
+  static inline plat::Ref<MainGameRuner> self_;
+  std::int32_t mechanicLevel = 1, itemPartsLevel = 1;
+  plat::Ref<plat::GameObject> safeArea_;
+  plat::Rect currentSafeArea;
+  plat::Ref<plat::GameObject> quitDialog_;
+  plat::Ref<plat::GameObject> dailyBonusWindow_;
+  bool animationRunning_ = false;
+  bool pressButtonCooling_ = false, putItemsCooling_ = false;
+  bool adRoutineStarted_ = false;
+  bool quitting_ = false;
+};

@@ -1,0 +1,9 @@
+#include "game/hub/register_hub.h"
+
+#include "game/hub/camera_control_main.h"
+#include "game/hub/main_game_runer.h"
+
+void registerHubComponents(plat::ComponentRegistry& registry) {
+  registry.add<MainGameRuner>();
+  registry.add<CameraControlMain>();
+}
