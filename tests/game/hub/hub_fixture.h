@@ -144,6 +144,8 @@ class HubTest : public ::testing::Test {
     plat::Scene& s = world().createScene("MainGarage");
     world().setActiveScene(s);
     content->buildScene("MainGarage", s);
+    // The scene's own board made itself current as it woke; these tests watch the hub's calls.
+    MissionBoard::setCurrent(board, board);
     if (beforeStart) beforeStart(*world().findByPath("HubRunner")->getComponent<MainGameRuner>());
     engine.step();
     MainGameRuner* hub = MainGameRuner::self();
