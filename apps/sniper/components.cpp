@@ -2,6 +2,7 @@
 
 #include "game/mission/register_mission_play.h"
 #include "game/profile/channel/save_data_c.h"
+#include "game/startup/register_startup.h"
 #include "game/targets/register_map_objects.h"
 #include "game/ui/register_game_ui.h"
 #include "game/workshop/item_info_component.h"
@@ -26,4 +27,5 @@ void registerAllComponents() {
   registerMissionPlayComponents(r);
   registerMapObjectComponents(r);
   registerWorkshopItemComponents(r);
+  registerStartupComponents(r);
 }

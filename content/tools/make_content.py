@@ -13,6 +13,8 @@ import sys
 import wave
 import zlib
 
+import startup_content
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 DEFAULT, IGNORE_RAYCAST, UI, PEOPLE = 0, 2, 5, 8
@@ -1561,6 +1563,7 @@ def main():
         [b[0] for b in BIPODS] + ["BipodCal50"]
     write_pictures(names)
     write_mountain()
+    startup_content.write(sys.modules[__name__])
 
 
 if __name__ == "__main__":
