@@ -130,7 +130,7 @@ def loading_screen(mc):
         mc.ui("BarBack", mc.rect((0.5, 0), pos=(0, 180), size=(1400, 40)), [mc.image("Blank", (1, 1, 1, 0.15),
                                                                                       hits=False)]),
         mc.ui("bar", mc.rect((0.5, 0), pos=(0, 180), size=(1400, 40)),
-              [mc.image("Blank", mc.GOLD, hits=False, type="Filled", fillAmount=0)]),
+              [mc.image("Blank", mc.GOLD, hits=False, fields={"type": "Filled"}, fillAmount=0)]),
         mc.ui("LoadingScreenma", mc.centred((0, -20), (1600, 100)), [
             {"type": "LoadingScrean", "loadScreenText": [mc.obj(f"#tip{i}") for i in range(len(TIPS))]}],
             children=tips)]))

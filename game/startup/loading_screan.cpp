@@ -6,9 +6,19 @@
 #include "platform/core/random.h"
 #include "platform/scene/world.h"
 
+plat::GameObject& instantiateAtRootOf(plat::World& world, plat::Scene& scene,
+                                      const plat::GameObject& original) {
+  plat::Scene* active = world.activeScene();
+  world.setActiveScene(scene);
+  plat::GameObject& made = world.instantiate(original);
+  if (active) world.setActiveScene(*active);
+  return made;
+}
+
 void LoadingScrean::showLoadingScrean() {
   if (loadingScreanB || !loadingScrean) return;
-  plat::GameObject& shown = object().world()->instantiate(*loadingScrean, &transform());
+  // Over every scene, and kept with the start scene while the others change underneath.
+  plat::GameObject& shown = instantiateAtRootOf(*object().world(), *object().scene(), *loadingScrean);
   loadingScreanB = shown;
   progresBar.reset();
   if (plat::Transform* bar = find::findChild("bar", shown.transform())) {
@@ -76,7 +86,17 @@ void LoadingScrean::restartScene(std::string_view name, float t) {
   run(t);
 }
 
-void LoadingScrean::run(float t) { startRoutine(progress(scenesLoading, t, ++change_)); }
+void LoadingScrean::run(float t) {
+  changing_ = true;
+  startRoutine(progress(scenesLoading, t, ++change_));
+}
+
+void LoadingScrean::closeIdleScreen() {
+  if (changing_) return;
+  if (plat::GameObject* shown = loadingScreanB.get()) plat::destroy(*shown);
+  loadingScreanB.reset();
+  progresBar.reset();
+}
 
 void LoadingScrean::showProgress() {
   if (progresBar) progresBar->setFillAmount(totalProgres);
@@ -109,6 +129,7 @@ plat::Routine LoadingScrean::progress(std::vector<std::shared_ptr<plat::AsyncOp>
   loadingScreanB.reset();
   progresBar.reset();
   finished = true;
+  changing_ = false;
   if (GameRunner* runner = GameRunner::curent()) runner->StartGameAnimations(true);
   if (HubLinks* hub = HubLinks::current()) hub->StartAllAinmations();
 }

@@ -16,6 +16,14 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/graphic.h"
 
+namespace plat {
+class World;
+}
+
+// A copy of `original` at the root of `scene`, whichever scene is the active one.
+plat::GameObject& instantiateAtRootOf(plat::World& world, plat::Scene& scene,
+                                      const plat::GameObject& original);
+
 class LoadingScrean : public plat::ComponentT<LoadingScrean> {
  public:
   static constexpr std::string_view kTypeName = "LoadingScrean";
@@ -35,6 +43,9 @@ class LoadingScrean : public plat::ComponentT<LoadingScrean> {
   void loadGarage(plat::GameObject* screen, std::string_view mapName, float t);
   void loadStartSc(plat::GameObject* screen, float t);
   void restartScene(std::string_view name, float t);
+  // Takes away a screen that no scene change is using (shown while the player's data loads), so a
+  // window under it can be used.
+  void closeIdleScreen();
 
   void visitFields(plat::FieldVisitor& v) override {
     v("finished", finished)("loadingScrean", loadingScrean)("loadScreenText", loadScreenText);
@@ -50,4 +61,5 @@ class LoadingScrean : public plat::ComponentT<LoadingScrean> {
   // Each change counts up; a routine whose change was overtaken by a later one stops quietly, so
   // the later change alone ends the screen.
   std::uint64_t change_ = 0;
+  bool changing_ = false;
 };

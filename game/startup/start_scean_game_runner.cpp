@@ -97,19 +97,28 @@ void StartSceanGameRunner::configureChannel() {
   if (!content) return;
   const plat::Json& config = content->config();
   auto it = config.find("serverAddress");
-  if (it != config.end() && it->is_string()) SaveDataC::serverAddress = it->get<std::string>();
+  if (it == config.end() || !it->is_string() || it->get<std::string>().empty()) return;
+  // A server base is completed to its endpoint; a full endpoint address is taken as it is.
+  std::string address = it->get<std::string>();
+  constexpr std::string_view kEndpoint = "GetData.php";
+  bool endpoint = address.size() >= kEndpoint.size() &&
+                  address.compare(address.size() - kEndpoint.size(), kEndpoint.size(), kEndpoint) == 0;
+  SaveDataC::serverAddress = endpoint ? address : SaveDataC::endpointUnder(address);
+}
+
+plat::GameObject& StartSceanGameRunner::instantiateInStartScene(const plat::GameObject& original) {
+  return instantiateAtRootOf(*object().world(), *object().scene(), original);
 }
 
 void StartSceanGameRunner::buildStartScreen() {
-  plat::World& world = *object().world();
   if (!safeAreaCanvasB && safeAreaCanvas) {
-    safeAreaCanvasB = world.instantiate(*safeAreaCanvas, &transform());
+    safeAreaCanvasB = instantiateInStartScene(*safeAreaCanvas);
     canvasBackground = childOf(safeAreaCanvasB.get(), "CanvasBackground");
     if (auto* canvas = safeAreaCanvasB->getComponent<plat::Canvas>())
       ScreenSettings::ApplySafeArea(canvasBackground.get(), *canvas, currentSafeArea);
   }
-  if (!eventSystemB && eventSystem) eventSystemB = world.instantiate(*eventSystem, &transform());
-  if (!startCameraB && startCamera) startCameraB = world.instantiate(*startCamera, &transform());
+  if (!eventSystemB && eventSystem) eventSystemB = instantiateInStartScene(*eventSystem);
+  if (!startCameraB && startCamera) startCameraB = instantiateInStartScene(*startCamera);
   closeWindows();
   openWindow(startScreanB, startScrean);
   if (plat::GameObject* version = childOf(startScreanB.get(), "Version"))

@@ -116,6 +116,8 @@ class StartSceanGameRunner : public plat::ComponentT<StartSceanGameRunner>,
   void configureChannel();
   // The safe-area canvas, event system and camera once, then the start screen under the panel.
   void buildStartScreen();
+  // A canvas must be a root object to be drawn and touched; the start scene's stay in it.
+  plat::GameObject& instantiateInStartScene(const plat::GameObject& original);
   void openWindow(plat::Ref<plat::GameObject>& instance, const plat::Ref<plat::GameObject>& tpl);
   void closeWindows();
   void bind(plat::GameObject* root, std::string_view child, void (StartSceanGameRunner::*method)());

@@ -20,6 +20,8 @@ plat::Button* reconnectControl(plat::GameObject* window) {
 }  // namespace
 
 void StartSceanGameRunner::ConnectionError() {
+  // On the start screen the loading screen shown for the chain would cover the window.
+  if (canvasBackground && loading) loading->closeIdleScreen();
   if (!connectionErrorWindowB) {
     plat::GameObject* parent = canvasBackground.get();
     HubLinks* hub = HubLinks::current();
@@ -116,6 +118,16 @@ void StartSceanGameRunner::loadSceen(int sceen, std::string_view mapSceanName) {
     default:
       plat::Log::error("loadSceen: no scene switch " + std::to_string(sceen));
       break;
+  }
+}
+
+void StartSceanGameRunner::playAction() {
+  // Straight to the hub only with the data of a finished load; otherwise there is nothing to show
+  // there yet, and the game-services sign-in is what the control offers.
+  if (loadCompletedInRun_) {
+    loadSceen(0, "");
+  } else {
+    playGamesLogIn.signinuserwithplayGames();
   }
 }
 
