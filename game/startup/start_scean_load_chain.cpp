@@ -19,7 +19,8 @@ constexpr int kFirstAnswers = 5;
 }  // namespace
 
 void StartSceanGameRunner::showLoading() {
-  if (loading) loading->showLoadingScrean();
+  // Not over the connection-error window: its reconnect must stay within reach.
+  if (loading && !connectionErrorWindowB) loading->showLoadingScrean();
 }
 
 void StartSceanGameRunner::LogInAsGuest() {
@@ -92,8 +93,11 @@ void StartSceanGameRunner::onSuccessfullyData() {
   logedIn = true;
 }
 
+// The channel hands over only answers that arrived whole, also while other requests wait for the
+// reconnect; so the chain goes on through a broken connection instead of stalling in it, and its
+// requests go through GetData, which sends even then.
 void StartSceanGameRunner::onSuccessfullyDataLoadMain() {
-  if (!sd || sd->ConnectionErrorStop || !sd->uDat.idMain) return;
+  if (!sd || !sd->uDat.idMain) return;
   const std::string main = *sd->uDat.idMain;
   chainRequested_ = kFirstAnswers;
   CountLoadData = 0;
@@ -101,11 +105,11 @@ void StartSceanGameRunner::onSuccessfullyDataLoadMain() {
   sd->GetData(main, "", dataTrasport::DataPartsStation, this);
   sd->GetData(main, "", dataTrasport::PartsInfo, this);
   sd->GetData(main, "", dataTrasport::GunInfo, this);
-  sd->SerchData(dataTrasport::GetFinishedMissions, "", this);
+  sd->GetData(std::to_string(sd->uDat.userId), "", dataTrasport::GetFinishedMissions, this);
 }
 
 void StartSceanGameRunner::onSuccessfullyDataLoadMechanic() {
-  if (!sd || sd->ConnectionErrorStop) return;
+  if (!sd) return;
   // The queue request is counted before this answer is, so the count is whole by the time the
   // first answers are all in.
   if (!sd->mechanicStation.MechanicId.empty()) ++chainRequested_;
@@ -115,7 +119,7 @@ void StartSceanGameRunner::onSuccessfullyDataLoadMechanic() {
 }
 
 void StartSceanGameRunner::onSuccessfullyDataLoadParts() {
-  if (!sd || sd->ConnectionErrorStop) return;
+  if (!sd) return;
   if (!sd->partsStation.PartsStatId.empty()) ++chainRequested_;
   DataLoaded();
   if (!sd->partsStation.PartsStatId.empty())
