@@ -59,7 +59,8 @@ def screens(mc):
 
     login = [
         title(mc, "Account"),
-        mc.ui("ButtonGroup", mc.centred((-307, 0), (560, 300)), children=[
+        # At the log-out position; the controller moves it to the centre left without an account.
+        mc.ui("ButtonGroup", mc.centred((120, 0), (560, 300)), children=[
             mc.button("LoginButton", "Log in with a name", mc.centred((0, 80), (560, 110)), size=38),
             mc.button("bSignInGoogle", "Sign in with game services", mc.centred((0, -80), (560, 110)), size=34)]),
         mc.button("bLogOut", "Log out", mc.centred((-520, 0), (300, 110)), color=(0.55, 0.2, 0.18, 1), size=40),

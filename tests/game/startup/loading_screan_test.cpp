@@ -6,6 +6,9 @@
 
 #include <set>
 
+#include "game/mission/control_camera.h"
+#include "game/mission/play_setup.h"
+#include "game/profile/static_value.h"
 #include "game/startup/screen_settings.h"
 #include "platform/core/random.h"
 #include "tests/game/startup/start_rig.h"
@@ -99,6 +102,35 @@ TEST_F(LoadingTest, EachSwitchHoldsItsOwnTime) {
   EXPECT_NEAR(home.heldSeconds, 1, 0.05);
   ASSERT_NE(rig.hub(), nullptr);
   EXPECT_EQ(rig.hub()->animationsStarted, 1);
+}
+
+// On a mission map the view stays still under the screen; its opening starts when the screen goes.
+TEST_F(LoadingTest, OnAMapTheOpeningWaitsForTheScreen) {
+  plat::World& world = rig.engine.world();
+  std::string error;
+  StaticValue::missionInfo = play::parseOfferSpec("killTarget:Frank_Lee", error);
+  ASSERT_TRUE(StaticValue::missionInfo) << error;
+  rig.runner().loadSceen(1, "Mountain");
+  LoadingScrean& worker = *rig.runner().loading;
+  double done = -1;
+  bool heldMidway = false;
+  while (screenShown() && world.clock().realtime < 30) {
+    rig.engine.step();
+    if (done < 0 && !worker.scenesLoading.empty() && worker.scenesLoading.back()->isDone())
+      done = world.clock().realtime;
+    if (done > 0 && !heldMidway && world.clock().realtime - done > 2) {
+      ControlCamera* view = world.findObjectOfType<ControlCamera>();
+      ASSERT_NE(view, nullptr);
+      EXPECT_FALSE(view->canRotate);
+      heldMidway = true;
+    }
+  }
+  EXPECT_TRUE(heldMidway);
+  EXPECT_NEAR(world.clock().realtime - done, 4, 0.05);
+  ControlCamera* view = world.findObjectOfType<ControlCamera>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->canRotate);
+  StaticValue::missionInfo.reset();
 }
 
 // Sign-out: every scene above the start scene goes, the start screen comes back and the load chain
