@@ -126,6 +126,10 @@ class StartSceanGameRunner : public plat::ComponentT<StartSceanGameRunner>,
   plat::Routine hideNameError(plat::Ref<plat::GameObject> error);
   plat::Routine unlockPlay();
   plat::Routine unlockReconnect();
+  // Where the connection-error window goes: the start panel, the hub's safe canvas or the
+  // mission's safe panel; nothing between scenes.
+  plat::GameObject* errorWindowParent() const;
+  plat::Routine errorWindowWhenPossible();
   bool localGuest() const;
   bool localNameEmpty() const;
   void writeLocal();
@@ -134,4 +138,5 @@ class StartSceanGameRunner : public plat::ComponentT<StartSceanGameRunner>,
   bool loadCompletedInRun_ = false;
   bool awaitingServicesLogIn_ = false;  // a googleLogIn answer is due
   int chainRequested_ = 0;              // answers the running chain asked for
+  plat::RoutineHandle errorWindowWaiting_;
 };

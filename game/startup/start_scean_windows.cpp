@@ -19,18 +19,32 @@ plat::Button* reconnectControl(plat::GameObject* window) {
 
 }  // namespace
 
+plat::GameObject* StartSceanGameRunner::errorWindowParent() const {
+  if (plat::GameObject* panel = canvasBackground.get()) return panel;
+  if (HubLinks* hub = HubLinks::current())
+    if (plat::GameObject* canvas = hub->safeCanvas()) return canvas;
+  if (GameRunner* runner = GameRunner::curent()) return runner->SafePanelOnCanvas.get();
+  return nullptr;
+}
+
+plat::Routine StartSceanGameRunner::errorWindowWhenPossible() {
+  co_await plat::waitUntil(
+      [me = plat::Ref<StartSceanGameRunner>(this)] { return !me || me->errorWindowParent() != nullptr; });
+  if (sd && sd->ConnectionErrorStop && !connectionErrorWindowB) ConnectionError();
+}
+
 void StartSceanGameRunner::ConnectionError() {
   // On the start screen the loading screen shown for the chain would cover the window.
   if (canvasBackground && loading) loading->closeIdleScreen();
   if (!connectionErrorWindowB) {
-    plat::GameObject* parent = canvasBackground.get();
-    HubLinks* hub = HubLinks::current();
-    if (!parent && hub) {
-      parent = hub->safeCanvas();
-      if (parent) hub->setInputLocked(true);
+    plat::GameObject* parent = errorWindowParent();
+    if (!parent) {
+      // Between scenes: the window comes with the next scene, or the broken connection would
+      // go unseen and nothing would be saved until the next start.
+      if (!errorWindowWaiting_.running()) errorWindowWaiting_ = startRoutine(errorWindowWhenPossible());
+    } else if (!canvasBackground) {
+      if (HubLinks* hub = HubLinks::current()) hub->setInputLocked(true);
     }
-    if (!parent)
-      if (GameRunner* runner = GameRunner::curent()) parent = runner->SafePanelOnCanvas.get();
     if (parent && connectionErrorWindow) {
       connectionErrorWindowB = object().world()->instantiate(*connectionErrorWindow, &parent->transform());
       if (plat::Button* b = reconnectControl(connectionErrorWindowB.get())) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,22 +29,26 @@ class FixtureHub : public plat::ComponentT<FixtureHub>, public HubLinks {
   static constexpr std::string_view kTypeName = "FixtureHub";
   plat::Ref<plat::GameObject> canvas;
   int animationsStarted = 0;
-  bool inputLocked = true;  // a hub starts locked until the loading screen has ended
+  bool inputLocked = true;      // a hub starts locked until the loading screen has ended
+  std::vector<bool> lockCalls;  // setInputLocked, in order
 
   void awake() override { HubLinks::setCurrent(this, this); }
   plat::GameObject* safeCanvas() override { return canvas.get(); }
-  void setInputLocked(bool locked) override { inputLocked = locked; }
+  void setInputLocked(bool locked) override {
+    inputLocked = locked;
+    lockCalls.push_back(locked);
+  }
   void StartAllAinmations() override {
     ++animationsStarted;
     inputLocked = false;
   }
 };
 
-// A scene of one root holding `component` and a screen canvas with a safe panel.
+// A scene of one root holding `component`, and a screen canvas (a root too) with a safe panel.
 template <class C>
 void buildFixtureScene(plat::World& world, plat::Scene& scene, const char* rootName) {
   plat::GameObject& root = world.createObjectIn(scene, rootName);
-  plat::GameObject& canvas = world.createObject("Canvas", &root.transform());
+  plat::GameObject& canvas = world.createObjectIn(scene, "Canvas");
   canvas.addComponent<plat::Canvas>();
   plat::GameObject& safe = world.createObject("SafeCanvas", &canvas.transform());
   auto& rect = safe.addComponent<plat::RectTransform>();

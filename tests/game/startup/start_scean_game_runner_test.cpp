@@ -341,3 +341,35 @@ TEST(Adverts, EveryThirdMissionFromTheFirst) {
   }
   EXPECT_EQ(adverts, (std::vector<int>{1, 4, 7}));
 }
+
+// A request that fails between scenes, when no scene has a panel for the window, shows it as soon
+// as the next scene is up: here the hub, whose input it locks; the reconnect's answer unlocks it.
+TEST(ConnectionErrorWindow, AFailureBetweenScenesShowsInTheNextScene) {
+  StartRig rig;
+  storeName(rig, "gh7");
+  rig.start();
+  rig.runner().loadSceen(0, "");
+  rig.engine.step();
+  ASSERT_EQ(rig.hub(), nullptr);
+  rig.runner().logedIn = true;
+  rig.channel().GetData("gh7", "gh7", TransportData::dataTrasport::newUser, &rig.runner());
+  rig.engine.step();
+  ASSERT_TRUE(rig.fake->fail(rig.fake->pending().back().id));
+  rig.engine.step();
+  EXPECT_TRUE(rig.channel().ConnectionErrorStop);
+  EXPECT_FALSE(rig.exists("**/ConnectionErrorWindow(Clone)"));
+  ASSERT_TRUE(rig.engine.runUntil([&] { return rig.exists("**/ConnectionErrorWindow(Clone)"); }, 3));
+  ASSERT_NE(rig.hub(), nullptr);
+  EXPECT_EQ(rig.find("**/ConnectionErrorWindow(Clone)")->transform().parent(),
+            &rig.hub()->canvas->transform());
+  EXPECT_EQ(rig.hub()->lockCalls, std::vector<bool>{true});
+  // The hold of the loading screen ends over the window, which then takes the touch.
+  ASSERT_TRUE(rig.engine.runUntil([&] { return rig.hub()->animationsStarted == 1; }, 3));
+  ASSERT_EQ(rig.run("tap **/ConnectionErrorWindow(Clone)/RecconectButton"), "ok");
+  ASSERT_EQ(rig.fake->pending().size(), 1u);
+  EXPECT_EQ(plat::net::FakeHttpClient::field(rig.fake->pending().back().request, "type"), "0");
+  rig.fake->answer(rig.fake->pending().back().id, "");
+  rig.engine.steps(2);
+  EXPECT_FALSE(rig.exists("**/ConnectionErrorWindow(Clone)"));
+  EXPECT_EQ(rig.hub()->lockCalls, (std::vector<bool>{true, false}));
+}
