@@ -28,8 +28,7 @@ plat::GameObject* StartSceanGameRunner::errorWindowParent() const {
 }
 
 plat::Routine StartSceanGameRunner::errorWindowWhenPossible() {
-  co_await plat::waitUntil(
-      [me = plat::Ref<StartSceanGameRunner>(this)] { return !me || me->errorWindowParent() != nullptr; });
+  while (!errorWindowParent()) co_await plat::nextFrame();
   if (sd && sd->ConnectionErrorStop && !connectionErrorWindowB) ConnectionError();
 }
 

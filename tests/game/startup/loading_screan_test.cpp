@@ -133,6 +133,21 @@ TEST_F(LoadingTest, OnAMapTheOpeningWaitsForTheScreen) {
   StaticValue::missionInfo.reset();
 }
 
+// A switch asked for while the screen is shown reuses it, and only the later switch ends it.
+TEST_F(LoadingTest, ASecondSwitchReusesTheShownScreen) {
+  plat::World& world = rig.engine.world();
+  rig.runner().loadSceen(0, "");
+  plat::GameObject* screen = rig.runner().loading->loadingScreanB.get();
+  ASSERT_TRUE(rig.engine.runUntil([&] { return rig.hub() != nullptr; }, 2));
+  rig.engine.runFor(0.5);  // into the hold
+  rig.runner().loadSceen(1, "Port");
+  EXPECT_EQ(rig.runner().loading->loadingScreanB.get(), screen);
+  LoadingTest::Switch toMap =
+      follow([&] { return world.findScene("Port") && !world.findScene("MainGarage"); });
+  EXPECT_NEAR(toMap.heldSeconds, 4, 0.05);
+  EXPECT_EQ(world.findObjectsOfType<LoadingScrean>().size(), 1u) << "only the worker is left";
+}
+
 // Sign-out: every scene above the start scene goes, the start screen comes back and the load chain
 // counts from its start again.
 TEST_F(LoadingTest, BackToTheStartScreenUnloadsEverythingAboveIt) {
