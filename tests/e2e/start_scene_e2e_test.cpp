@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "game/profile/formater.h"
 #include "game/profile/save_and_load_data.h"
 #include "platform/net/curl_http_client.h"
 #include "tests/e2e/e2e_env.h"
@@ -161,6 +162,20 @@ TEST_F(StartAgainstServer, SignOutAndInAgainGiveTheSameLists) {
   newGuest(*game);
   play(*game);
   giveRifleAndScope(*game);
+  // A rifle in the build queue of the rifle station, as the bench queues one.
+  SaveDataC& c = game->channel();
+  GunItem building;
+  building.itemName = "M9";
+  building.mag = building.scope = building.bipod = building.bullets = -1;
+  c.uDat.gunB.push_back(building);
+  MechanicQueue row;
+  row.name = "M9";
+  row.mechanic = c.mechanicStation.MechanicId;
+  row.startBuild = Formater::FormatTime(std::string("3/7/2021 4:05:09 PM"));
+  c.mechanicStation.MechanicQueue.push_back(row);
+  c.SaveData(TransportData::dataTrasport::AddGunQueue);
+  ASSERT_TRUE(settled(*game));
+  ASSERT_FALSE(c.mechanicStation.MechanicQueue.back().QueueId.empty());
   game->runner().loadSceen(3, "");
   ASSERT_TRUE(pump(*game, [&] {
     return game->engine.world().sceneCount() == 1 && game->exists(kPlay) &&
@@ -170,9 +185,10 @@ TEST_F(StartAgainstServer, SignOutAndInAgainGiveTheSameLists) {
   ASSERT_EQ(game->run(std::string("tap ") + kPlay), "ok");
   ASSERT_TRUE(pump(*game, [&] { return inHub(*game); }));
   ASSERT_TRUE(settled(*game));
-  EXPECT_EQ(game->channel().uDat.gunB.size(), 1u);
-  EXPECT_EQ(game->channel().uDat.partsB.size(), 1u);
-  EXPECT_EQ(game->channel().uDat.gunB.front().itemName, "M6");
+  EXPECT_EQ(c.uDat.gunB.size(), 2u);
+  EXPECT_EQ(c.uDat.partsB.size(), 1u);
+  EXPECT_EQ(c.mechanicStation.MechanicQueue.size(), 1u);
+  EXPECT_TRUE(c.partsStation.partsQueue.empty());
 }
 
 // A game-services sign-in on a guest's device takes the guest over: same account, the local guest
