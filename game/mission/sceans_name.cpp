@@ -12,4 +12,10 @@ std::string_view sceneName(sceanNameE scene) {
   return i >= 0 && i < int(std::size(kNames)) ? kNames[i] : std::string_view{};
 }
 
+sceanNameE findSceanName(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kNames); ++i)
+    if (kNames[i] == name) return static_cast<sceanNameE>(i);
+  return sceanNameE::Mountain;
+}
+
 }  // namespace SceansName

@@ -11,5 +11,7 @@ enum class sceanNameE { Mountain = 0, StartScean = 1, TreningScean = 2, MainGara
 // The scene name of a value ("Mountain" for 0); empty for a number outside the list.
 std::string_view sceneName(sceanNameE scene);
 std::span<const std::string_view> enumNames(sceanNameE);
+// The scene whose value name is exactly `name`; Mountain when none is.
+sceanNameE findSceanName(std::string_view name);
 
 }  // namespace SceansName

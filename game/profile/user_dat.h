@@ -96,6 +96,9 @@ class UserDat {
   void AddGuns(const std::vector<std::string>& rows);
   void AddParts(const std::vector<std::string>& rows);
   void AddGunsFromAnswer(const std::string& answer);
+  // A list answer of a new load replaces the list, so loading the account again never doubles it.
+  void ClearGuns() { gunB.clear(); }
+  void ClearParts() { partsB.clear(); }
   void AddPartsFromAnswer(const std::string& answer);
 
   void AddPart(const WorkshopItemNames& item, bool building);

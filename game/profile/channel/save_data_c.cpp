@@ -403,18 +403,23 @@ void SaveDataC::DoWithData(const DataListC& entry, const std::string& dat) {
       if (start) start->onSuccessfullyDataLoadParts();
       break;
     case dataTrasport::GunInfo:
+      // Each list answer is the whole list: it replaces what an earlier load of the account brought.
+      uDat.ClearGuns();
       eachRow(dat, 8, [&](const std::string& row) { uDat.AddGuns({row}); });
       if (start) start->DataLoaded();
       break;
     case dataTrasport::PartsInfo:
+      uDat.ClearParts();
       eachRow(dat, 4, [&](const std::string& row) { uDat.AddParts({row}); });
       if (start) start->DataLoaded();
       break;
     case dataTrasport::MechanicQueueInfo:
+      mechanicStation.MechanicQueue.clear();
       eachRow(dat, 6, [&](const std::string& row) { mechanicStation.AddGunToQueue({row}); });
       if (start) start->DataLoaded();
       break;
     case dataTrasport::PartsQueueInfo:
+      partsStation.partsQueue.clear();
       eachRow(dat, 7, [&](const std::string& row) { partsStation.AddPartsToQueue({row}); });
       if (start) start->DataLoaded();
       break;

@@ -27,7 +27,12 @@
 #include "game/mission/play_setup.h"
 #include "game/mission/register_mission_play.h"
 #include "game/mission/static_value_component.h"
+#include "game/profile/find.h"
 #include "game/profile/static_value.h"
+#include "game/startup/loading_screan.h"
+#include "game/startup/login_sc_script.h"
+#include "game/startup/start_scean_game_runner.h"
+#include "game/startup/start_screan_s.h"
 #include "game/targets/day_time_light_maps_set.h"
 #include "game/targets/gondola.h"
 #include "game/targets/hide_target.h"
@@ -35,6 +40,7 @@
 #include "game/targets/register_map_objects.h"
 #include "game/targets/target2.h"
 #include "game/ui/cancel_script.h"
+#include "game/ui/button_system.h"
 #include "game/ui/custom_check_box.h"
 #include "game/ui/duble_text.h"
 #include "game/ui/image_info.h"
@@ -58,6 +64,7 @@
 #include "platform/scene/registry.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
@@ -724,4 +731,66 @@ TEST_F(ShippedContent, MainGarageCarriesTheHubsObjectsAndChildNames) {
   auto* animator = machine->getComponent<plat::Animator>();
   ASSERT_TRUE(animator && animator->controller());
   EXPECT_GE(animator->controller()->stateIndex("Armature|Spin"), 0);
+// The start scene's templates carry the children its controller and the loading screen look for.
+TEST_F(ShippedContent, StartTemplatesCarryTheirNamedChildren) {
+  const std::map<std::string, std::vector<std::string>> required = {
+      {"SafeAreaCanvas", {"CanvasBackground"}},
+      {"EventSystem", {}},
+      {"StartScreen", {"Version", "PlayButton", "LoginButtonGoogle", "LoginButtonGuest"}},
+      {"LoginScreen", {"LoginButton", "bSignInGoogle", "BackButton", "ButtonGroup", "bLogOut"}},
+      {"NameEntryScreen", {"BackButton", "CreateButton", "tError", "inUsername"}},
+      {"DifficultyScreen", {"CreateButton", "BackButton", "ButtonSelecctSistem"}},
+      {"LoadingScreen", {"bar", "LoadingScreenma"}},
+      {"StartCamera", {}},
+      {"ConnectionErrorWindow", {"RecconectButton"}},
+      {"SignInFailureWindow", {"RecconectButton"}},
+  };
+  for (const auto& [name, children] : required) {
+    plat::GameObject* root = content->findTemplateRoot(name);
+    ASSERT_NE(root, nullptr) << name;
+    for (const std::string& child : children)
+      EXPECT_NE(find::findChild(child, root->transform()), nullptr) << name << "/" << child;
+  }
+  plat::GameObject& start = *content->findTemplateRoot("StartScreen");
+  auto* screen = start.getComponent<StartScreanS>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->playButton && screen->playButtonGlow && screen->playerName);
+  EXPECT_NE(content->findTemplateRoot("NameEntryScreen")->getComponent<LoginScScript>(), nullptr);
+  EXPECT_NE(find::findChild("inUsername", content->findTemplateRoot("NameEntryScreen")->transform())
+                ->object()
+                .getComponent<plat::InputField>(),
+            nullptr);
+  EXPECT_FALSE(find::findChild("tError", content->findTemplateRoot("NameEntryScreen")->transform())
+                   ->object()
+                   .activeSelf());
+  plat::Transform* group =
+      find::findChild("ButtonSelecctSistem", content->findTemplateRoot("DifficultyScreen")->transform());
+  ASSERT_NE(group->object().getComponent<ButtonSystem>(), nullptr);
+  for (const char* b : {"0", "1", "2"}) EXPECT_NE(group->find(b), nullptr) << b;
+  plat::GameObject& loading = *content->findTemplateRoot("LoadingScreen");
+  EXPECT_EQ(find::findChild("bar", loading.transform())->object().getComponent<plat::Image>()->type,
+            plat::Image::Type::Filled);
+  auto* tips =
+      find::findChild("LoadingScreenma", loading.transform())->object().getComponent<LoadingScrean>();
+  ASSERT_NE(tips, nullptr);
+  ASSERT_EQ(tips->loadScreenText.size(), 7u);
+  for (const auto& tip : tips->loadScreenText) {
+    ASSERT_TRUE(tip);
+    EXPECT_FALSE(tip->activeSelf()) << tip->name();
+  }
+
+  // The scene's root carries the channel and the controller, with a template in every slot.
+  plat::Scene& scene = world.createScene("StartScean");
+  content->buildScene("StartScean", scene);
+  plat::GameObject* root = scene.rootObjects().at(0);
+  EXPECT_EQ(root->name(), "StartRoot");
+  EXPECT_TRUE(root->compareTag("MainClass"));
+  EXPECT_NE(root->getComponent<SaveDataC>(), nullptr);
+  auto* runner = root->getComponent<StartSceanGameRunner>();
+  ASSERT_NE(runner, nullptr);
+  for (const auto* slot :
+       {&runner->safeAreaCanvas, &runner->eventSystem, &runner->startScrean, &runner->loginScrean,
+        &runner->nameEntryScrean, &runner->dificultyScrean, &runner->loadingScrean, &runner->startCamera,
+        &runner->connectionErrorWindow, &runner->playGamesErrorWindow})
+    EXPECT_TRUE(*slot);
 }

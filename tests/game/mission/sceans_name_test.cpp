@@ -10,3 +10,11 @@ TEST(SceansName, ValueNamesAreTheSceneNames) {
   EXPECT_EQ(SceansName::sceneName(sceanNameE::Port), "Port");
   EXPECT_EQ(SceansName::sceneName(static_cast<sceanNameE>(7)), "");
 }
+
+TEST(SceansName, FindsASceneByItsExactName) {
+  EXPECT_EQ(SceansName::findSceanName("Port"), sceanNameE::Port);
+  EXPECT_EQ(SceansName::findSceanName("MainGarage"), sceanNameE::MainGarage);
+  EXPECT_EQ(SceansName::findSceanName("StartScean"), sceanNameE::StartScean);
+  for (const char* other : {"DesartMap", "port", "Port ", ""})
+    EXPECT_EQ(SceansName::findSceanName(other), sceanNameE::Mountain) << other;
+}
