@@ -731,6 +731,8 @@ TEST_F(ShippedContent, MainGarageCarriesTheHubsObjectsAndChildNames) {
   auto* animator = machine->getComponent<plat::Animator>();
   ASSERT_TRUE(animator && animator->controller());
   EXPECT_GE(animator->controller()->stateIndex("Armature|Spin"), 0);
+}
+
 // The start scene's templates carry the children its controller and the loading screen look for.
 TEST_F(ShippedContent, StartTemplatesCarryTheirNamedChildren) {
   const std::map<std::string, std::vector<std::string>> required = {
