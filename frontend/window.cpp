@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "frontend/gl.h"
+#include "frontend/key_controls.h"
 #include "frontend/ui_painter.h"
 #include "platform/render/render_system.h"
 
@@ -23,7 +24,9 @@ bool displayAvailable() {
 }
 
 Window::Window(plat::World& world, WindowConfig config)
-    : world_(&world), config_(std::move(config)), driver_(world), input_(driver_) {}
+    : world_(&world), config_(std::move(config)), driver_(world), input_(driver_) {
+  input_.setControls(&KeyControls::of(world));
+}
 
 Window::~Window() {
   audio_.reset();
@@ -135,7 +138,7 @@ bool Window::pollEvents() {
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) config_.stats = !config_.stats;
     input_.handle(e);
   }
-  input_.endFrame();
+  input_.endFrame(world_->clock().time);
   return !closed_;
 }
 
