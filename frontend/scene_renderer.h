@@ -14,14 +14,16 @@
 // Materials give "_Color" (white when unset), the picture "_MainTex" (or "_BaseMap") drawn with
 // the meshes' texture coordinates, "_EmissionColor" for a glow of their own, and the highlight of
 // shootable objects: "GlowBool" above 0 adds the highlight colour ("_GlowColor", warm yellow when
-// unset) scaled by it. Nothing is allocated per object while drawing: the lists of cameras,
-// lights and renderers keep their storage from frame to frame.
+// unset) scaled by it. Renderers sharing a mesh and a picture are drawn as one instanced draw,
+// each instance with its own colours (DrawBatches). Nothing is allocated per object while drawing: the lists
+// of cameras, lights, renderers and batches keep their storage from frame to frame.
 
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frontend/draw_batches.h"
 #include "frontend/gl.h"
 #include "frontend/mesh.h"
 #include "frontend/texture_cache.h"
@@ -76,11 +78,16 @@ class SceneRenderer {
   GLuint overlayProgram_ = 0;
   GLuint overlayVao_ = 0;
   GLuint white_ = 0;  // 1 x 1 texture for untextured materials
+  GLuint instanceVbo_ = 0;
+  DrawBatches batches_;
   std::unique_ptr<TextureCache> textures_;
   std::array<GpuMesh, kPrimitiveMeshCount> meshes_{};
+  // The instance's attributes: the model and normal matrices, colour, emission and baked light.
+  static constexpr GLuint kInstanceAttribute = 3;
+  static constexpr GLuint kInstanceColumns = DrawBatches::kFloatsPerInstance / 4;
   struct Uniforms {
-    GLint model, viewProj, normal, color, emission, ambient, lightDir, lightColor, cameraPos, fog, fogColor,
-        fogDensity, texture, baked, localCount, localPosition, localColor, localSpot;
+    GLint viewProj, ambient, lightDir, lightColor, cameraPos, fog, fogColor, fogDensity, texture, localCount,
+        localPosition, localColor, localSpot;
   } u_{};
   struct OverlayUniforms {
     GLint centre, radius, picture, mask, tint, textured, texture;
