@@ -98,7 +98,9 @@ void main() {
 }
 )";
 
-// The same rule as ScopeGeometry::maskCoverage.
+// The same rule as ScopeGeometry::maskCoverage. Outside the opening: the mask colour, or with a
+// blurred picture of the surroundings, that picture (wrapping round, shifted by the view's turn)
+// shaded by the mask colour. Inside it, the scope's own picture.
 const char* kOverlayFragmentShader = R"(#version 330 core
 uniform vec2 uCentre;
 uniform float uRadius;
@@ -107,15 +109,25 @@ uniform vec4 uMask;
 uniform vec4 uTint;
 uniform int uTextured;
 uniform sampler2D uTexture;
+uniform int uBlurred;
+uniform sampler2D uBlur;
+uniform vec2 uScreen;  // pixels
+uniform vec2 uShift;   // of the blurred picture, in its widths and heights
+uniform float uShade;
 out vec4 fragColor;
 void main() {
   vec2 p = gl_FragCoord.xy;
   float outside = clamp(distance(p, uCentre) - uRadius + 0.5, 0.0, 1.0);
+  vec4 around = uMask;
+  if (uBlurred == 1) {
+    vec4 blur = texture(uBlur, fract(p / max(uScreen, vec2(1.0)) + uShift));
+    around = vec4(mix(blur.rgb, uMask.rgb, uShade), 1.0);
+  }
   vec4 picture = vec4(0.0);
   vec2 uv = (p - uPicture.xy) / max(uPicture.zw, vec2(1.0));
   if (uTextured == 1 && all(greaterThanEqual(uv, vec2(0.0))) && all(lessThanEqual(uv, vec2(1.0))))
     picture = texture(uTexture, uv) * uTint;
-  fragColor = mix(picture, uMask, outside);
+  fragColor = mix(picture, around, outside);
 }
 )";
 
@@ -204,7 +216,8 @@ bool SceneRenderer::init(std::string& error) {
         at("uLocalPosition"), at("uLocalColor"), at("uLocalSpot")};
   auto overlayAt = [this](const char* name) { return glGetUniformLocation(overlayProgram_, name); };
   o_ = {overlayAt("uCentre"), overlayAt("uRadius"),   overlayAt("uPicture"), overlayAt("uMask"),
-        overlayAt("uTint"),   overlayAt("uTextured"), overlayAt("uTexture")};
+        overlayAt("uTint"),   overlayAt("uTextured"), overlayAt("uTexture"), overlayAt("uBlurred"),
+        overlayAt("uBlur"),   overlayAt("uScreen"),   overlayAt("uShift"),   overlayAt("uShade")};
   glGenVertexArrays(1, &overlayVao_);
 
   const unsigned char white[4] = {255, 255, 255, 255};
@@ -442,6 +455,22 @@ void SceneRenderer::drawOverlay(const plat::ScopeOverlay& overlay, int pixelWidt
   setRgba(o_.tint, overlay.tint);
   glUniform1i(o_.textured, texture ? 1 : 0);
   glUniform1i(o_.texture, 0);
+  const plat::Material* material = overlay.material;
+  const plat::Texture* blurPicture =
+      material ? material->getTexture(plat::ScopeOverlay::kBlurPicture) : nullptr;
+  GLuint blur = blurPicture ? textures_->handle(*blurPicture) : 0;
+  glUniform1i(o_.blurred, blur ? 1 : 0);
+  glUniform1i(o_.blur, 1);
+  glUniform2f(o_.screen, float(pixelWidth), float(pixelHeight));
+  if (material)
+    glUniform2f(o_.shift, material->getFloat(plat::ScopeOverlay::kShiftX),
+                material->getFloat(plat::ScopeOverlay::kShiftY));
+  else
+    glUniform2f(o_.shift, 0, 0);
+  glUniform1f(o_.shade, kBlurShade);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, blur ? blur : white_);
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
   glBindVertexArray(overlayVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);

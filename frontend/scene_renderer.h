@@ -3,7 +3,8 @@
 // active object, lowest depth first, every active mesh renderer on a layer the camera sees. The
 // first camera clears to the sky; later ones draw over it (clearing depth only). Without a camera
 // the sky alone is drawn. A camera with an enabled ScopeOverlay gets its round mask and picture
-// drawn over its view before the next camera draws.
+// drawn over its view before the next camera draws; with the overlay's material, the mask shades
+// the material's blurred picture of the surroundings, shifted by the material's two floats.
 //
 // Lighting follows the world's render settings: the ambient light, the first directional light
 // that is on, up to kMaxLocalLights point and spot lights that are on (scene order), fog, and the
@@ -39,6 +40,8 @@ class SceneRenderer {
  public:
   static constexpr int kMaxLocalLights = 4;
   static constexpr plat::Color kHighlight{0.9f, 0.75f, 0.25f, 1};
+  // How much of the mask colour lies over the blurred surroundings of a scope's opening.
+  static constexpr float kBlurShade = 0.35f;
 
   SceneRenderer() = default;
   ~SceneRenderer();
@@ -90,7 +93,7 @@ class SceneRenderer {
         localPosition, localColor, localSpot;
   } u_{};
   struct OverlayUniforms {
-    GLint centre, radius, picture, mask, tint, textured, texture;
+    GLint centre, radius, picture, mask, tint, textured, texture, blurred, blur, screen, shift, shade;
   } o_{};
 
   std::vector<CameraItem> cameras_;
