@@ -51,13 +51,13 @@ void KeyControls::dispatchUiEvents() {
     if (r.tapping) {
       ui.pointerUp(id, r.point);
       r.tapping = false;
-      // Held on: the control that is still there under the key shows it is pressed.
+      // Held on: the tapped control, when it is still there under the key, shows it is pressed.
       if (r.keyDown) {
         plat::Graphic* hit = ui.hitTest(r.point);
         auto* under = hit ? plat::UiSystem::handlerFor(&hit->object(), plat::PointerHandler::Click) : nullptr;
-        if (auto* b = dynamic_cast<plat::Button*>(under)) {
-          b->onPointerDown({id, r.point, {}, r.point});
-          r.shown = plat::Ref<plat::Button>(b);
+        if (r.control && under == r.control.get()) {
+          r.control->onPointerDown({id, r.point, {}, r.point});
+          r.shown = r.control;
         }
       }
       continue;
@@ -73,6 +73,7 @@ void KeyControls::dispatchUiEvents() {
     auto corners = control->object().getComponent<plat::RectTransform>()->worldCorners();
     r.point = {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     ui.pointerDown(id, r.point);
+    r.control = plat::Ref<plat::Button>(control);
     r.tapping = true;
   }
 }

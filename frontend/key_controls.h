@@ -62,7 +62,8 @@ class KeyControls : public plat::WorldSystem {
     bool pressWaiting = false;
     bool tapping = false;  // down sent, up and click due this frame
     plat::Vec2 point;
-    plat::Ref<plat::Button> shown;  // showing its pressed state for the held key
+    plat::Ref<plat::Button> control;  // the one tapped
+    plat::Ref<plat::Button> shown;    // showing its pressed state for the held key
   };
   plat::Button* findControl(const KeyControl& control) const;
   plat::World* world_;
