@@ -167,7 +167,8 @@ void Window::render(float realSeconds) {
 }
 
 void Window::drawStatsPanel() {
-  ImGui::SetNextWindowPos(ImVec2(8, 8));
+  // Bottom left: the top edge carries the score, the clock and the objectives.
+  ImGui::SetNextWindowPos(ImVec2(8, ImGui::GetIO().DisplaySize.y - 8), ImGuiCond_Always, ImVec2(0, 1));
   ImGui::SetNextWindowBgAlpha(0.6f);
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                            ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav |
