@@ -112,22 +112,36 @@ void WindowInput::endFrame(double gameTime) {
       driver_->touchDown(kPinchFingers[0], pinchCentre_ - Vec2{pinchSpread_ / 2, 0});
       driver_->touchDown(kPinchFingers[1], pinchCentre_ + Vec2{pinchSpread_ / 2, 0});
       nextNotchAt_ = gameTime;
+      waitedFrames_ = 0;
       return;
     }
-    if (gameTime < nextNotchAt_) return;
+    // Game time stands still (a pause): the notches are dropped rather than held for later.
+    if (gameTime < nextNotchAt_) {
+      if (++waitedFrames_ > kMaxWaitFrames) waitingNotches_ = 0;
+      return;
+    }
+    waitedFrames_ = 0;
     int sign = waitingNotches_ > 0 ? 1 : -1;
+    float spread = pinchSpread_ + float(sign) * kPinchPerNotch;
+    if (spread < kMinPinchSpread || spread > kMaxPinchSpread) {
+      // The fingers cannot go further: lift them, and the notch starts a new pinch.
+      liftPinch();
+      return;
+    }
     waitingNotches_ -= sign;
-    pinchSpread_ = std::max(20.f, pinchSpread_ + float(sign) * kPinchPerNotch);
+    pinchSpread_ = spread;
     movePinch();
     stampNextFrame_ = true;
     nextNotchAt_ = gameTime + kNotchGapSeconds;
     return;
   }
-  if (pinchActive_ && ++pinchQuiet_ >= kPinchQuietFrames) {
-    driver_->touchUp(kPinchFingers[0], pinchCentre_ - Vec2{pinchSpread_ / 2, 0});
-    driver_->touchUp(kPinchFingers[1], pinchCentre_ + Vec2{pinchSpread_ / 2, 0});
-    pinchActive_ = false;
-  }
+  if (pinchActive_ && ++pinchQuiet_ >= kPinchQuietFrames) liftPinch();
+}
+
+void WindowInput::liftPinch() {
+  driver_->touchUp(kPinchFingers[0], pinchCentre_ - Vec2{pinchSpread_ / 2, 0});
+  driver_->touchUp(kPinchFingers[1], pinchCentre_ + Vec2{pinchSpread_ / 2, 0});
+  pinchActive_ = false;
 }
 
 void WindowInput::key(const SDL_KeyboardEvent& e, bool down) {

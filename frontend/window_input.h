@@ -38,6 +38,8 @@ class WindowInput {
   static constexpr int kPinchQuietFrames = 8;
   static constexpr double kNotchGapSeconds = 0.05;
   static constexpr int kMaxWaitingNotches = 5;  // a fast spin zooms this far ahead, no further
+  static constexpr int kMaxWaitFrames = 30;     // then waiting notches are dropped
+  static constexpr float kMinPinchSpread = 40, kMaxPinchSpread = 800;
 
   explicit WindowInput(plat::InputDriver& driver) : driver_(&driver) {}
 
@@ -57,6 +59,7 @@ class WindowInput {
   void syncKeyboard();
   void wheel(float notches);
   void movePinch();
+  void liftPinch();
   void key(const SDL_KeyboardEvent& e, bool down);
   int fingerSlot(SDL_FingerID id, bool create);
 
@@ -73,6 +76,7 @@ class WindowInput {
   float wheelFraction_ = 0;  // of a notch, from a trackpad
   int waitingNotches_ = 0;   // signed: positive spreads the fingers
   bool stampNextFrame_ = false;
+  int waitedFrames_ = 0;
   double nextNotchAt_ = 0;
   KeyControls* controls_ = nullptr;
 

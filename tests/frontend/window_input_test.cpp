@@ -228,3 +228,41 @@ TEST_F(WindowInputTest, TypingEditsTheOnScreenKeyboardsText) {
   EXPECT_EQ(k.status(), ScreenKeyboard::Status::Canceled);
   EXPECT_FALSE(Input::getKeyDown(Key::Back));  // closing the keyboard is not the back key
 }
+
+// Many notches one way: every one is still a whole spread, the fingers starting a new pinch when
+// they cannot go further; and notches while game time stands still are dropped, not kept.
+TEST_F(WindowInputTest, ALongSpinRestartsThePinchAndAPauseDropsWaitingNotches) {
+  send(motion(400, 300));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  auto spread = [&] { return Vec2::distance(touch(10)->position, touch(11)->position); };
+  int spreads = 0, pinches = 0;
+  for (int f = 0; f < 500; ++f) {
+    if (f % 6 == 0 && f < 300) {  // ten notches a second
+      wheel.wheel.y = -1;
+      send(wheel);
+    }
+    step();
+    if (!touch(10)) continue;
+    if (touch(10)->phase == TouchPhase::Began) ++pinches;
+    if (touch(10)->phase == TouchPhase::Moved) {
+      ++spreads;
+      EXPECT_NEAR(Vec2::distance(touch(10)->position - touch(10)->deltaPosition,
+                                 touch(11)->position - touch(11)->deltaPosition) -
+                      spread(),
+                  WindowInput::kPinchPerNotch, 1e-3)
+          << f;
+      EXPECT_GE(spread(), WindowInput::kMinPinchSpread);
+    }
+  }
+  EXPECT_EQ(spreads, 50) << "every notch";
+  EXPECT_GT(pinches, 1);
+  EXPECT_EQ(Input::touchCount(), 0);
+
+  world.clock().scale = 0;  // paused
+  wheel.wheel.y = 2;
+  send(wheel);
+  for (int f = 0; f < WindowInput::kMaxWaitFrames + WindowInput::kPinchQuietFrames + 5; ++f) step();
+  EXPECT_EQ(input.waitingNotches(), 0);
+  EXPECT_EQ(Input::touchCount(), 0) << "the fingers lifted";
+}
