@@ -17,6 +17,16 @@ using namespace plat;
 
 namespace {
 
+// Keeps SDL's video and the OpenGL library loaded until the process ends, so that what the system's
+// graphics libraries keep for the process's life is reported under their names (and suppressed by
+// window_lsan.supp) rather than as frames of libraries already unloaded.
+struct KeepGraphicsLoaded : testing::Environment {
+  void SetUp() override {
+    if (frontend::displayAvailable() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+  }
+};
+const auto* const kKeepGraphicsLoaded = testing::AddGlobalTestEnvironment(new KeepGraphicsLoaded);
+
 struct WindowPlayTest : testing::Test {
   headless::Engine engine{{.echoLog = false}};
   std::unique_ptr<frontend::Window> window;
