@@ -52,7 +52,6 @@ class KeyControls : public plat::WorldSystem {
   // Called as the window's events arrive; take effect in the next frame's interface step.
   void press(int row);
   void release(int row);
-  bool held(int row) const { return rows_[std::size_t(row)].keyDown; }
 
   void dispatchUiEvents() override;
 
