@@ -18,16 +18,25 @@ const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;   // per instance, locations 3 to 6
+layout(location = 7) in mat4 aNormalMatrix;  // per instance, locations 7 to 10
+layout(location = 11) in vec4 aColor;
+layout(location = 12) in vec4 aEmission;
+layout(location = 13) in vec4 aBaked;
 uniform mat4 uViewProj;
-uniform mat4 uNormal;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+flat out vec3 vBaked;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vColor = aColor;
+  vEmission = aEmission.rgb;
+  vBaked = aBaked.rgb;
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(uNormal) * aNormal;
+  vNormal = mat3(aNormalMatrix) * aNormal;
   vUv = aUv;
   gl_Position = uViewProj * world;
 }
@@ -37,11 +46,11 @@ const char* kFragmentShader = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vColor;
+flat in vec3 vEmission;
+flat in vec3 vBaked;
 uniform sampler2D uTexture;
-uniform vec3 uEmission;
 uniform vec3 uAmbient;
-uniform vec3 uBaked;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform int uLocalCount;
@@ -55,8 +64,8 @@ uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
-  vec4 albedo = uColor * texture(uTexture, vUv);
-  vec3 light = uAmbient + uBaked + uLightColor * max(dot(n, -uLightDir), 0.0);
+  vec4 albedo = vColor * texture(uTexture, vUv);
+  vec3 light = uAmbient + vBaked + uLightColor * max(dot(n, -uLightDir), 0.0);
   for (int i = 0; i < uLocalCount; ++i) {
     vec3 toLight = uLocalPosition[i].xyz - vWorld;
     float range = max(uLocalPosition[i].w, 0.0001);
@@ -72,7 +81,7 @@ void main() {
     }
     light += uLocalColor[i] * max(dot(n, l), 0.0) * falloff * cone;
   }
-  vec3 c = albedo.rgb * light + uEmission;
+  vec3 c = albedo.rgb * light + vEmission;
   if (uFog == 1) {
     float d = uFogDensity * length(vWorld - uCameraPos);
     c = mix(uFogColor, c, clamp(exp(-d * d), 0.0, 1.0));
@@ -89,7 +98,9 @@ void main() {
 }
 )";
 
-// The same rule as ScopeGeometry::maskCoverage.
+// The same rule as ScopeGeometry::maskCoverage. Outside the opening: the mask colour, or with a
+// blurred picture of the surroundings, that picture (wrapping round, shifted by the view's turn)
+// shaded by the mask colour. Inside it, the scope's own picture.
 const char* kOverlayFragmentShader = R"(#version 330 core
 uniform vec2 uCentre;
 uniform float uRadius;
@@ -98,15 +109,25 @@ uniform vec4 uMask;
 uniform vec4 uTint;
 uniform int uTextured;
 uniform sampler2D uTexture;
+uniform int uBlurred;
+uniform sampler2D uBlur;
+uniform vec2 uScreen;  // pixels
+uniform vec2 uShift;   // of the blurred picture, in its widths and heights
+uniform float uShade;
 out vec4 fragColor;
 void main() {
   vec2 p = gl_FragCoord.xy;
   float outside = clamp(distance(p, uCentre) - uRadius + 0.5, 0.0, 1.0);
+  vec4 around = uMask;
+  if (uBlurred == 1) {
+    vec4 blur = texture(uBlur, fract(p / max(uScreen, vec2(1.0)) + uShift));
+    around = vec4(mix(blur.rgb, uMask.rgb, uShade), 1.0);
+  }
   vec4 picture = vec4(0.0);
   vec2 uv = (p - uPicture.xy) / max(uPicture.zw, vec2(1.0));
   if (uTextured == 1 && all(greaterThanEqual(uv, vec2(0.0))) && all(lessThanEqual(uv, vec2(1.0))))
     picture = texture(uTexture, uv) * uTint;
-  fragColor = mix(picture, uMask, outside);
+  fragColor = mix(picture, around, outside);
 }
 )";
 
@@ -178,6 +199,7 @@ SceneRenderer::~SceneRenderer() {
     if (m.ibo) glDeleteBuffers(1, &m.ibo);
   }
   if (overlayVao_) glDeleteVertexArrays(1, &overlayVao_);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   if (white_) glDeleteTextures(1, &white_);
   if (program_) glDeleteProgram(program_);
   if (overlayProgram_) glDeleteProgram(overlayProgram_);
@@ -189,13 +211,13 @@ bool SceneRenderer::init(std::string& error) {
   overlayProgram_ = link(kOverlayVertexShader, kOverlayFragmentShader, error);
   if (!overlayProgram_) return false;
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-  u_ = {at("uModel"),         at("uViewProj"),   at("uNormal"),     at("uColor"),     at("uEmission"),
-        at("uAmbient"),       at("uLightDir"),   at("uLightColor"), at("uCameraPos"), at("uFog"),
-        at("uFogColor"),      at("uFogDensity"), at("uTexture"),    at("uBaked"),     at("uLocalCount"),
+  u_ = {at("uViewProj"),      at("uAmbient"),    at("uLightDir"),   at("uLightColor"), at("uCameraPos"),
+        at("uFog"),           at("uFogColor"),   at("uFogDensity"), at("uTexture"),    at("uLocalCount"),
         at("uLocalPosition"), at("uLocalColor"), at("uLocalSpot")};
   auto overlayAt = [this](const char* name) { return glGetUniformLocation(overlayProgram_, name); };
   o_ = {overlayAt("uCentre"), overlayAt("uRadius"),   overlayAt("uPicture"), overlayAt("uMask"),
-        overlayAt("uTint"),   overlayAt("uTextured"), overlayAt("uTexture")};
+        overlayAt("uTint"),   overlayAt("uTextured"), overlayAt("uTexture"), overlayAt("uBlurred"),
+        overlayAt("uBlur"),   overlayAt("uScreen"),   overlayAt("uShift"),   overlayAt("uShade")};
   glGenVertexArrays(1, &overlayVao_);
 
   const unsigned char white[4] = {255, 255, 255, 255};
@@ -206,6 +228,7 @@ bool SceneRenderer::init(std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
   textures_ = std::make_unique<TextureCache>(openGlTextures());
+  glGenBuffers(1, &instanceVbo_);
 
   for (int i = 0; i < kPrimitiveMeshCount; ++i) {
     MeshData data = makeMesh(PrimitiveMesh(i));
@@ -228,6 +251,13 @@ bool SceneRenderer::init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+    // The instance attributes read from the shared instance buffer; each draw points them at
+    // its own instances.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + kInstanceColumns; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
     m.indexCount = GLsizei(data.indices.size());
   }
   glBindVertexArray(0);
@@ -363,44 +393,51 @@ void SceneRenderer::drawCamera(const plat::Camera& camera, float aspect, const p
   setMatrix(u_.viewProj, viewProj);
   setVec3(u_.cameraPos, t.position());
   plat::LayerMask mask = camera.cullingMask();
-  GLuint bound = 0;
+  batches_.clear();
   for (const Item& item : items_) {
     const plat::GameObject& o = item.renderer->object();
     int layer = o.layer();
     if (layer >= 0 && layer < 32 && !(mask & (plat::LayerMask(1) << layer))) continue;
-    const plat::Material* material = item.renderer->sharedMaterial();
-    plat::Color color = plat::Color::white();
-    plat::Color emission = plat::Color::black();
-    GLuint texture = white_;
-    if (material) {
+    DrawItem d{int(item.mesh), nullptr, false, o.transform().localToWorld()};
+    if (const plat::Material* material = item.renderer->sharedMaterial()) {
       materialsSeen_.push_back(material);
-      color = material->getColor("_Color");
-      if (material->hasProperty("_EmissionColor")) emission = material->getColor("_EmissionColor");
+      d.color = material->getColor("_Color");
+      d.blended = d.color.a < 1;
+      if (material->hasProperty("_EmissionColor")) d.emission = material->getColor("_EmissionColor");
       if (float glow = material->getFloat("GlowBool"); glow > 0) {
         plat::Color highlight =
             material->hasProperty("_GlowColor") ? material->getColor("_GlowColor") : kHighlight;
-        emission = add(emission, highlight, std::min(glow, 1.f));
+        d.emission = add(d.emission, highlight, std::min(glow, 1.f));
       }
-      if (const plat::Texture* picture = mainTexture(*material))
-        if (GLuint h = textures_->handle(*picture)) texture = h;
+      d.texture = mainTexture(*material);
     }
-    plat::Color baked = plat::Color::black();
     int index = item.renderer->lightmapIndex();
     if (index >= 0 && std::size_t(index) < lightmaps.size() && lightmaps[std::size_t(index)].color)
-      baked = textures_->average(*lightmaps[std::size_t(index)].color);
-    plat::Mat4 model = o.transform().localToWorld();
-    setMatrix(u_.model, model);
-    setMatrix(u_.normal, normalMatrix(model));
-    setRgba(u_.color, color);
-    setRgb(u_.emission, emission);
-    setRgb(u_.baked, baked);
+      d.baked = textures_->average(*lightmaps[std::size_t(index)].color);
+    batches_.add(d);
+  }
+  batches_.build();
+  const std::vector<float>& instances = batches_.instances();
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(float)), instances.data(),
+               GL_STREAM_DRAW);
+  constexpr GLsizei kStride = DrawBatches::kFloatsPerInstance * sizeof(float);
+  GLuint bound = 0;
+  for (const DrawBatch& b : batches_.batches()) {
+    GLuint texture = white_;
+    if (b.texture)
+      if (GLuint h = textures_->handle(*b.texture)) texture = h;
     if (texture != bound) {
       glBindTexture(GL_TEXTURE_2D, texture);
       bound = texture;
     }
-    const GpuMesh& m = meshes_[std::size_t(item.mesh)];
+    const GpuMesh& m = meshes_[std::size_t(b.mesh)];
     glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    std::size_t offset = std::size_t(b.first) * std::size_t(kStride);
+    for (GLuint column = 0; column < kInstanceColumns; ++column)
+      glVertexAttribPointer(kInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, kStride,
+                            reinterpret_cast<const void*>(offset + column * 4 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
     ++drawCalls_;
   }
 }
@@ -418,6 +455,22 @@ void SceneRenderer::drawOverlay(const plat::ScopeOverlay& overlay, int pixelWidt
   setRgba(o_.tint, overlay.tint);
   glUniform1i(o_.textured, texture ? 1 : 0);
   glUniform1i(o_.texture, 0);
+  const plat::Material* material = overlay.material;
+  const plat::Texture* blurPicture =
+      material ? material->getTexture(plat::ScopeOverlay::kBlurPicture) : nullptr;
+  GLuint blur = blurPicture ? textures_->handle(*blurPicture) : 0;
+  glUniform1i(o_.blurred, blur ? 1 : 0);
+  glUniform1i(o_.blur, 1);
+  glUniform2f(o_.screen, float(pixelWidth), float(pixelHeight));
+  if (material)
+    glUniform2f(o_.shift, material->getFloat(plat::ScopeOverlay::kShiftX),
+                material->getFloat(plat::ScopeOverlay::kShiftY));
+  else
+    glUniform2f(o_.shift, 0, 0);
+  glUniform1f(o_.shade, kBlurShade);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, blur ? blur : white_);
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
   glBindVertexArray(overlayVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -3,7 +3,8 @@
 // active object, lowest depth first, every active mesh renderer on a layer the camera sees. The
 // first camera clears to the sky; later ones draw over it (clearing depth only). Without a camera
 // the sky alone is drawn. A camera with an enabled ScopeOverlay gets its round mask and picture
-// drawn over its view before the next camera draws.
+// drawn over its view before the next camera draws; with the overlay's material, the mask shades
+// the material's blurred picture of the surroundings, shifted by the material's two floats.
 //
 // Lighting follows the world's render settings: the ambient light, the first directional light
 // that is on, up to kMaxLocalLights point and spot lights that are on (scene order), fog, and the
@@ -14,14 +15,16 @@
 // Materials give "_Color" (white when unset), the picture "_MainTex" (or "_BaseMap") drawn with
 // the meshes' texture coordinates, "_EmissionColor" for a glow of their own, and the highlight of
 // shootable objects: "GlowBool" above 0 adds the highlight colour ("_GlowColor", warm yellow when
-// unset) scaled by it. Nothing is allocated per object while drawing: the lists of cameras,
-// lights and renderers keep their storage from frame to frame.
+// unset) scaled by it. Renderers sharing a mesh and a picture are drawn as one instanced draw,
+// each instance with its own colours (DrawBatches). Nothing is allocated per object while drawing: the lists
+// of cameras, lights, renderers and batches keep their storage from frame to frame.
 
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frontend/draw_batches.h"
 #include "frontend/gl.h"
 #include "frontend/mesh.h"
 #include "frontend/texture_cache.h"
@@ -37,6 +40,8 @@ class SceneRenderer {
  public:
   static constexpr int kMaxLocalLights = 4;
   static constexpr plat::Color kHighlight{0.9f, 0.75f, 0.25f, 1};
+  // How much of the mask colour lies over the blurred surroundings of a scope's opening.
+  static constexpr float kBlurShade = 0.35f;
 
   SceneRenderer() = default;
   ~SceneRenderer();
@@ -76,14 +81,19 @@ class SceneRenderer {
   GLuint overlayProgram_ = 0;
   GLuint overlayVao_ = 0;
   GLuint white_ = 0;  // 1 x 1 texture for untextured materials
+  GLuint instanceVbo_ = 0;
+  DrawBatches batches_;
   std::unique_ptr<TextureCache> textures_;
   std::array<GpuMesh, kPrimitiveMeshCount> meshes_{};
+  // The instance's attributes: the model and normal matrices, colour, emission and baked light.
+  static constexpr GLuint kInstanceAttribute = 3;
+  static constexpr GLuint kInstanceColumns = DrawBatches::kFloatsPerInstance / 4;
   struct Uniforms {
-    GLint model, viewProj, normal, color, emission, ambient, lightDir, lightColor, cameraPos, fog, fogColor,
-        fogDensity, texture, baked, localCount, localPosition, localColor, localSpot;
+    GLint viewProj, ambient, lightDir, lightColor, cameraPos, fog, fogColor, fogDensity, texture, localCount,
+        localPosition, localColor, localSpot;
   } u_{};
   struct OverlayUniforms {
-    GLint centre, radius, picture, mask, tint, textured, texture;
+    GLint centre, radius, picture, mask, tint, textured, texture, blurred, blur, screen, shift, shade;
   } o_{};
 
   std::vector<CameraItem> cameras_;

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "frontend/gl.h"
+#include "frontend/key_controls.h"
 #include "frontend/ui_painter.h"
 #include "platform/render/render_system.h"
 
@@ -23,7 +24,9 @@ bool displayAvailable() {
 }
 
 Window::Window(plat::World& world, WindowConfig config)
-    : world_(&world), config_(std::move(config)), driver_(world), input_(driver_) {}
+    : world_(&world), config_(std::move(config)), driver_(world), input_(driver_) {
+  input_.setControls(&KeyControls::of(world));
+}
 
 Window::~Window() {
   audio_.reset();
@@ -135,7 +138,7 @@ bool Window::pollEvents() {
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) config_.stats = !config_.stats;
     input_.handle(e);
   }
-  input_.endFrame();
+  input_.endFrame(world_->clock().time);
   return !closed_;
 }
 
@@ -164,7 +167,8 @@ void Window::render(float realSeconds) {
 }
 
 void Window::drawStatsPanel() {
-  ImGui::SetNextWindowPos(ImVec2(8, 8));
+  // Bottom left: the top edge carries the score, the clock and the objectives.
+  ImGui::SetNextWindowPos(ImVec2(8, ImGui::GetIO().DisplaySize.y - 8), ImGuiCond_Always, ImVec2(0, 1));
   ImGui::SetNextWindowBgAlpha(0.6f);
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                            ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav |

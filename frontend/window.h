@@ -63,6 +63,8 @@ class Window {
   void setStatsVisible(bool on) { config_.stats = on; }
   bool statsVisible() const { return config_.stats; }
   const FrameStats& stats() const { return stats_; }
+  // The world's share of the last frame's draw calls (the rest are the interface's).
+  int worldDrawCalls() const { return scene_ ? scene_->drawCalls() : 0; }
   bool audioOpen() const { return audio_ && audio_->isOpen(); }
   const UiDrawList& uiDrawList() const { return ui_; }
   int pixelWidth() const { return pixelWidth_; }

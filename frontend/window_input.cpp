@@ -1,5 +1,10 @@
 #include "frontend/window_input.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/key_controls.h"
+
 namespace frontend {
 
 using plat::Key;
@@ -77,27 +82,66 @@ int WindowInput::fingerSlot(SDL_FingerID id, bool create) {
 }
 
 void WindowInput::wheel(float notches) {
-  if (notches == 0) return;
-  if (!pinchActive_) {
-    pinchActive_ = true;
-    pinchCentre_ = mouse_;
-    pinchSpread_ = kPinchStartSpread;
-    driver_->touchDown(kPinchFingers[0], pinchCentre_ - Vec2{pinchSpread_ / 2, 0});
-    driver_->touchDown(kPinchFingers[1], pinchCentre_ + Vec2{pinchSpread_ / 2, 0});
-  }
-  pinchSpread_ = std::max(20.f, pinchSpread_ + notches * kPinchPerNotch);
-  driver_->touchMove(kPinchFingers[0], pinchCentre_ - Vec2{pinchSpread_ / 2, 0});
-  driver_->touchMove(kPinchFingers[1], pinchCentre_ + Vec2{pinchSpread_ / 2, 0});
+  wheelFraction_ += notches;
+  int whole = int(std::trunc(wheelFraction_));
+  if (whole == 0) return;
+  wheelFraction_ -= float(whole);
+  waitingNotches_ = std::clamp(waitingNotches_ + whole, -kMaxWaitingNotches, kMaxWaitingNotches);
   pinchQuiet_ = 0;
 }
 
-void WindowInput::endFrame() {
+void WindowInput::movePinch() {
+  driver_->touchMove(kPinchFingers[0], pinchCentre_ - Vec2{pinchSpread_ / 2, 0});
+  driver_->touchMove(kPinchFingers[1], pinchCentre_ + Vec2{pinchSpread_ / 2, 0});
+}
+
+void WindowInput::endFrame(double gameTime) {
   syncKeyboard();
-  if (pinchActive_ && ++pinchQuiet_ >= kPinchQuietFrames) {
-    driver_->touchUp(kPinchFingers[0], pinchCentre_ - Vec2{pinchSpread_ / 2, 0});
-    driver_->touchUp(kPinchFingers[1], pinchCentre_ + Vec2{pinchSpread_ / 2, 0});
-    pinchActive_ = false;
+  // The frame that took the last notch has run: the next may go once the scope can take it.
+  if (stampNextFrame_) {
+    nextNotchAt_ = gameTime + kNotchGapSeconds;
+    stampNextFrame_ = false;
   }
+  if (waitingNotches_ != 0) {
+    pinchQuiet_ = 0;
+    if (!pinchActive_) {
+      // Down first: a pinch's first frame has no movement to zoom by.
+      pinchActive_ = true;
+      pinchCentre_ = mouse_;
+      pinchSpread_ = kPinchStartSpread;
+      driver_->touchDown(kPinchFingers[0], pinchCentre_ - Vec2{pinchSpread_ / 2, 0});
+      driver_->touchDown(kPinchFingers[1], pinchCentre_ + Vec2{pinchSpread_ / 2, 0});
+      nextNotchAt_ = gameTime;
+      waitedFrames_ = 0;
+      return;
+    }
+    // Game time stands still (a pause): the notches are dropped rather than held for later.
+    if (gameTime < nextNotchAt_) {
+      if (++waitedFrames_ > kMaxWaitFrames) waitingNotches_ = 0;
+      return;
+    }
+    waitedFrames_ = 0;
+    int sign = waitingNotches_ > 0 ? 1 : -1;
+    float spread = pinchSpread_ + float(sign) * kPinchPerNotch;
+    if (spread < kMinPinchSpread || spread > kMaxPinchSpread) {
+      // The fingers cannot go further: lift them, and the notch starts a new pinch.
+      liftPinch();
+      return;
+    }
+    waitingNotches_ -= sign;
+    pinchSpread_ = spread;
+    movePinch();
+    stampNextFrame_ = true;
+    nextNotchAt_ = gameTime + kNotchGapSeconds;
+    return;
+  }
+  if (pinchActive_ && ++pinchQuiet_ >= kPinchQuietFrames) liftPinch();
+}
+
+void WindowInput::liftPinch() {
+  driver_->touchUp(kPinchFingers[0], pinchCentre_ - Vec2{pinchSpread_ / 2, 0});
+  driver_->touchUp(kPinchFingers[1], pinchCentre_ + Vec2{pinchSpread_ / 2, 0});
+  pinchActive_ = false;
 }
 
 void WindowInput::key(const SDL_KeyboardEvent& e, bool down) {
@@ -125,6 +169,9 @@ void WindowInput::key(const SDL_KeyboardEvent& e, bool down) {
   }
   if (e.repeat) return;
   if (auto mapped = keyFromSdl(k)) down ? driver_->keyDown(*mapped) : driver_->keyUp(*mapped);
+  if (k == SDLK_p && !keyboardOpen_) down ? driver_->keyDown(Key::Back) : driver_->keyUp(Key::Back);
+  if (int row = keyControlFor(k); row >= 0 && controls_ && !keyboardOpen_)
+    down ? controls_->press(row) : controls_->release(row);
 }
 
 void WindowInput::handle(const SDL_Event& e) {
@@ -147,6 +194,8 @@ void WindowInput::handle(const SDL_Event& e) {
         leftHeld_ = down;
         down ? driver_->touchDown(kMouseFinger, mouse_) : driver_->touchUp(kMouseFinger, mouse_);
       } else {
+        if (e.button.button == SDL_BUTTON_RIGHT && controls_)
+          down ? controls_->press(kRightButtonControl) : controls_->release(kRightButtonControl);
         int button = e.button.button == SDL_BUTTON_RIGHT    ? plat::MouseButton::Right
                      : e.button.button == SDL_BUTTON_MIDDLE ? plat::MouseButton::Middle
                                                             : int(e.button.button) - 1;
@@ -156,7 +205,8 @@ void WindowInput::handle(const SDL_Event& e) {
     }
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-      float notches = float(e.wheel.y);
+      // Whole notches from a wheel; a trackpad sends fractions (SDL's precise amount).
+      float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
       wheel(notches);
       break;

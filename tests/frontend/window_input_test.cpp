@@ -20,7 +20,7 @@ struct WindowInputTest : testing::Test {
 
   void SetUp() override { input.setSizes(800, 600, 800, 600); }
   void step() {
-    input.endFrame();
+    input.endFrame(world.clock().time);
     world.step(1.f / 60);
   }
   void send(SDL_Event e) { input.handle(e); }
@@ -91,7 +91,9 @@ TEST_F(WindowInputTest, HighDensityWindowsScaleToDrawablePixels) {
   EXPECT_EQ(touch(0)->position, (Vec2{200, 500}));
 }
 
-TEST_F(WindowInputTest, TheWheelPinchesTwoFingersAboutThePointerUntilItRests) {
+// A pinch's first frame has no movement, and a scope takes a zoom step at most every 0.05 s of
+// game time: the fingers go down first, and each notch is one spread of its own, paced.
+TEST_F(WindowInputTest, EveryWheelNotchIsOneSpreadOfAPinchAboutThePointer) {
   send(motion(400, 300));
   SDL_Event wheel{};
   wheel.type = SDL_MOUSEWHEEL;
@@ -100,24 +102,66 @@ TEST_F(WindowInputTest, TheWheelPinchesTwoFingersAboutThePointerUntilItRests) {
   step();
   ASSERT_NE(touch(10), nullptr);
   ASSERT_NE(touch(11), nullptr);
+  EXPECT_EQ(touch(10)->phase, TouchPhase::Began);
   auto spread = [&] { return Vec2::distance(touch(10)->position, touch(11)->position); };
-  float first = spread();
+  EXPECT_EQ(spread(), WindowInput::kPinchStartSpread);
   EXPECT_EQ((touch(10)->position + touch(11)->position) / 2, (Vec2{400, 300}));
-  send(wheel);
   step();
-  EXPECT_GT(spread(), first);  // away from the player: fingers apart (zoom in)
+  EXPECT_EQ(touch(10)->phase, TouchPhase::Moved);
+  EXPECT_EQ(spread(), WindowInput::kPinchStartSpread + WindowInput::kPinchPerNotch)
+      << "away from the player: fingers apart (zoom in)";
+
+  // Three notches toward the player at once: three spreads, each at least the gap after the last.
   wheel.wheel.y = -3;
   send(wheel);
-  step();
-  EXPECT_LT(spread(), first);
+  std::vector<double> moves{world.clock().time};
+  float last = spread();
+  for (int f = 0; f < 60 && moves.size() < 4; ++f) {
+    step();
+    if (spread() != last) {
+      EXPECT_EQ(spread(), last - WindowInput::kPinchPerNotch);
+      last = spread();
+      moves.push_back(world.clock().time);
+    }
+  }
+  ASSERT_EQ(moves.size(), 4u);
+  for (std::size_t i = 1; i < moves.size(); ++i)
+    EXPECT_GE(moves[i] - moves[i - 1], WindowInput::kNotchGapSeconds - 1e-9) << i;
+  EXPECT_LE(moves[3] - moves[0], 3 * (WindowInput::kNotchGapSeconds + 2.0 / 60))
+      << "and no slower than needed";
+  EXPECT_EQ(spread(), WindowInput::kPinchStartSpread - 2 * WindowInput::kPinchPerNotch);
+
   int frames = 0;
   while (touch(10) && touch(10)->phase != TouchPhase::Ended && frames < 100) {
     step();
     ++frames;
   }
-  EXPECT_EQ(frames, WindowInput::kPinchQuietFrames - 1);
+  EXPECT_EQ(frames, WindowInput::kPinchQuietFrames);
   step();
   EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(WindowInputTest, ATrackpadsScrollPinchesByWholeNotchesAndAFastSpinIsCapped) {
+  send(motion(400, 300));
+  SDL_Event scroll{};
+  scroll.type = SDL_MOUSEWHEEL;
+  scroll.wheel.preciseY = 0.3f;
+  for (int i = 0; i < 3; ++i) send(scroll);
+  step();
+  EXPECT_EQ(Input::touchCount(), 0) << "0.9 of a notch";
+  send(scroll);
+  step();
+  EXPECT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(input.waitingNotches(), 1);
+  SDL_Event spin{};
+  spin.type = SDL_MOUSEWHEEL;
+  spin.wheel.y = 40;
+  send(spin);
+  EXPECT_EQ(input.waitingNotches(), WindowInput::kMaxWaitingNotches);
+  spin.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // natural scrolling turns the wheel's sense
+  spin.wheel.y = 40;
+  send(spin);
+  EXPECT_EQ(input.waitingNotches(), -WindowInput::kMaxWaitingNotches);
 }
 
 TEST_F(WindowInputTest, RealFingersAreTouchesOfTheirOwn) {
@@ -183,4 +227,42 @@ TEST_F(WindowInputTest, TypingEditsTheOnScreenKeyboardsText) {
   step();
   EXPECT_EQ(k.status(), ScreenKeyboard::Status::Canceled);
   EXPECT_FALSE(Input::getKeyDown(Key::Back));  // closing the keyboard is not the back key
+}
+
+// Many notches one way: every one is still a whole spread, the fingers starting a new pinch when
+// they cannot go further; and notches while game time stands still are dropped, not kept.
+TEST_F(WindowInputTest, ALongSpinRestartsThePinchAndAPauseDropsWaitingNotches) {
+  send(motion(400, 300));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  auto spread = [&] { return Vec2::distance(touch(10)->position, touch(11)->position); };
+  int spreads = 0, pinches = 0;
+  for (int f = 0; f < 500; ++f) {
+    if (f % 6 == 0 && f < 300) {  // ten notches a second
+      wheel.wheel.y = -1;
+      send(wheel);
+    }
+    step();
+    if (!touch(10)) continue;
+    if (touch(10)->phase == TouchPhase::Began) ++pinches;
+    if (touch(10)->phase == TouchPhase::Moved) {
+      ++spreads;
+      EXPECT_NEAR(Vec2::distance(touch(10)->position - touch(10)->deltaPosition,
+                                 touch(11)->position - touch(11)->deltaPosition) -
+                      spread(),
+                  WindowInput::kPinchPerNotch, 1e-3)
+          << f;
+      EXPECT_GE(spread(), WindowInput::kMinPinchSpread);
+    }
+  }
+  EXPECT_EQ(spreads, 50) << "every notch";
+  EXPECT_GT(pinches, 1);
+  EXPECT_EQ(Input::touchCount(), 0);
+
+  world.clock().scale = 0;  // paused
+  wheel.wheel.y = 2;
+  send(wheel);
+  for (int f = 0; f < WindowInput::kMaxWaitFrames + WindowInput::kPinchQuietFrames + 5; ++f) step();
+  EXPECT_EQ(input.waitingNotches(), 0);
+  EXPECT_EQ(Input::touchCount(), 0) << "the fingers lifted";
 }

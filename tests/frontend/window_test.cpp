@@ -466,3 +466,42 @@ TEST_F(WindowTest, NightLightMapsLocalLightsAndTheHighlightBrightenWhatTheyTouch
   Picture released = screenshot("released.png");
   EXPECT_LE(pixelOf(released, {1, 0, -0.5f})[0], 3);
 }
+
+// The view controller writes the rifle's turn into the overlay material's two floats and the
+// lighting gives it the day or night blur picture: the scope's surroundings show that picture
+// under the mask's shade, following the turn.
+TEST_F(WindowTest, TheScopesSurroundingsShowItsMaterialsBlurPictureShiftedByTheTurn) {
+  if (!open()) return;
+  auto blur = texture("Blur", 2, 1, {255, 0, 0, 255, 0, 0, 255, 255});  // red, then blue
+  Material overlayMaterial("ScopeOverlay", "ScopeOverlay");
+  overlayMaterial.setTexture(ScopeOverlay::kBlurPicture, blur.get());
+  GameObject& scope = world.createObjectIn(world.sceneAt(0), "Scope Camera");
+  scope.transform().setPosition({0, 0, -5});
+  scope.addComponent<Camera>().setDepth(1);
+  auto& overlay = scope.addComponent<ScopeOverlay>();
+  overlay.maskColor = {0.1f, 0.1f, 0.1f, 1};
+  overlay.material = &overlayMaterial;
+  world.findByName("Canvas")->setActive(false);
+  engine.steps(2);
+  // Outside the opening (radius 120 about the centre), a quarter of the way across: the picture's
+  // red half, shaded by the mask; inside, the view.
+  const float shade = frontend::SceneRenderer::kBlurShade;
+  std::array<int, 3> red{int(255 * (1 - shade) + 26 * shade), int(26 * shade), int(26 * shade)};
+  std::array<int, 3> blue{red[1], red[1], red[0]};
+  Picture p = screenshot("blur.png");
+  EXPECT_TRUE(near(p.at(80, 4), red, 6)) << show(p.at(80, 4));
+  EXPECT_TRUE(near(p.at(160, 120), {255, 0, 0})) << "the view: " << show(p.at(160, 120));
+  // Turned by half the picture's width: blue where red was. The opening stays where it was.
+  overlayMaterial.setFloat(ScopeOverlay::kShiftX, 0.5f);
+  engine.steps(1);
+  Picture turned = screenshot("blur-turned.png");
+  EXPECT_TRUE(near(turned.at(80, 4), blue, 6)) << show(turned.at(80, 4));
+  EXPECT_TRUE(near(turned.at(160, 120), {255, 0, 0})) << show(turned.at(160, 120));
+  // The other float moves it up and down: the picture is one row, so a whole turn looks the same.
+  overlayMaterial.setFloat(ScopeOverlay::kShiftY, 1.f);
+  engine.steps(1);
+  EXPECT_TRUE(near(screenshot("blur-up.png").at(80, 4), blue, 6));
+  overlay.material = nullptr;  // no material: the flat mask
+  engine.steps(1);
+  EXPECT_TRUE(near(screenshot("flat.png").at(80, 4), {26, 26, 26}));
+}
