@@ -93,6 +93,10 @@ void ControlCamera::start() {
     if (r->gameSettings) settings_ = r->gameSettings;
     if (!canvas) canvas = r->canvas;
   }
+  if (canvas)
+    if (plat::Transform* safe = find::findChild("CanvasSaftyScreen", canvas->transform()))
+      SafePanelOnCanvas = safe->object();
+  fitSafeArea();
   dificulty = settings().gameDifficulty;
   if (plat::Transform* g = find::findChildBayTag("Gun", transform()))
     gun_ = g->object().getComponent<gunScript>();
@@ -124,6 +128,7 @@ void ControlCamera::start() {
   vind = plat::Random::range(-10, 9);
   if (vindText) vindText->setText(std::to_string(std::abs(vind)) + "m/s");
   lastShot_ = lastZoom_ = plat::Time::time();
+  if (audioSource) audioSource->play();
   xAngle = yAngle = 0;
   minAlowdBullets = r && r->minUsedBullets > 0 ? r->minUsedBullets : -1;
   currentZoom = scope_ ? scope_->curentZoom : 0;
@@ -200,10 +205,32 @@ plat::Camera* ControlCamera::aimCamera() const {
   if (!gun_) return nullptr;
   if (gun_->scopeCamer)
     if (auto* c = gun_->scopeCamer->getComponent<plat::Camera>()) return c;
-  return gun_->scopeViewCamera();
+  return gun_->scopeCamera();
+}
+
+// The panel's anchors follow the safe area as shares of the screen, so everything laid out
+// inside it stays clear of notches and rounded corners.
+void ControlCamera::fitSafeArea() {
+  plat::Rect safe = plat::Screen::safeArea();
+  float w = float(plat::Screen::width()), h = float(plat::Screen::height());
+  fittedSafeArea_ = safe;
+  fittedScreen_ = {w, h};
+  if (!SafePanelOnCanvas) return;
+  auto* rt = SafePanelOnCanvas->getComponent<plat::RectTransform>();
+  if (!rt) return;
+  rt->setAnchors({safe.x / w, safe.y / h}, {safe.xMax() / w, safe.yMax() / h});
+}
+
+void ControlCamera::CheckScreenOrentation() {
+  plat::Rect safe = plat::Screen::safeArea();
+  plat::Vec2 size{float(plat::Screen::width()), float(plat::Screen::height())};
+  if (safe.x != fittedSafeArea_.x || safe.y != fittedSafeArea_.y || safe.width != fittedSafeArea_.width ||
+      safe.height != fittedSafeArea_.height || size.x != fittedScreen_.x || size.y != fittedScreen_.y)
+    fitSafeArea();
 }
 
 void ControlCamera::update() {
+  CheckScreenOrentation();
   if (onPause || !canRotate) return;
   aimRay();
   readInput();

@@ -140,10 +140,17 @@ class ControlCamera : public plat::ComponentT<ControlCamera, MissionView> {
   void HoldBreath(bool hold) override;
   float setBreathingAirValue(float procent) override;
   void playSound(const plat::AudioClip* clip) override;
+  // Stops what the view controller's audio source plays.
+  void StopPlayingSound();
+  // Unloads the view controller's own sounds (the empty-rifle click and its source's clip).
+  void RemoveSounds() override;
+  // Fits the safe-area panel again when the screen's safe area or size has changed.
+  void CheckScreenOrentation();
   void printScore(int score, const std::string& text) override;
   void ShowHandsAndGun(bool enabled) override;
   void onEndOfReload() override;
   void onEndWindow() override;
+  void onRestart() override;
   void setArrowsOnScrean(int count) override;
   void ShowMainTargetIconeOnScope() override;
   void SetVisibleZoomSlider(bool visible) override;
@@ -181,6 +188,8 @@ class ControlCamera : public plat::ComponentT<ControlCamera, MissionView> {
   plat::Routine releaseGlow();
   plat::Routine openingAnimation();
   plat::Routine blendAimRig();
+  plat::Routine blendInAimRig();
+  void fitSafeArea();
   plat::Routine releaseBreathAfterShot();
   plat::Routine showNoBullets();
 
@@ -200,4 +209,6 @@ class ControlCamera : public plat::ComponentT<ControlCamera, MissionView> {
   plat::Material* glowNow_ = nullptr;  // the material under the cross-hair now
   bool choiceShown_ = false;
   std::string scoreText_;
+  plat::Rect fittedSafeArea_{-1, -1, -1, -1};  // the safe area and screen size last fitted to
+  plat::Vec2 fittedScreen_;
 };
