@@ -12,6 +12,7 @@
 #include "game/mission/geted_pointst_sc.h"
 #include "game/mission/gun_script.h"
 #include "game/mission/scope.h"
+#include "game/mission/static_value_component.h"
 #include "game/profile/find.h"
 #include "game/profile/static_value.h"
 #include "game/targets/my_lod_group.h"
@@ -62,6 +63,7 @@ void ControlCamera::visitFields(plat::FieldVisitor& v) {
       "settingsOriginal", settingsOriginal)("pSettingsWindow", pSettingsWindow)("scopeMat", scopeMat)(
       "zoomSlider", zoomSlider)("zoomSliderText", zoomSliderText)("canvas", canvas)(
       "getedPointsPintTextSistem", getedPointsPintTextSistem)("audioSource", audioSource);
+  visitSettings(v, "settings", settings_);
 }
 
 GameRunner* ControlCamera::theRunner() const {

@@ -54,6 +54,7 @@ void GameRunner::visitFields(plat::FieldVisitor& v) {
       "finishInTime", finishInTime)("onlyHeadshot", onlyHeadshot)("onlyBodyParts", onlyBodyParts)(
       "targetKildFirst", targetKildFirst)("setMIssionMinBullets", setMIssionMinBullets)("findTargetInRadious",
                                                                                         findTargetInRadious);
+  visitSettings(v, "gameSettings", gameSettings);
 }
 
 MissionView* GameRunner::view() const {
