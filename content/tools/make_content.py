@@ -368,7 +368,8 @@ def volume(name, center, size, comps, id=None):
 
 
 def kinematic():
-    return {"type": "Rigidbody", "isKinematic": True, "useGravity": False}
+    # Held in place until the game releases it; released, it falls (a shot load, a lamp head, a body).
+    return {"type": "Rigidbody", "isKinematic": True, "useGravity": True}
 
 
 # ----------------------------------------------------------------------------------------- materials
@@ -651,7 +652,9 @@ def spin_track(turns, length):
     return [{"path": "", "rotation": keys}]
 
 
-CABIN_TOP, CABIN_VALLEY = [34, 3, 128], [80, 30, 190]
+# The cabin's floor at the top stands on the station platform (top at 0.2), so the heads of people
+# who step in are inside its trigger.
+CABIN_TOP, CABIN_VALLEY = [34, 0.2, 128], [80, 30, 190]
 
 
 def write_animators():
@@ -936,6 +939,22 @@ def runner_templates():
         (("Resume", 170), ("Restart", 40), ("Settings", -90), ("Quit", -220))]
     template("PauseMenu", ui("PauseMenu", stretch(), [image("Blank", DIM)], children=pause))
     template("ChooseScopeTypeWindow", choose_scope_window("ChooseScopeTypeWindow"))
+    # The quit confirmation: the runner sets its title, its colour and the cancel text.
+    template("MissionWarningMessage", ui("MissionWarningMessage", stretch(), [
+        image("Blank", DIM),
+        {"type": "CancelScript", "title": obj("#warnTitle", "Text"), "Ok": obj("#warnYes", "Image"),
+         "No": obj("#warnNo", "Image"), "YesText": obj("#warnYesText", "Text"), "NoText": obj("#warnNoText", "Text")}],
+        children=[ui("Frame", centred((0, 0), (1100, 520)), [image("Panel", (0.1, 0.12, 0.16, 0.95), hits=False)]),
+                  text_node("Title", "", id="warnTitle", r=centred((0, 90), (1000, 160)), size=48),
+                  ui("Yes", centred((-230, -150), (380, 110)), [image("Button", (0.2, 0.55, 0.3, 1)),
+                                                                 {"type": "Button"}], id="warnYes",
+                     children=[text_node("Text", "Yes", id="warnYesText", r=stretch(), size=44)]),
+                  ui("No", centred((230, -150), (380, 110)), [image("Button", BUTTON), {"type": "Button"}],
+                     id="warnNo", children=[text_node("Text", "No", id="warnNoText", r=stretch(), size=44)])]))
+    # The settings reached from the pause menu; "bBack" returns to it.
+    template("MissionSettingsWindow", ui("MissionSettingsWindow", stretch(), [image("Blank", DIM)],
+                                         children=window_frame("SETTINGS", WHITE, (900, 700)) + [
+                                             button("bBack", "Back", centred((0, -240), (420, 110)), size=44)]))
     template("NoBulletsImage", ui("NoBulletsImage", centred((0, -220), (120, 120)), [image("NoBullets", hits=False)],
                                   children=[text_node("Text", "NO BULLETS - RELOAD", r=centred((0, -95), (600, 60)),
                                                       size=40, color=(1, 0.4, 0.3, 1))]))
@@ -1207,6 +1226,7 @@ def write_mountain():
               "gameOverScin": {"tpl": "LostWindow"}, "missionFinishedScrean": {"tpl": "WonWindow"},
               "missionSpownPoint": {"tpl": "ObjectiveListPanel"}, "customCheckBox": {"tpl": "ObjectiveCheckBox"},
               "CountDownText": {"tpl": "CountDownText"}, "ScoreRow": {"tpl": "ScoreRow"},
+              "arrowsReload": obj("#reloadArrows"), "warrningMessage": {"tpl": "MissionWarningMessage"},
               "itemsToHideDay": [obj("#nightGlow")], "GlowMaterialSetToFalse": glow, "bonus": 0,
               "pointsToHide": hide_points, "tenseSound": audio("TenseDrone"),
               "audioGameRun": {"holdBreath": audio("HoldBreath"), "heartbeat": audio("Heartbeat"),
@@ -1241,12 +1261,15 @@ def write_mountain():
          "scopeWievCamera": obj("#scopeView", "Camera"), "scopeCamera": obj("#scopeCam", "Camera"),
          "zoomText": obj("#scopeZoomText", "Text"), "distanceText": obj("#scopeDistanceText", "Text"),
          "scopeImagOnMap": {"texture": "Scope/OverlayHunter"}}],
-        # The scope camera is the one the rifle switches on in place of the main camera, so it carries the
-        # overlay (the round opening and the reticle); it stays off until the player looks through the scope.
-        children=[node("ScopeCam", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 20, "enabled": False},
-                                                 SCOPE_OVERLAY], tag="ScopeCam", id="scopeCam"),
-                  node("ScopeView", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 60, "enabled": False}],
-                       id="scopeView")])
+        # The view camera is the one the rifle switches on in place of the main camera: it draws the
+        # whole scope view, narrows while the breath is held, and carries the overlay (the round
+        # opening and the reticle). The scope camera, stacked on it, draws the magnified picture inside
+        # the opening and is the shot's axis; both stay off until the player looks through the scope.
+        children=[node("ScopeCam", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 20, "enabled": False}],
+                       tag="ScopeCam", id="scopeCam"),
+                  node("ScopeView", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 60, "enabled": False,
+                                                   "overlayStack": [obj("#scopeCam", "Camera")]},
+                                                  SCOPE_OVERLAY], id="scopeView")])
     rifle = node("Rifle", tag="Gun", comps=[{"type": "gunScript", "gunTipe": "BoltRifle", "availableBullets": 30,
                                             "mainCamera": obj("#mainCam", "Camera"), "itemsToHide": [obj("#rifleBody")],
                                             "scopeOnGun": obj("#scopeHunter")},
@@ -1262,6 +1285,7 @@ def write_mountain():
          "FireScope": obj("#fireScope"), "score": obj("#scoreText", "Text"), "vindText": obj("#windText", "Text"),
          "guideZoomImage": obj("#guideZoom"), "noBulletInGunSound": audio("NoBullets"),
          "settingsOriginal": {"tpl": "PauseMenu"}, "noBulletsImage": {"tpl": "NoBulletsImage"},
+         "pSettingsWindow": {"tpl": "MissionSettingsWindow"}, "scopeMat": {"material": "ScopeOverlay"},
          "targetStatusArrow": {"tpl": "AlertArrow"}, "mainTagetOnScopeIcone": {"tpl": "MainTargetMarker"},
          "ChooseScopeTypeWindow": obj("#chooseScope"),
          "gunBulletList": [{"Name": "Default", "avalebleBulletsInGun": [
@@ -1290,7 +1314,10 @@ def write_mountain():
             image("RoundButton", right),
             {"type": "Button", "onClick": [{"call": "Reload", "comp": "ControlCamera", "obj": obj("#view")}]}],
            children=[text_node("bulletsText", "5", r=rect((0, 0.5), (1, 0.5), pos=(0, 16), size=(0, 60)), size=44,
-                               color=GOLD), small("RELOAD")]),
+                               color=GOLD), small("RELOAD"),
+                     # Spun by the runner while the rifle is empty.
+                     ui("ReloadArrows", centred((0, 0), (150, 150)), [image("Arrow", (1, 0.85, 0.3, 0.8), hits=False)],
+                        id="reloadArrows")]),
         ui("holdBreathIcon", corner(-110, 380, (170, 170)), [
             image("RoundButton", (0.2, 0.42, 0.55, 0.9)),
             {"type": "Button", "onClick": [{"call": "HoldBreath", "comp": "ControlCamera", "obj": obj("#view")}]}],
@@ -1489,10 +1516,11 @@ def write_mountain():
         objects.append(place("StreetLamp", f"Lamp{i + 1}", p))
     for name, p in windows:
         objects.append(place("WindowPane", name, p))
-    objects.append(place("HangingLoad", "HangingLoad1", (-20, 4.5, 65)))   # above Sergej's bench
-    objects.append(place("HangingLoad", "HangingLoad2", (22, 4.5, 80.5)))  # above Frank's seat
-    objects.append(node("CraneBeam1", (-20, 5.6, 65), [mesh("Cube", "Iron"), box()], tag="Iron", scale=(4, 0.3, 0.3)))
-    objects.append(node("CraneBeam2", (22, 5.6, 80.5), [mesh("Cube", "Iron"), box()], tag="Iron", scale=(4, 0.3, 0.3)))
+    # The loads hang in the open, in the rifle's view, over the first stops of two civilians' routes.
+    for i, p in enumerate([(-10, 4.5, 70), (2, 4.5, 84)]):
+        objects.append(place("HangingLoad", f"HangingLoad{i + 1}", p))
+        objects.append(node(f"CraneBeam{i + 1}", (p[0], 5.6, p[2]), [mesh("Cube", "Iron"), box()], tag="Iron",
+                            scale=(4, 0.3, 0.3)))
     # Hidden-body ledges around two guards' posts, and removal volumes below the lake edge.
     # Each encloses one guard's whole route and no other route crosses it.
     objects.append({"instance": "HideVolume", "name": "HideVolume1", "transform": {"pos": [-12, 1.7, 66]}})

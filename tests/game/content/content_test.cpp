@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "game/mission/bolt_rifles_animatio_n_sc.h"
@@ -24,6 +25,7 @@
 #include "game/mission/main_animations_script.h"
 #include "game/mission/play_setup.h"
 #include "game/mission/register_mission_play.h"
+#include "game/mission/scope.h"
 #include "game/mission/static_value_component.h"
 #include "game/profile/static_value.h"
 #include "game/targets/day_time_light_maps_set.h"
@@ -42,7 +44,9 @@
 #include "platform/audio/register.h"
 #include "platform/content/content.h"
 #include "platform/headless/engine.h"
+#include "platform/headless/script_driver.h"
 #include "platform/nav/register_nav.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/register.h"
@@ -610,7 +614,20 @@ TEST_F(ShippedContent, MissionInterfaceStartsWithItsHiddenPartsHidden) {
   plat::GameObject* scopeCam = world.findWithTag("ScopeCam");
   ASSERT_NE(scopeCam, nullptr);
   EXPECT_FALSE(scopeCam->getComponent<plat::Camera>()->enabled());
-  EXPECT_NE(scopeCam->getComponent<plat::ScopeOverlay>(), nullptr);
+  // The scope view draws through the view camera: it carries the overlay, and the scope camera's
+  // magnified picture is stacked on it.
+  Scope* scope = world.findObjectsOfType<Scope>().front();
+  ASSERT_TRUE(scope->scopeWievCamera);
+  EXPECT_FALSE(scope->scopeWievCamera->enabled());
+  EXPECT_NE(scope->scopeWievCamera->getComponent<plat::ScopeOverlay>(), nullptr);
+  ASSERT_EQ(scope->scopeWievCamera->overlayStack().size(), 1u);
+  EXPECT_EQ(scope->scopeWievCamera->overlayStack()[0].get(), scopeCam->getComponent<plat::Camera>());
+  // The references the runner and the view read later are all set.
+  EXPECT_TRUE(runner->arrowsReload);
+  EXPECT_TRUE(runner->warrningMessage);
+  EXPECT_TRUE(view->pSettingsWindow);
+  ASSERT_NE(view->scopeMat, nullptr);
+  EXPECT_EQ(view->scopeMat->name(), "ScopeOverlay");
 }
 
 TEST(MountainPlay, PeopleWalkTheirRoutesWithoutErrorsAndTheMapIsHeard) {
@@ -647,4 +664,104 @@ TEST(MountainPlay, PeopleWalkTheirRoutesWithoutErrorsAndTheMapIsHeard) {
   EXPECT_TRUE(audio.find(plat::AudioEventKind::Stop).empty());
   EXPECT_TRUE(engine.log().errors().empty()) << engine.log().errors().front();
   StaticValue::missionInfo.reset();
+}
+
+namespace {
+
+// Mountain running in the headless engine with an offer, and a person held still at a place.
+struct MountainRun {
+  plat::headless::Engine engine{[] {
+    plat::headless::EngineConfig c;
+    c.seed = 5;
+    return c;
+  }()};
+  explicit MountainRun(const char* offer) {
+    registerEverything();
+    std::string error;
+    play::PlayOptions options;
+    options.offer = play::parseOfferSpec(offer, error);
+    options.settings.sensitivity = 160;
+    plat::Content* content = &plat::Content::load(engine.world(), SNIPER_REPO_CONTENT);
+    // As the program plays a mission directly: the carried values, the rifle handed to the view.
+    play::setUpMission(engine, options, "Mountain",
+                       [content](plat::World&, plat::Scene& s) { content->buildScene("Mountain", s); });
+    engine.steps(2);  // the people have started
+  }
+  ~MountainRun() {
+    StaticValue::missionInfo.reset();
+    StaticValue::gameSet.reset();
+  }
+  Target2& hold(const char* name, plat::Vec3 at) {
+    Target2& t = *engine.world().findByName(name)->getComponent<Target2>();
+    t.agent->setEnabled(false);
+    t.transform().setPosition(at);
+    t.lastVisitedPoint = -1;
+    t.isMoving = false;
+    t.pointsToVisit.clear();
+    plat::Physics::syncTransforms();
+    return t;
+  }
+  std::string script(const std::string& lines) {
+    plat::headless::ScriptDriver driver(engine);
+    play::addPlayCommands(driver, engine);
+    std::istringstream in(lines);
+    std::ostringstream out;
+    driver.run(in, out);
+    return out.str();
+  }
+};
+
+}  // namespace
+
+TEST(MountainPlay, AShotHangingLoadFallsAndKillsWhoIsUnderIt) {
+  MountainRun m("killTarget:Frank_Lee,bodyguards:0");
+  plat::GameObject& load = *m.engine.world().findByName("HangingLoad1");
+  plat::Vec3 over = load.transform().position();
+  Target2& under = m.hold("Civilian1", {over.x, 0, over.z});
+  std::string out = m.script(
+      "wait 3\n"
+      "aim **/HangingLoad1\n"
+      "step\n"
+      "aim **/HangingLoad1\n"
+      "aimed\n"
+      "fire\n"
+      "wait 3\n");
+  EXPECT_NE(out.find("ok HangingLoad1 "), std::string::npos) << "in the rifle's view, no wall between\n"
+                                                             << out;
+  EXPECT_TRUE(under.isDead) << out;
+  if (plat::GameObject* still = m.engine.world().findByName("HangingLoad1")) {
+    EXPECT_LT(still->transform().position().y, over.y - 2) << "it fell";
+  }
+}
+
+TEST(MountainPlay, ADeadBodyFallsToTheGround) {
+  MountainRun m("killTarget:Frank_Lee,bodyguards:0");
+  Target2& t = m.hold("Civilian3", {-3, 0, 84});
+  m.engine.runFor(0.5);
+  plat::Transform* head = t.transform().find("Head");
+  ASSERT_NE(head, nullptr);
+  EXPECT_GT(head->position().y, 1.5f);
+  t.dieOperation(1, true, false);
+  m.engine.runFor(2.5);
+  EXPECT_LT(head->position().y, 0.6f) << "the head lies on the ground";
+  EXPECT_GT(head->position().y, -0.1f) << "not through it";
+  plat::Transform* chest = t.transform().find("Chest");
+  ASSERT_NE(chest, nullptr);
+  EXPECT_LT(chest->position().y, 0.6f);
+}
+
+TEST(MountainPlay, APersonSteppingIntoTheCabinAtTheTopStationRidesAlong) {
+  MountainRun m("killTarget:Frank_Lee,bodyguards:0");
+  auto* machinery = m.engine.world().findObjectsOfType<MoutionGameRuner>().front();
+  auto* cabin = m.engine.world().findObjectsOfType<Gondola>().front();
+  machinery->startRoutine(machinery->OpenDors());
+  ASSERT_TRUE(m.engine.runUntil([&] { return machinery->gondolaDoorsOpen; }, 10));
+  plat::Vec3 floor = machinery->gondola->transform().position();
+  Target2& rider = m.hold("Civilian8", {floor.x, 0.2f, floor.z + 3});
+  EXPECT_FALSE(cabin->isRiding(rider));
+  rider.transform().setPosition({floor.x, 0.2f, floor.z});
+  plat::Physics::syncTransforms();
+  m.engine.steps(5);
+  EXPECT_TRUE(cabin->isRiding(rider));
+  EXPECT_EQ(rider.transform().parent(), &machinery->gondola->transform()) << "carried by the cabin";
 }
