@@ -17,6 +17,7 @@
 #include "game/profile/static_value.h"
 #include "game/targets/my_lod_group.h"
 #include "game/targets/target2.h"
+#include "platform/content/content.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -102,6 +103,7 @@ void ControlCamera::start() {
   dificulty = settings().gameDifficulty;
   if (plat::Transform* g = find::findChildBayTag("Gun", transform()))
     gun_ = g->object().getComponent<gunScript>();
+  if (gunScript* arms = LoadArms()) gun_ = arms;
   findSceneParts();
   if (gun_) {
     if (rifle) {
@@ -153,6 +155,29 @@ void ControlCamera::start() {
     myLodTargetL.emplace_back(g);
   }
   if (showHandsOnStart) ShowHandsAndGun(true);
+}
+
+gunScript* ControlCamera::LoadArms() {
+  plat::Content* content = plat::Content::of(*object().world());
+  if (!rifle || !content || !gun_) return nullptr;
+  const std::vector<sameInfo::magCopatible>& families = rifle->magCopatible;
+  for (gunScript* model : content->loadAllTemplatesWith<gunScript>("Hands/")) {
+    if (std::find(families.begin(), families.end(), model->gunTipe) == families.end()) continue;
+    gunScript& placeholder = *gun_;
+    plat::Transform* point = placeholder.transform().parent();
+    plat::GameObject& made = plat::instantiate(model->object(), point ? point : &transform());
+    auto* arms = made.getComponent<gunScript>();
+    arms->mainCamera = placeholder.mainCamera;
+    // The scene's scope, with its cameras, moves onto the model's mount.
+    if (placeholder.scopeOnGun && !arms->goScopeOnGun) {
+      plat::Transform* mount = arms->scopePosition ? &arms->scopePosition->transform() : &made.transform();
+      placeholder.scopeOnGun->transform().setParent(mount, false);
+      arms->scopeOnGun = placeholder.scopeOnGun;
+    }
+    plat::destroy(placeholder.object());
+    return arms;
+  }
+  return nullptr;
 }
 
 void ControlCamera::findSceneParts() {

@@ -162,6 +162,10 @@ class ControlCamera : public plat::ComponentT<ControlCamera, MissionView> {
   const std::string& scoreText() const { return scoreText_; }
   // Horizontal and vertical look speeds for the current zoom and sensitivity.
   void calculateZoomSpeed();
+  // Mounts the hands-and-rifle model of the chosen rifle's family under the rifle point in place
+  // of the scene's rifle, which hands it its scope and main camera; the rifle's own animation set
+  // then plays its cycle. Returns the mounted rifle, or nullptr when no "Hands/" model fits.
+  gunScript* LoadArms();
   // Steadiness and recoil return from the rifle's (and bipod's) ratings.
   void setSteadiness(float stability, float recoil);
 

@@ -675,13 +675,16 @@ struct MountainRun {
     c.seed = 5;
     return c;
   }()};
-  explicit MountainRun(const char* offer) {
+  explicit MountainRun(const char* offer, const char* rifle = nullptr) {
     registerEverything();
     std::string error;
     play::PlayOptions options;
     options.offer = play::parseOfferSpec(offer, error);
     options.settings.sensitivity = 160;
     plat::Content* content = &plat::Content::load(engine.world(), SNIPER_REPO_CONTENT);
+    if (rifle)
+      options.rifle =
+          content->findResource(std::string("ShopGuns/") + rifle)->getComponent<itemInfoComponent>()->info;
     // As the program plays a mission directly: the carried values, the rifle handed to the view.
     play::setUpMission(engine, options, "Mountain",
                        [content](plat::World&, plat::Scene& s) { content->buildScene("Mountain", s); });
@@ -764,4 +767,45 @@ TEST(MountainPlay, APersonSteppingIntoTheCabinAtTheTopStationRidesAlong) {
   m.engine.steps(5);
   EXPECT_TRUE(cabin->isRiding(rider));
   EXPECT_EQ(rider.transform().parent(), &machinery->gondola->transform()) << "carried by the cabin";
+}
+
+TEST(MountainPlay, TheChosenRifleFiresWithItsFamilysHandsModelAndCycle) {
+  struct Case {
+    const char* rifle;
+    const char* model;
+    const char* cycleState;  // an animator state of the family's own cycle
+    bool reloadFirst;        // the state shows in the reload, not after the shot
+  };
+  const Case cases[] = {{"M1A", "M1AHands(Clone)", "metarig|ReloadFullMag", true},
+                        {"BoltRifle", "BoltRifleHands(Clone)", "metarig|Load", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rifle);
+    MountainRun m("killTarget:Frank_Lee,bodyguards:0", c.rifle);
+    ControlCamera& view = *m.engine.world().findObjectsOfType<ControlCamera>().front();
+    gunScript* gun = view.rifleScript();
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->object().name(), c.model);
+    EXPECT_EQ(m.engine.world().findByName("Rifle"), nullptr) << "the placeholder is gone";
+    EXPECT_EQ(gun->transform().parent()->object().name(), "RiflePoint");
+    // The scene's scope rides on the model and the scope view still draws through it.
+    ASSERT_TRUE(gun->scopeOnGun);
+    EXPECT_EQ(gun->scopeOnGun->transform().parent()->object().name(), "scopePosition");
+    m.engine.runFor(3);
+    view.ZoomFunction();
+    EXPECT_TRUE(view.scope()->scopeWievCamera->enabled());
+    EXPECT_FALSE(gun->mainCamera->enabled());
+    ASSERT_TRUE(view.Fire());
+    auto* animator = gun->getComponent<plat::Animator>();
+    bool seen = false;
+    auto watch = [&] {
+      seen = seen || animator->currentState() == c.cycleState;
+      return false;
+    };
+    if (c.reloadFirst) {
+      m.engine.runUntil([&] { return !view.animationRunning; }, 5);
+      ASSERT_TRUE(view.Reload());
+    }
+    m.engine.runUntil(watch, 4);
+    EXPECT_TRUE(seen) << c.cycleState;
+  }
 }
