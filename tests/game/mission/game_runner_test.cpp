@@ -131,10 +131,16 @@ TEST(GameRunner, MissingOrGoneTargetsLeaveObjectivesOpenAndAreNotAlive) {
     PlayFixture p("killTarget:Frank_Lee,killAllBodyGuards");
     plat::destroy(p.person("Frank_Lee")->object());
     EXPECT_FALSE(p.runner().findAliveTarget());
+    // The people left go on answering: C1 stands within the box round the stray bullet, G1 outside.
+    Target2& c1 = *p.person("C1");
+    Target2& g1 = *p.person("G1");
     p.runner().findClosestTargetAndSendToPoint({0, 0, 40});
+    EXPECT_EQ(c1.alertPlayer, 1);
+    EXPECT_EQ(g1.alertPlayer, 0);
     p.runner().setTargetInfo();
     p.runFor(1);
-    SUCCEED();
+    EXPECT_EQ(c1.targetPoint, (plat::Vec3{0, 0, 40})) << "walks to look";
+    EXPECT_EQ(p.runner().objectiveState(0), 0);
   }
 }
 
