@@ -1308,9 +1308,11 @@ def write_mountain():
         return text_node("Label", text, r=rect((0, 0), (1, 0), (0.5, 0), pos=(0, 14), size=(0, 40)), size=size)
 
     fire = ui("FireButtons", stretch(), id="fireButtons", active=False, children=[
-        button("Fire", "FIRE", corner(-60, 60, (270, 270)), call="Fire", sprite="FireButton", color=WHITE, size=40,
+        # The bottom right corner holds the controls clear of the ring on which the edge markers sit
+        # (450 units round the centre) on screens from 4:3 to 19.5:9.
+        button("Fire", "FIRE", corner(-60, 30, (270, 270)), call="Fire", sprite="FireButton", color=WHITE, size=40,
                text_rect=rect((0, 0), (1, 0), (0.5, 0), pos=(0, 22), size=(0, 50))),
-        ui("ReloadButton", corner(-360, 60, (180, 180)), [
+        ui("ReloadButton", corner(-360, 30, (180, 180)), [
             image("RoundButton", right),
             {"type": "Button", "onClick": [{"call": "Reload", "comp": "ControlCamera", "obj": obj("#view")}]}],
            children=[text_node("bulletsText", "5", r=rect((0, 0.5), (1, 0.5), pos=(0, 16), size=(0, 60)), size=44,
@@ -1318,7 +1320,7 @@ def write_mountain():
                      # Spun by the runner while the rifle is empty.
                      ui("ReloadArrows", centred((0, 0), (150, 150)), [image("Arrow", (1, 0.85, 0.3, 0.8), hits=False)],
                         id="reloadArrows")]),
-        ui("holdBreathIcon", corner(-110, 380, (170, 170)), [
+        ui("holdBreathIcon", corner(-270, 300, (170, 170)), [
             image("RoundButton", (0.2, 0.42, 0.55, 0.9)),
             {"type": "Button", "onClick": [{"call": "HoldBreath", "comp": "ControlCamera", "obj": obj("#view")}]}],
            children=[text_node("Title", "HOLD", r=rect((0, 0.5), (1, 0.5), pos=(0, 14), size=(0, 50)), size=34),
@@ -1361,7 +1363,8 @@ def write_mountain():
                   color=(0.75, 0.9, 1, 1), align="Right"),
         text_node("vindText", "", id="windText", r=rect(pivot=(1, 0.5), pos=(-510, -6), size=(220, 56)), size=44,
                   color=(0.75, 0.9, 1, 1), align="Right")])
-    status = ui("TargetHighStatus", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -104), size=(440, 90)), [
+    # The alert banner sits in the top right corner beside the pause button, off the scope's opening.
+    status = ui("TargetHighStatus", rect((1, 1), pivot=(1, 1), pos=(-150, -16), size=(440, 90)), [
         image("Panel", (0, 0, 0, 0.55), hits=False),
         {"type": "infoOfTarget", "infoImage": obj("#statusImage", "Image"), "infoText": obj("#statusText", "Text")}],
         active=False, children=[
@@ -1381,7 +1384,7 @@ def write_mountain():
                             ui("PointsTextInfo", rect((0.5, 1), pos=(0, -330), size=(1000, 60)), [
                                 {"type": "GetedPointstSc", "pointsObject": {"tpl": "PointsPopup"}}]),
                             fire,
-                            button("zoomButton", "ZOOM", corner(-360, 270, (180, 180)), id="zoomButton",
+                            button("zoomButton", "ZOOM", corner(-60, 330, (180, 180)), id="zoomButton",
                                    call="ZoomFunction", sprite="ScopeButton", color=WHITE, size=30,
                                    text_rect=rect((0, 0), (1, 0), (0.5, 0), pos=(0, 10), size=(0, 40))),
                             ui("guideZoomImage", centred((0, -250), (260, 260)), [image("ZoomGuide", hits=False)],

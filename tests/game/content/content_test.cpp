@@ -809,3 +809,61 @@ TEST(MountainPlay, TheChosenRifleFiresWithItsFamilysHandsModelAndCycle) {
     EXPECT_TRUE(seen) << c.cycleState;
   }
 }
+
+namespace {
+struct ScreenBox {
+  float x0, y0, x1, y1;
+};
+ScreenBox screenBox(plat::GameObject& o) {
+  auto c = o.getComponent<plat::RectTransform>()->worldCorners();
+  ScreenBox b{c[0].x, c[0].y, c[0].x, c[0].y};
+  for (plat::Vec3 p : c) {
+    b.x0 = std::min(b.x0, p.x), b.y0 = std::min(b.y0, p.y);
+    b.x1 = std::max(b.x1, p.x), b.y1 = std::max(b.y1, p.y);
+  }
+  return b;
+}
+bool overlap(const ScreenBox& a, const ScreenBox& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+float distanceTo(const ScreenBox& b, plat::Vec2 p) {
+  float dx = std::max({b.x0 - p.x, 0.f, p.x - b.x1}), dy = std::max({b.y0 - p.y, 0.f, p.y - b.y1});
+  return std::sqrt(dx * dx + dy * dy);
+}
+}  // namespace
+
+// On a wide, a 16:9 and a 4:3 screen: the edge markers' ring never runs under the zoom or fire
+// button, and the alert banner stays off the scope's round opening.
+TEST_F(ShippedContent, EdgeMarkersAndTheAlertBannerLeaveTheControlsAndTheScopeClear) {
+  mountain();
+  GameRunner* runner = world.findObjectsOfType<GameRunner>().front();
+  ControlCamera* view = world.findObjectsOfType<ControlCamera>().front();
+  plat::GameObject& canvasObject = *runner->canvas;
+  auto& canvas = *canvasObject.getComponent<plat::Canvas>();
+  plat::Transform& root = canvasObject.transform();
+  plat::GameObject& fire = *view->fireButtons;
+  fire.setActive(true);
+  float markerHalf =
+      content->findTemplateRoot("MainTargetMarker")->getComponent<plat::RectTransform>()->size().x / 2;
+  plat::GameObject& fireButton = root.find("FireButtons/Fire")->object();
+  for (plat::Vec2 screen : {plat::Vec2{1920, 1080}, plat::Vec2{1440, 1080}, plat::Vec2{2340, 1080}}) {
+    SCOPED_TRACE(std::to_string(int(screen.x)) + " x " + std::to_string(int(screen.y)));
+    canvas.fitToScreen(screen);
+    canvasObject.getComponent<plat::RectTransform>()->applyLayout();
+    float scale = canvas.scaleFactor();
+    ScreenBox controls[] = {screenBox(*view->zoomButton), screenBox(fireButton)};
+    ScreenBox ring = screenBox(fire);
+    plat::Vec2 centre{(ring.x0 + ring.x1) / 2, (ring.y0 + ring.y1) / 2};
+    for (int a = 0; a < 360; a += 5) {
+      float rad = float(a) * plat::mathf::kDeg2Rad;
+      plat::Vec2 at = centre + plat::Vec2{std::cos(rad), std::sin(rad)} * (view->scopeRadious * scale);
+      float h = markerHalf * scale;
+      ScreenBox marker{at.x - h, at.y - h, at.x + h, at.y + h};
+      for (const ScreenBox& c : controls) EXPECT_FALSE(overlap(marker, c)) << "marker at " << a << " degrees";
+    }
+    ScreenBox banner = screenBox(root.find("TargetHighStatus")->object());
+    float opening = 0.45f * std::min(screen.x, screen.y);
+    EXPECT_GE(distanceTo(banner, screen / 2), opening) << "the banner covers the scope";
+    for (const ScreenBox& c : controls) EXPECT_FALSE(overlap(banner, c));
+  }
+}
