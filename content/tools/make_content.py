@@ -394,6 +394,14 @@ MATERIALS = {
     "Tracer": (1, 0.6, 0.2, 1), "Flash": (1, 0.85, 0.3, 1), "Blood": (0.45, 0.02, 0.02, 1),
     "Hole": (0.05, 0.05, 0.05, 1), "Spark": (1, 0.9, 0.5, 1), "Fire": (1, 0.45, 0.1, 1),
     "SkyDay": (0.55, 0.72, 0.92, 1), "SkyNight": (0.04, 0.05, 0.1, 1), "SkyDefault": (0.5, 0.6, 0.7, 1),
+    # People's clothes: each named target has his own, matching his picture.
+    "SergejCoat": (0.62, 0.2, 0.17, 1), "FrankJacket": (0.25, 0.55, 0.25, 1), "BobSuit": (0.2, 0.25, 0.62, 1),
+    "IsamuJacket": (0.78, 0.62, 0.15, 1), "CaseManSuit": (0.45, 0.25, 0.55, 1), "Khaki": (0.62, 0.55, 0.38, 1),
+    "GreyTrousers": (0.42, 0.42, 0.45, 1), "Jeans": (0.18, 0.27, 0.45, 1), "ShirtWhite": (0.93, 0.93, 0.9, 1),
+    "TieRed": (0.75, 0.08, 0.1, 1), "Hair": (0.16, 0.11, 0.07, 1), "HairGrey": (0.6, 0.6, 0.6, 1),
+    "HatBlack": (0.1, 0.1, 0.1, 1), "Leather": (0.35, 0.2, 0.1, 1), "Shoes": (0.12, 0.1, 0.08, 1),
+    "CivilianRed": (0.75, 0.22, 0.2, 1), "CivilianYellow": (0.88, 0.78, 0.3, 1),
+    "CivilianOrange": (0.9, 0.5, 0.2, 1), "CivilianGrey": (0.55, 0.57, 0.6, 1),
 }
 EMISSIVE = {"LampGlow", "TowerLight", "NightWindow", "Tracer", "Flash", "Spark", "Fire"}
 
@@ -604,9 +612,32 @@ def reticle(u, v):
     return CLEAR
 
 
+def portrait(look):
+    """A named target's picture: his head, hair or hat, shirt and tie over his coat, as he is dressed."""
+    def c(mat):
+        return MATERIALS[mat]
+    wear = look["wear"]
+    layers = []
+    if "Head/Hat" in wear:
+        layers += [(box_in(-0.3, 0.42, 0.3, 0.75), c("HatBlack")), (box_in(-0.48, 0.36, 0.48, 0.44), c("HatBlack"))]
+    if "Head/Cap" in wear:
+        layers += [(any_of(box_in(-0.34, 0.4, 0.34, 0.6), box_in(0, 0.4, 0.5, 0.47)), c(wear["Head/Cap"]))]
+    layers += [(disc(0.34, 0, 0.2), c("Skin")), (disc(0.37, 0, 0.27), c(look["hair"]))]
+    if "Chest/Tie" in wear:
+        layers += [(triangle((-0.06, -0.2), (0.06, -0.2), (0, -0.75)), c(wear["Chest/Tie"] or "SuitBlack"))]
+    if "Chest/Shirt" in wear:
+        layers += [(triangle((-0.22, -0.16), (0.22, -0.16), (0, -0.8)), c("ShirtWhite"))]
+    layers += [(box_in(-0.62, -1, 0.62, -0.18), c(look["coat"])),
+               (lambda u, v: True, (0.88, 0.88, 0.84, 1))]
+    return over(*layers)
+
+
 def write_pictures(item_names):
     for name, c in MISSION_IMAGES.items():
-        framed_png(f"textures/MissionImages/{name}.png", (1, 1, 1), c)
+        if name in LOOKS:
+            shape_png(f"textures/MissionImages/{name}.png", 64, 64, portrait(LOOKS[name]), samples=2)
+        else:
+            framed_png(f"textures/MissionImages/{name}.png", (1, 1, 1), c)
     for n in range(1, 13):
         digit_png(f"textures/LevelsIcones/{n}.png", n)
     write_icons()
@@ -746,16 +777,32 @@ def limb(name, tag, pos, h, r, mat):
                 (2 * r, h / 2, 2 * r), mat)
 
 
+def dress(name, pos, m, mat, scale, active=False):
+    """A piece of clothing: a mesh only, riding on the body part it is a child of (it falls with it)."""
+    return node(name, pos, [mesh(m, mat)], scale=scale, active=active)
+
+
 def person_template():
+    # Clothing pieces are children of the part they sit on, in that part's units (the head is a unit
+    # sphere scaled to 0.26 m, the chest a unit cube scaled to 0.4 x 0.45 x 0.25 m).
+    head = part("Head", "Head", (0, 1.65, 0), {"type": "SphereCollider", "radius": 0.5}, "Sphere", (0.26, 0.26, 0.26),
+                "Skin")
+    head["children"] = [dress("Hair", (0, 0.12, -0.08), "Sphere", "Hair", (1.06, 0.9, 1.0), active=True),
+                        dress("Hat", (0, 0.5, 0), "Cylinder", "HatBlack", (1.0, 0.22, 1.0)),
+                        dress("HatBrim", (0, 0.3, 0), "Cylinder", "HatBlack", (1.6, 0.03, 1.6)),
+                        dress("Cap", (0, 0.3, 0.05), "Sphere", "CivilianRed", (1.08, 0.6, 1.15))]
+    chest = part("Chest", "Body", (0, 1.3, 0), box(), "Cube", (0.4, 0.45, 0.25), "CivilianBlue")
+    chest["children"] = [dress("Shirt", (0, 0.2, 0.5), "Cube", "ShirtWhite", (0.34, 0.6, 0.04)),
+                         dress("Tie", (0, 0.15, 0.53), "Cube", "SuitBlack", (0.09, 0.6, 0.04))]
+    lower_r = limb("LowerArmR", "Arms", (0.29, 1.0, 0), 0.3, 0.05, "Skin")
+    lower_r["children"] = [dress("Suitcase", (0, -1.6, 0), "Cube", "Leather", (4, 1.8, 1.2))]
     body = [
-        part("Head", "Head", (0, 1.65, 0), {"type": "SphereCollider", "radius": 0.5}, "Sphere", (0.26, 0.26, 0.26),
-             "Skin"),
-        part("Chest", "Body", (0, 1.3, 0), box(), "Cube", (0.4, 0.45, 0.25), "CivilianBlue"),
+        head, chest,
         part("Pelvis", "Body", (0, 0.95, 0), box(), "Cube", (0.36, 0.28, 0.22), "Trousers"),
         limb("UpperArmL", "Arms", (-0.29, 1.32, 0), 0.34, 0.06, "CivilianBlue"),
         limb("LowerArmL", "Arms", (-0.29, 1.0, 0), 0.3, 0.05, "Skin"),
         limb("UpperArmR", "Arms", (0.29, 1.32, 0), 0.34, 0.06, "CivilianBlue"),
-        limb("LowerArmR", "Arms", (0.29, 1.0, 0), 0.3, 0.05, "Skin"),
+        lower_r,
         limb("UpperLegL", "Legs", (-0.1, 0.62, 0), 0.42, 0.08, "Trousers"),
         limb("LowerLegL", "Legs", (-0.1, 0.22, 0), 0.4, 0.07, "Trousers"),
         limb("UpperLegR", "Legs", (0.1, 0.62, 0), 0.42, 0.08, "Trousers"),
@@ -1190,7 +1237,58 @@ RUNNER = obj("#runner", "GameRunner")
 ROT = [0, 180, 0]
 
 
-def person(name, role, target_name, route, wait_anims, suit, speed=None, on_gondola=False, pos=None):
+# What a person wears: the coat (chest and upper arms), the sleeves (lower arms: the coat, or skin for
+# short sleeves), the trousers, and the pieces worn (by child path under the person). Named targets
+# each have their own look, drawn the same in their "MissionImages/" picture; bodyguards wear black
+# suits with a white shirt and tie; civilians vary.
+LOOKS = {
+    "Sergej_Dolivio": {"coat": "SergejCoat", "sleeves": "SergejCoat", "trousers": "GreyTrousers",
+                       "wear": {"Head/Hat": None, "Head/HatBrim": None}, "hair": "Hair"},
+    "Frank_Lee": {"coat": "FrankJacket", "sleeves": "Skin", "trousers": "Khaki",
+                  "wear": {"Head/Cap": "FrankJacket"}, "hair": "Hair"},
+    "Bob_Usoru": {"coat": "BobSuit", "sleeves": "BobSuit", "trousers": "BobSuit",
+                  "wear": {"Chest/Shirt": None, "Chest/Tie": "TieRed"}, "hair": "HairGrey"},
+    "Isamu_Shiu": {"coat": "IsamuJacket", "sleeves": "IsamuJacket", "trousers": "SuitBlack", "wear": {},
+                   "hair": "Hair"},
+    "Men_with_suitcase": {"coat": "CaseManSuit", "sleeves": "CaseManSuit", "trousers": "CaseManSuit",
+                          "wear": {"Head/Hat": None, "Head/HatBrim": None, "LowerArmR/Suitcase": None},
+                          "hair": "Hair"},
+    "bodyguard": {"coat": "SuitBlack", "sleeves": "SuitBlack", "trousers": "SuitBlack",
+                  "wear": {"Chest/Shirt": None, "Chest/Tie": None}, "hair": "Hair", "broad": True},
+}
+CIVILIAN_LOOKS = [("CivilianBlue", "Skin", "Jeans", {}), ("CivilianRed", "CivilianRed", "Khaki", {}),
+                  ("CivilianYellow", "Skin", "GreyTrousers", {"Head/Cap": "CivilianYellow"}),
+                  ("CivilianGreen", "CivilianGreen", "Jeans", {}), ("CivilianOrange", "Skin", "Jeans", {}),
+                  ("CivilianGrey", "CivilianGrey", "SuitBlack", {"Head/Hat": None, "Head/HatBrim": None}),
+                  ("CivilianRed", "Skin", "GreyTrousers", {"Head/Cap": "CivilianBlue"}),
+                  ("CivilianYellow", "CivilianYellow", "Khaki", {})]
+
+
+def civilian_look(i):
+    coat, sleeves, trousers, wear = CIVILIAN_LOOKS[i % len(CIVILIAN_LOOKS)]
+    return {"coat": coat, "sleeves": sleeves, "trousers": trousers, "wear": wear, "hair": "Hair"}
+
+
+def look_overrides(look):
+    def material(mat):
+        return {"components": {"MeshRenderer": {"materials": [{"material": mat}]}}}
+    out = {}
+    for part_name in ("Chest", "UpperArmL", "UpperArmR"):
+        out[part_name] = material(look["coat"])
+    for part_name in ("LowerArmL", "LowerArmR"):
+        out[part_name] = material(look["sleeves"])
+    out["Pelvis"] = material(look["trousers"])
+    for part_name in ("UpperLegL", "LowerLegL", "UpperLegR", "LowerLegR"):
+        out[part_name] = material(look["trousers"])
+    out["Head/Hair"] = material(look["hair"])
+    if look.get("broad"):
+        out["Chest"]["transform"] = {"scale": [0.46, 0.47, 0.27]}
+    for piece, mat in look["wear"].items():
+        out[piece] = dict(material(mat), active=True) if mat else {"active": True}
+    return out
+
+
+def person(name, role, target_name, route, wait_anims, look, speed=None, on_gondola=False, pos=None):
     """A Person instance on its route; route points are made as scene objects by the caller."""
     stops = [{"targetPoint": obj(f"#{pid}"), "timTowaitOnPoint": w, "onReachPointAnimation": a,
               "rotatPosition": [0, face, 0]} for (pid, _), (w, a, face) in zip(route, wait_anims)]
@@ -1201,8 +1299,7 @@ def person(name, role, target_name, route, wait_anims, suit, speed=None, on_gond
     if speed:
         comps["NavAgent"] = {"speed": speed}
     overrides = {"": {"components": comps}}
-    for part_name in ("Chest", "UpperArmL", "UpperArmR"):
-        overrides[part_name] = {"components": {"MeshRenderer": {"materials": [{"material": suit}]}}}
+    overrides.update(look_overrides(look))
     n = {"instance": "Person", "name": name, "id": name,
          "transform": {"pos": list(pos if pos else route[0][1])}, "overrides": overrides}
     return n
@@ -1458,14 +1555,14 @@ def write_mountain():
     # Named targets (scene order = registration order).
     people.append(person("Sergej_Dolivio", "target", "Sergej_Dolivio",
                          pts("SD", [(-20, 0, 65), (-16, 0, 62), (-23, 0, 61.5)]),
-                         [(14, S, 180), (10, N, 90), (12, L, 270)], "TargetSuit"))
+                         [(14, S, 180), (10, N, 90), (12, L, 270)], LOOKS["Sergej_Dolivio"]))
     people.append(person("Frank_Lee", "target", "Frank_Lee", pts("FL", [(22, 0, 80.5), (18, 0, 76), (24, 0, 74.5)]),
-                         [(12, S, 180), (8, N, 270), (10, LP, 90)], "TargetSuit"))
+                         [(12, S, 180), (8, N, 270), (10, LP, 90)], LOOKS["Frank_Lee"]))
     people.append(person("Bob_Usoru", "target", "Bob_Usoru",
                          pts("BU", [(20, 0, 118), (30, 0, 126), (34, 0.2, 128.5)]),
-                         [(20, N, 180), (25, N, 90), (10, N, 90)], "TargetSuit"))
+                         [(20, N, 180), (25, N, 90), (10, N, 90)], LOOKS["Bob_Usoru"]))
     people.append(person("Isamu_Shiu", "target", "Isamu_Shiu", pts("IS", [(-14, 0, 98), (-10, 0, 94), (-18, 0, 95)]),
-                         [(16, S, 180), (9, N, 90), (11, LP, 270)], "TargetSuit"))
+                         [(16, S, 180), (9, N, 90), (11, LP, 270)], LOOKS["Isamu_Shiu"]))
     # Bodyguards: the six who guard the named targets come first.
     guards = [
         [(-13, 0, 67), (-11, 0, 65)], [(-24, 0, 64), (-26, 0, 60)],      # Sergej
@@ -1478,7 +1575,7 @@ def write_mountain():
     for i, g in enumerate(guards):
         people.append(person(f"Bodyguard{i + 1}", "bodyguard", "none", pts(f"G{i + 1}", g),
                              [(10 + i % 5 * 3, LP if i % 2 == 0 else L, 180), (12, N, 90 + 90 * (i % 3))],
-                             "SuitBlack", speed=1.6))
+                             LOOKS["bodyguard"], speed=1.6))
     civilians = [
         [(-10, 0, 70), (-4, 0, 74), (0, 0, 70)], [(10, 0, 66), (14, 0, 70)], [(2, 0, 84), (-3, 0, 84)],
         [(-26, 0, 104), (-22, 0, 110)], [(12, 0, 100), (8, 0, 104)], [(28, 0, 104), (24, 0, 98)],
@@ -1487,7 +1584,7 @@ def write_mountain():
     for i, c in enumerate(civilians):
         people.append(person(f"Civilian{i + 1}", "civilian", "none", pts(f"C{i + 1}", c),
                              [(8 + i * 2, S if i % 3 == 0 else N, 180), (9 + i, N, 0)],
-                             "CivilianGreen" if i % 2 else "CivilianBlue"))
+                             civilian_look(i)))
     # One hide point per person (27), bodyguards' points in view of the rig or behind wood.
     for i in range(27):
         col, row = i % 9, i // 9
@@ -1550,7 +1647,7 @@ def write_mountain():
         node("RiderSpot", (0, 0.1, 0), id="riderSpot"),
     ])
     rider = person("Men_with_suitcase", "target", "Men_with_suitcase", rider_route, [(10, N, 180), (12, N, 90)],
-                   "TargetSuit", on_gondola=True, pos=(0, 0.1, 0))
+                   LOOKS["Men_with_suitcase"], on_gondola=True, pos=(0, 0.1, 0))
     cabin["children"].append(rider)
     objects.append(node("GondolaSet", children=[
         cabin,

@@ -867,3 +867,44 @@ TEST_F(ShippedContent, EdgeMarkersAndTheAlertBannerLeaveTheControlsAndTheScopeCl
     for (const ScreenBox& c : controls) EXPECT_FALSE(overlap(banner, c));
   }
 }
+
+// Through the scope a player tells people apart: every named target wears his own coat, the
+// bodyguards one black suit with a shirt and tie, and the civilians several different clothes.
+TEST_F(ShippedContent, NamedTargetsBodyguardsAndCiviliansAreDressedApart) {
+  mountain();
+  auto coat = [](Target2& t) {
+    auto* r = t.transform().find("Chest")->object().getComponent<plat::Renderer>();
+    return r->sharedMaterial() ? r->sharedMaterial()->name() : std::string("none");
+  };
+  std::set<std::string> targetCoats, guardCoats, civilianCoats, otherCoats;
+  int targets = 0, guards = 0, civilians = 0;
+  for (Target2* t : world.findObjectsOfType<Target2>()) {
+    std::string c = coat(*t);
+    switch (t->targStatusInGame) {
+      case targetStat::targetPosition::target:
+        ++targets;
+        targetCoats.insert(c);
+        break;
+      case targetStat::targetPosition::bodyguard:
+        ++guards;
+        guardCoats.insert(c);
+        EXPECT_TRUE(t->transform().find("Chest/Tie")->object().activeSelf()) << t->object().name();
+        break;
+      default:
+        ++civilians;
+        civilianCoats.insert(c);
+        break;
+    }
+  }
+  EXPECT_EQ(targets, 5);
+  EXPECT_EQ(int(targetCoats.size()), targets) << "each named target his own look";
+  EXPECT_EQ(guardCoats, std::set<std::string>{"SuitBlack"});
+  EXPECT_GE(civilianCoats.size(), 4u);
+  for (const std::string& c : targetCoats) {
+    EXPECT_EQ(guardCoats.count(c) + civilianCoats.count(c), 0u) << c << " is worn by someone else too";
+  }
+  // The suitcase goes with its man.
+  plat::GameObject* caseMan = world.findByName("Men_with_suitcase");
+  ASSERT_NE(caseMan, nullptr);
+  EXPECT_TRUE(caseMan->transform().find("LowerArmR/Suitcase")->object().activeSelf());
+}
