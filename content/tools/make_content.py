@@ -377,6 +377,7 @@ def kinematic():
 GLOW = ["BarrelGlow", "ElectricBoxGlow", "LampGlow", "DropObjectGlow"]
 MATERIALS = {
     "Ground": (0.36, 0.46, 0.27, 1), "Rock": (0.46, 0.43, 0.4, 1), "Snow": (0.92, 0.94, 0.97, 1),
+    "MountainRock": (0.4, 0.43, 0.5, 1),
     "Wall": (0.82, 0.76, 0.64, 1), "Concrete": (0.6, 0.6, 0.6, 1), "Wood": (0.55, 0.35, 0.2, 1),
     "Iron": (0.33, 0.37, 0.42, 1), "Sandbag": (0.7, 0.64, 0.45, 1), "Decor": (0.5, 0.5, 0.56, 1),
     "Roof": (0.5, 0.18, 0.12, 1), "Glass": (0.62, 0.8, 0.92, 0.45), "GlassBroken": (0.5, 0.6, 0.65, 0.3),
@@ -1212,10 +1213,12 @@ def hands_model(name, family, anim_family, capacity, bipod_default, gun_extra=No
            "bipodPositiopn": obj("#bipod"), "bipodOnGroundPoint": obj("#ground"),
            "bipodOnGounDefault": bipod_default}
     gun.update(gun_extra or {})
+    # The rifle and the hands sit low and to the right of the eye (the scope's mount stays on its
+    # axis), so the wide view shows the valley past them.
     children = [
-        node("RifleBody", (0, 0, 0.3), [mesh("Cube", "RifleMetal")], id="body", scale=(0.08, 0.12, 1.1)),
-        node("HandL", (-0.08, -0.1, 0.5), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
-        node("HandR", (0.06, -0.12, -0.05), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
+        node("RifleBody", (0.15, -0.15, 0.4), [mesh("Cube", "RifleMetal")], id="body", scale=(0.08, 0.12, 1.1)),
+        node("HandL", (0.05, -0.25, 0.6), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
+        node("HandR", (0.2, -0.27, 0.05), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
         node("Target", (0, 0, 30)), node("GunStartPoint", (0, 0.02, 0.9)), node("TestPoint", (0, 0.02, 1.2)),
         node("Rig 1", comps=[{"type": "AimRig", "weight": 1}]),
         node("scopePosition", (0, 0.1, 0.2), id="scope"), node("magPositiopn", (0, -0.1, 0.25), id="mag"),
@@ -1412,11 +1415,11 @@ def write_mountain():
         ui("ReloadButton", corner(-360, 30, (180, 180)), [
             image("RoundButton", right),
             {"type": "Button", "onClick": [{"call": "Reload", "comp": "ControlCamera", "obj": obj("#view")}]}],
-           children=[text_node("bulletsText", "5", r=rect((0, 0.5), (1, 0.5), pos=(0, 16), size=(0, 60)), size=44,
-                               color=GOLD), small("RELOAD"),
-                     # Spun by the runner while the rifle is empty.
-                     ui("ReloadArrows", centred((0, 0), (150, 150)), [image("Arrow", (1, 0.85, 0.3, 0.8), hits=False)],
-                        id="reloadArrows")]),
+           children=[
+                     # Spun by the runner while the rifle is empty; faint, under the bullet count.
+                     ui("ReloadArrows", centred((0, 0), (120, 120)), [image("Arrow", (1, 0.85, 0.3, 0.3), hits=False)],
+                        id="reloadArrows"),text_node("bulletsText", "5", r=rect((0, 0.5), (1, 0.5), pos=(0, 16), size=(0, 60)), size=44,
+                               color=GOLD), small("RELOAD")]),
         ui("holdBreathIcon", corner(-270, 300, (170, 170)), [
             image("RoundButton", (0.2, 0.42, 0.55, 0.9)),
             {"type": "Button", "onClick": [{"call": "HoldBreath", "comp": "ControlCamera", "obj": obj("#view")}]}],
@@ -1495,7 +1498,6 @@ def write_mountain():
     terrain = [
         solid("Ground", "Ground", (0, -0.5, 95), (170, 1, 170), "Ground"),
         solid("Cliff", "Ground", (0, 5, -2), (14, 10, 10), "Rock"),
-        solid("MountainBack", "Untagged", (0, 30, 190), (220, 60, 10), "Snow"),
     ]
     # Houses: walls with window panes, concrete pillars, a wooden shed, an iron container, sandbags.
     houses = [("HouseA", -22, 58), ("HouseB", 22, 72), ("HouseC", -14, 102), ("HouseD", 14, 112),
@@ -1527,6 +1529,17 @@ def write_mountain():
     ]
     objects.append(node("Terrain", comps=[{"type": "NavMeshSurface", "cellSize": 0.5, "cellHeight": 0.1}],
                         children=terrain))
+    # The distant range behind the valley: peaks as cubes turned onto an edge (two faces lit
+    # differently by the sun), half sunk below the horizon, each with a snow cap; far enough that
+    # the fog blues them and low enough to leave the sky above the scope's targets.
+    peaks = []
+    for i, (x, z, h) in enumerate([(-150, 330, 34), (-95, 360, 48), (-40, 320, 30), (10, 370, 56), (60, 335, 36),
+                                   (115, 355, 50), (165, 325, 32)]):
+        side = h * 1.41
+        peaks.append(node(f"Peak{i + 1}", (x, -4, z), [mesh("Cube", "MountainRock")], rot=(0, 25 + 14 * i, 45),
+                          scale=(side, side, side * 0.8), children=[
+                              node("Snow", (0.36, 0.36, 0), [mesh("Cube", "Snow")], scale=(0.3, 0.3, 1.02))]))
+    objects.append(node("MountainBack", children=peaks))
     objects.append(node("Lake", (0, -0.45, 160), [mesh("Plane", "Water")], scale=(14, 1, 2)))
     objects.append(node("NightGlow", id="nightGlow", children=[
         node(f"LitWindow{i + 1}", (p[0], p[1], p[2] + 0.3), [mesh("Quad", "NightWindow")], scale=(2.8, 2.8, 1))
