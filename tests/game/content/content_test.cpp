@@ -31,6 +31,7 @@
 #include "game/targets/day_time_light_maps_set.h"
 #include "game/targets/gondola.h"
 #include "game/targets/hide_target.h"
+#include "game/targets/hit_lamp.h"
 #include "game/targets/moution_game_runer.h"
 #include "game/targets/register_map_objects.h"
 #include "game/targets/target2.h"
@@ -49,6 +50,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/register.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scope_overlay.h"
@@ -907,4 +909,17 @@ TEST_F(ShippedContent, NamedTargetsBodyguardsAndCiviliansAreDressedApart) {
   plat::GameObject* caseMan = world.findByName("Men_with_suitcase");
   ASSERT_NE(caseMan, nullptr);
   EXPECT_TRUE(caseMan->transform().find("LowerArmR/Suitcase")->object().activeSelf());
+}
+
+TEST(MountainPlay, AShotLampsHeadDropsToTheGround) {
+  MountainRun m("killTarget:Frank_Lee,bodyguards:0");
+  plat::GameObject& lamp = *m.engine.world().findByName("Lamp1");
+  plat::Transform& head = *lamp.transform().find("LampHead");
+  float hung = head.position().y;
+  m.engine.runFor(1);
+  EXPECT_FLOAT_EQ(head.position().y, hung) << "it hangs until shot";
+  head.object().getComponent<hitLamp>()->destroyLamp();
+  m.engine.runFor(2);
+  EXPECT_LT(head.position().y, 0.5f);
+  EXPECT_FALSE(lamp.transform().find("Light")->object().getComponent<plat::Light>()->isOn());
 }
