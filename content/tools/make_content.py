@@ -372,7 +372,8 @@ def volume(name, center, size, comps, id=None):
 
 
 def kinematic():
-    return {"type": "Rigidbody", "isKinematic": True, "useGravity": False}
+    # Held in place until the game releases it; released, it falls (a shot load, a lamp head, a body).
+    return {"type": "Rigidbody", "isKinematic": True, "useGravity": True}
 
 
 # ----------------------------------------------------------------------------------------- materials
@@ -380,6 +381,7 @@ def kinematic():
 GLOW = ["BarrelGlow", "ElectricBoxGlow", "LampGlow", "DropObjectGlow"]
 MATERIALS = {
     "Ground": (0.36, 0.46, 0.27, 1), "Rock": (0.46, 0.43, 0.4, 1), "Snow": (0.92, 0.94, 0.97, 1),
+    "MountainRock": (0.4, 0.43, 0.5, 1),
     "Wall": (0.82, 0.76, 0.64, 1), "Concrete": (0.6, 0.6, 0.6, 1), "Wood": (0.55, 0.35, 0.2, 1),
     "Iron": (0.33, 0.37, 0.42, 1), "Sandbag": (0.7, 0.64, 0.45, 1), "Decor": (0.5, 0.5, 0.56, 1),
     "Roof": (0.5, 0.18, 0.12, 1), "Glass": (0.62, 0.8, 0.92, 0.45), "GlassBroken": (0.5, 0.6, 0.65, 0.3),
@@ -397,6 +399,14 @@ MATERIALS = {
     "Tracer": (1, 0.6, 0.2, 1), "Flash": (1, 0.85, 0.3, 1), "Blood": (0.45, 0.02, 0.02, 1),
     "Hole": (0.05, 0.05, 0.05, 1), "Spark": (1, 0.9, 0.5, 1), "Fire": (1, 0.45, 0.1, 1),
     "SkyDay": (0.55, 0.72, 0.92, 1), "SkyNight": (0.04, 0.05, 0.1, 1), "SkyDefault": (0.5, 0.6, 0.7, 1),
+    # People's clothes: each named target has his own, matching his picture.
+    "SergejCoat": (0.62, 0.2, 0.17, 1), "FrankJacket": (0.25, 0.55, 0.25, 1), "BobSuit": (0.2, 0.25, 0.62, 1),
+    "IsamuJacket": (0.78, 0.62, 0.15, 1), "CaseManSuit": (0.45, 0.25, 0.55, 1), "Khaki": (0.62, 0.55, 0.38, 1),
+    "GreyTrousers": (0.42, 0.42, 0.45, 1), "Jeans": (0.18, 0.27, 0.45, 1), "ShirtWhite": (0.93, 0.93, 0.9, 1),
+    "TieRed": (0.75, 0.08, 0.1, 1), "Hair": (0.16, 0.11, 0.07, 1), "HairGrey": (0.6, 0.6, 0.6, 1),
+    "HatBlack": (0.1, 0.1, 0.1, 1), "Leather": (0.35, 0.2, 0.1, 1), "Shoes": (0.12, 0.1, 0.08, 1),
+    "CivilianRed": (0.75, 0.22, 0.2, 1), "CivilianYellow": (0.88, 0.78, 0.3, 1),
+    "CivilianOrange": (0.9, 0.5, 0.2, 1), "CivilianGrey": (0.55, 0.57, 0.6, 1),
 }
 EMISSIVE = {"LampGlow", "TowerLight", "NightWindow", "Tracer", "Flash", "Spark", "Fire"}
 
@@ -607,9 +617,32 @@ def reticle(u, v):
     return CLEAR
 
 
+def portrait(look):
+    """A named target's picture: his head, hair or hat, shirt and tie over his coat, as he is dressed."""
+    def c(mat):
+        return MATERIALS[mat]
+    wear = look["wear"]
+    layers = []
+    if "Head/Hat" in wear:
+        layers += [(box_in(-0.3, 0.42, 0.3, 0.75), c("HatBlack")), (box_in(-0.48, 0.36, 0.48, 0.44), c("HatBlack"))]
+    if "Head/Cap" in wear:
+        layers += [(any_of(box_in(-0.34, 0.4, 0.34, 0.6), box_in(0, 0.4, 0.5, 0.47)), c(wear["Head/Cap"]))]
+    layers += [(disc(0.34, 0, 0.2), c("Skin")), (disc(0.37, 0, 0.27), c(look["hair"]))]
+    if "Chest/Tie" in wear:
+        layers += [(triangle((-0.06, -0.2), (0.06, -0.2), (0, -0.75)), c(wear["Chest/Tie"] or "SuitBlack"))]
+    if "Chest/Shirt" in wear:
+        layers += [(triangle((-0.22, -0.16), (0.22, -0.16), (0, -0.8)), c("ShirtWhite"))]
+    layers += [(box_in(-0.62, -1, 0.62, -0.18), c(look["coat"])),
+               (lambda u, v: True, (0.88, 0.88, 0.84, 1))]
+    return over(*layers)
+
+
 def write_pictures(item_names):
     for name, c in MISSION_IMAGES.items():
-        framed_png(f"textures/MissionImages/{name}.png", (1, 1, 1), c)
+        if name in LOOKS:
+            shape_png(f"textures/MissionImages/{name}.png", 64, 64, portrait(LOOKS[name]), samples=2)
+        else:
+            framed_png(f"textures/MissionImages/{name}.png", (1, 1, 1), c)
     for n in range(1, 13):
         digit_png(f"textures/LevelsIcones/{n}.png", n)
     write_icons()
@@ -655,7 +688,9 @@ def spin_track(turns, length):
     return [{"path": "", "rotation": keys}]
 
 
-CABIN_TOP, CABIN_VALLEY = [34, 3, 128], [80, 30, 190]
+# The cabin's floor at the top stands on the station platform (top at 0.2), so the heads of people
+# who step in are inside its trigger.
+CABIN_TOP, CABIN_VALLEY = [34, 0.2, 128], [80, 30, 190]
 
 
 def write_animators():
@@ -747,16 +782,32 @@ def limb(name, tag, pos, h, r, mat):
                 (2 * r, h / 2, 2 * r), mat)
 
 
+def dress(name, pos, m, mat, scale, active=False):
+    """A piece of clothing: a mesh only, riding on the body part it is a child of (it falls with it)."""
+    return node(name, pos, [mesh(m, mat)], scale=scale, active=active)
+
+
 def person_template():
+    # Clothing pieces are children of the part they sit on, in that part's units (the head is a unit
+    # sphere scaled to 0.26 m, the chest a unit cube scaled to 0.4 x 0.45 x 0.25 m).
+    head = part("Head", "Head", (0, 1.65, 0), {"type": "SphereCollider", "radius": 0.5}, "Sphere", (0.26, 0.26, 0.26),
+                "Skin")
+    head["children"] = [dress("Hair", (0, 0.12, -0.08), "Sphere", "Hair", (1.06, 0.9, 1.0), active=True),
+                        dress("Hat", (0, 0.5, 0), "Cylinder", "HatBlack", (1.0, 0.22, 1.0)),
+                        dress("HatBrim", (0, 0.3, 0), "Cylinder", "HatBlack", (1.6, 0.03, 1.6)),
+                        dress("Cap", (0, 0.3, 0.05), "Sphere", "CivilianRed", (1.08, 0.6, 1.15))]
+    chest = part("Chest", "Body", (0, 1.3, 0), box(), "Cube", (0.4, 0.45, 0.25), "CivilianBlue")
+    chest["children"] = [dress("Shirt", (0, 0.2, 0.5), "Cube", "ShirtWhite", (0.34, 0.6, 0.04)),
+                         dress("Tie", (0, 0.15, 0.53), "Cube", "SuitBlack", (0.09, 0.6, 0.04))]
+    lower_r = limb("LowerArmR", "Arms", (0.29, 1.0, 0), 0.3, 0.05, "Skin")
+    lower_r["children"] = [dress("Suitcase", (0, -1.6, 0), "Cube", "Leather", (4, 1.8, 1.2))]
     body = [
-        part("Head", "Head", (0, 1.65, 0), {"type": "SphereCollider", "radius": 0.5}, "Sphere", (0.26, 0.26, 0.26),
-             "Skin"),
-        part("Chest", "Body", (0, 1.3, 0), box(), "Cube", (0.4, 0.45, 0.25), "CivilianBlue"),
+        head, chest,
         part("Pelvis", "Body", (0, 0.95, 0), box(), "Cube", (0.36, 0.28, 0.22), "Trousers"),
         limb("UpperArmL", "Arms", (-0.29, 1.32, 0), 0.34, 0.06, "CivilianBlue"),
         limb("LowerArmL", "Arms", (-0.29, 1.0, 0), 0.3, 0.05, "Skin"),
         limb("UpperArmR", "Arms", (0.29, 1.32, 0), 0.34, 0.06, "CivilianBlue"),
-        limb("LowerArmR", "Arms", (0.29, 1.0, 0), 0.3, 0.05, "Skin"),
+        lower_r,
         limb("UpperLegL", "Legs", (-0.1, 0.62, 0), 0.42, 0.08, "Trousers"),
         limb("LowerLegL", "Legs", (-0.1, 0.22, 0), 0.4, 0.07, "Trousers"),
         limb("UpperLegR", "Legs", (0.1, 0.62, 0), 0.42, 0.08, "Trousers"),
@@ -940,6 +991,22 @@ def runner_templates():
         (("Resume", 170), ("Restart", 40), ("Settings", -90), ("Quit", -220))]
     template("PauseMenu", ui("PauseMenu", stretch(), [image("Blank", DIM)], children=pause))
     template("ChooseScopeTypeWindow", choose_scope_window("ChooseScopeTypeWindow"))
+    # The quit confirmation: the runner sets its title, its colour and the cancel text.
+    template("MissionWarningMessage", ui("MissionWarningMessage", stretch(), [
+        image("Blank", DIM),
+        {"type": "CancelScript", "title": obj("#warnTitle", "Text"), "Ok": obj("#warnYes", "Image"),
+         "No": obj("#warnNo", "Image"), "YesText": obj("#warnYesText", "Text"), "NoText": obj("#warnNoText", "Text")}],
+        children=[ui("Frame", centred((0, 0), (1100, 520)), [image("Panel", (0.1, 0.12, 0.16, 0.95), hits=False)]),
+                  text_node("Title", "", id="warnTitle", r=centred((0, 90), (1000, 160)), size=48),
+                  ui("Yes", centred((-230, -150), (380, 110)), [image("Button", (0.2, 0.55, 0.3, 1)),
+                                                                 {"type": "Button"}], id="warnYes",
+                     children=[text_node("Text", "Yes", id="warnYesText", r=stretch(), size=44)]),
+                  ui("No", centred((230, -150), (380, 110)), [image("Button", BUTTON), {"type": "Button"}],
+                     id="warnNo", children=[text_node("Text", "No", id="warnNoText", r=stretch(), size=44)])]))
+    # The settings reached from the pause menu; "bBack" returns to it.
+    template("MissionSettingsWindow", ui("MissionSettingsWindow", stretch(), [image("Blank", DIM)],
+                                         children=window_frame("SETTINGS", WHITE, (900, 700)) + [
+                                             button("bBack", "Back", centred((0, -240), (420, 110)), size=44)]))
     template("NoBulletsImage", ui("NoBulletsImage", centred((0, -220), (120, 120)), [image("NoBullets", hits=False)],
                                   children=[text_node("Text", "NO BULLETS - RELOAD", r=centred((0, -95), (600, 60)),
                                                       size=40, color=(1, 0.4, 0.3, 1))]))
@@ -1150,10 +1217,12 @@ def hands_model(name, family, anim_family, capacity, bipod_default, gun_extra=No
            "bipodPositiopn": obj("#bipod"), "bipodOnGroundPoint": obj("#ground"),
            "bipodOnGounDefault": bipod_default}
     gun.update(gun_extra or {})
+    # The rifle and the hands sit low and to the right of the eye (the scope's mount stays on its
+    # axis), so the wide view shows the valley past them.
     children = [
-        node("RifleBody", (0, 0, 0.3), [mesh("Cube", "RifleMetal")], id="body", scale=(0.08, 0.12, 1.1)),
-        node("HandL", (-0.08, -0.1, 0.5), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
-        node("HandR", (0.06, -0.12, -0.05), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
+        node("RifleBody", (0.15, -0.15, 0.4), [mesh("Cube", "RifleMetal")], id="body", scale=(0.08, 0.12, 1.1)),
+        node("HandL", (0.05, -0.25, 0.6), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
+        node("HandR", (0.2, -0.27, 0.05), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
         node("Target", (0, 0, 30)), node("GunStartPoint", (0, 0.02, 0.9)), node("TestPoint", (0, 0.02, 1.2)),
         node("Rig 1", comps=[{"type": "AimRig", "weight": 1}]),
         node("scopePosition", (0, 0.1, 0.2), id="scope"), node("magPositiopn", (0, -0.1, 0.25), id="mag"),
@@ -1175,7 +1244,58 @@ RUNNER = obj("#runner", "GameRunner")
 ROT = [0, 180, 0]
 
 
-def person(name, role, target_name, route, wait_anims, suit, speed=None, on_gondola=False, pos=None):
+# What a person wears: the coat (chest and upper arms), the sleeves (lower arms: the coat, or skin for
+# short sleeves), the trousers, and the pieces worn (by child path under the person). Named targets
+# each have their own look, drawn the same in their "MissionImages/" picture; bodyguards wear black
+# suits with a white shirt and tie; civilians vary.
+LOOKS = {
+    "Sergej_Dolivio": {"coat": "SergejCoat", "sleeves": "SergejCoat", "trousers": "GreyTrousers",
+                       "wear": {"Head/Hat": None, "Head/HatBrim": None}, "hair": "Hair"},
+    "Frank_Lee": {"coat": "FrankJacket", "sleeves": "Skin", "trousers": "Khaki",
+                  "wear": {"Head/Cap": "FrankJacket"}, "hair": "Hair"},
+    "Bob_Usoru": {"coat": "BobSuit", "sleeves": "BobSuit", "trousers": "BobSuit",
+                  "wear": {"Chest/Shirt": None, "Chest/Tie": "TieRed"}, "hair": "HairGrey"},
+    "Isamu_Shiu": {"coat": "IsamuJacket", "sleeves": "IsamuJacket", "trousers": "SuitBlack", "wear": {},
+                   "hair": "Hair"},
+    "Men_with_suitcase": {"coat": "CaseManSuit", "sleeves": "CaseManSuit", "trousers": "CaseManSuit",
+                          "wear": {"Head/Hat": None, "Head/HatBrim": None, "LowerArmR/Suitcase": None},
+                          "hair": "Hair"},
+    "bodyguard": {"coat": "SuitBlack", "sleeves": "SuitBlack", "trousers": "SuitBlack",
+                  "wear": {"Chest/Shirt": None, "Chest/Tie": None}, "hair": "Hair", "broad": True},
+}
+CIVILIAN_LOOKS = [("CivilianBlue", "Skin", "Jeans", {}), ("CivilianRed", "CivilianRed", "Khaki", {}),
+                  ("CivilianYellow", "Skin", "GreyTrousers", {"Head/Cap": "CivilianYellow"}),
+                  ("CivilianGreen", "CivilianGreen", "Jeans", {}), ("CivilianOrange", "Skin", "Jeans", {}),
+                  ("CivilianGrey", "CivilianGrey", "SuitBlack", {"Head/Hat": None, "Head/HatBrim": None}),
+                  ("CivilianRed", "Skin", "GreyTrousers", {"Head/Cap": "CivilianBlue"}),
+                  ("CivilianYellow", "CivilianYellow", "Khaki", {})]
+
+
+def civilian_look(i):
+    coat, sleeves, trousers, wear = CIVILIAN_LOOKS[i % len(CIVILIAN_LOOKS)]
+    return {"coat": coat, "sleeves": sleeves, "trousers": trousers, "wear": wear, "hair": "Hair"}
+
+
+def look_overrides(look):
+    def material(mat):
+        return {"components": {"MeshRenderer": {"materials": [{"material": mat}]}}}
+    out = {}
+    for part_name in ("Chest", "UpperArmL", "UpperArmR"):
+        out[part_name] = material(look["coat"])
+    for part_name in ("LowerArmL", "LowerArmR"):
+        out[part_name] = material(look["sleeves"])
+    out["Pelvis"] = material(look["trousers"])
+    for part_name in ("UpperLegL", "LowerLegL", "UpperLegR", "LowerLegR"):
+        out[part_name] = material(look["trousers"])
+    out["Head/Hair"] = material(look["hair"])
+    if look.get("broad"):
+        out["Chest"]["transform"] = {"scale": [0.46, 0.47, 0.27]}
+    for piece, mat in look["wear"].items():
+        out[piece] = dict(material(mat), active=True) if mat else {"active": True}
+    return out
+
+
+def person(name, role, target_name, route, wait_anims, look, speed=None, on_gondola=False, pos=None):
     """A Person instance on its route; route points are made as scene objects by the caller."""
     stops = [{"targetPoint": obj(f"#{pid}"), "timTowaitOnPoint": w, "onReachPointAnimation": a,
               "rotatPosition": [0, face, 0]} for (pid, _), (w, a, face) in zip(route, wait_anims)]
@@ -1186,8 +1306,7 @@ def person(name, role, target_name, route, wait_anims, suit, speed=None, on_gond
     if speed:
         comps["NavAgent"] = {"speed": speed}
     overrides = {"": {"components": comps}}
-    for part_name in ("Chest", "UpperArmL", "UpperArmR"):
-        overrides[part_name] = {"components": {"MeshRenderer": {"materials": [{"material": suit}]}}}
+    overrides.update(look_overrides(look))
     n = {"instance": "Person", "name": name, "id": name,
          "transform": {"pos": list(pos if pos else route[0][1])}, "overrides": overrides}
     return n
@@ -1211,6 +1330,7 @@ def write_mountain():
               "gameOverScin": {"tpl": "LostWindow"}, "missionFinishedScrean": {"tpl": "WonWindow"},
               "missionSpownPoint": {"tpl": "ObjectiveListPanel"}, "customCheckBox": {"tpl": "ObjectiveCheckBox"},
               "CountDownText": {"tpl": "CountDownText"}, "ScoreRow": {"tpl": "ScoreRow"},
+              "arrowsReload": obj("#reloadArrows"), "warrningMessage": {"tpl": "MissionWarningMessage"},
               "itemsToHideDay": [obj("#nightGlow")], "GlowMaterialSetToFalse": glow, "bonus": 0,
               "pointsToHide": hide_points, "tenseSound": audio("TenseDrone"),
               "audioGameRun": {"holdBreath": audio("HoldBreath"), "heartbeat": audio("Heartbeat"),
@@ -1245,12 +1365,15 @@ def write_mountain():
          "scopeWievCamera": obj("#scopeView", "Camera"), "scopeCamera": obj("#scopeCam", "Camera"),
          "zoomText": obj("#scopeZoomText", "Text"), "distanceText": obj("#scopeDistanceText", "Text"),
          "scopeImagOnMap": {"texture": "Scope/OverlayHunter"}}],
-        # The scope camera is the one the rifle switches on in place of the main camera, so it carries the
-        # overlay (the round opening and the reticle); it stays off until the player looks through the scope.
-        children=[node("ScopeCam", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 20, "enabled": False},
-                                                 SCOPE_OVERLAY], tag="ScopeCam", id="scopeCam"),
-                  node("ScopeView", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 60, "enabled": False}],
-                       id="scopeView")])
+        # The view camera is the one the rifle switches on in place of the main camera: it draws the
+        # whole scope view, narrows while the breath is held, and carries the overlay (the round
+        # opening and the reticle). The scope camera, stacked on it, draws the magnified picture inside
+        # the opening and is the shot's axis; both stay off until the player looks through the scope.
+        children=[node("ScopeCam", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 20, "enabled": False}],
+                       tag="ScopeCam", id="scopeCam"),
+                  node("ScopeView", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 60, "enabled": False,
+                                                   "overlayStack": [obj("#scopeCam", "Camera")]},
+                                                  SCOPE_OVERLAY], id="scopeView")])
     rifle = node("Rifle", tag="Gun", comps=[{"type": "gunScript", "gunTipe": "BoltRifle", "availableBullets": 30,
                                             "mainCamera": obj("#mainCam", "Camera"), "itemsToHide": [obj("#rifleBody")],
                                             "scopeOnGun": obj("#scopeHunter")},
@@ -1266,6 +1389,7 @@ def write_mountain():
          "FireScope": obj("#fireScope"), "score": obj("#scoreText", "Text"), "vindText": obj("#windText", "Text"),
          "guideZoomImage": obj("#guideZoom"), "noBulletInGunSound": audio("NoBullets"),
          "settingsOriginal": {"tpl": "PauseMenu"}, "noBulletsImage": {"tpl": "NoBulletsImage"},
+         "pSettingsWindow": {"tpl": "MissionSettingsWindow"}, "scopeMat": {"material": "ScopeOverlay"},
          "targetStatusArrow": {"tpl": "AlertArrow"}, "mainTagetOnScopeIcone": {"tpl": "MainTargetMarker"},
          "ChooseScopeTypeWindow": obj("#chooseScope"),
          "gunBulletList": [{"Name": "Default", "avalebleBulletsInGun": [
@@ -1288,14 +1412,19 @@ def write_mountain():
         return text_node("Label", text, r=rect((0, 0), (1, 0), (0.5, 0), pos=(0, 14), size=(0, 40)), size=size)
 
     fire = ui("FireButtons", stretch(), id="fireButtons", active=False, children=[
-        button("Fire", "FIRE", corner(-60, 60, (270, 270)), call="Fire", sprite="FireButton", color=WHITE, size=40,
+        # The bottom right corner holds the controls clear of the ring on which the edge markers sit
+        # (450 units round the centre) on screens from 4:3 to 19.5:9.
+        button("Fire", "FIRE", corner(-60, 30, (270, 270)), call="Fire", sprite="FireButton", color=WHITE, size=40,
                text_rect=rect((0, 0), (1, 0), (0.5, 0), pos=(0, 22), size=(0, 50))),
-        ui("ReloadButton", corner(-360, 60, (180, 180)), [
+        ui("ReloadButton", corner(-360, 30, (180, 180)), [
             image("RoundButton", right),
             {"type": "Button", "onClick": [{"call": "Reload", "comp": "ControlCamera", "obj": obj("#view")}]}],
-           children=[text_node("bulletsText", "5", r=rect((0, 0.5), (1, 0.5), pos=(0, 16), size=(0, 60)), size=44,
+           children=[
+                     # Spun by the runner while the rifle is empty; faint, under the bullet count.
+                     ui("ReloadArrows", centred((0, 0), (120, 120)), [image("Arrow", (1, 0.85, 0.3, 0.3), hits=False)],
+                        id="reloadArrows"),text_node("bulletsText", "5", r=rect((0, 0.5), (1, 0.5), pos=(0, 16), size=(0, 60)), size=44,
                                color=GOLD), small("RELOAD")]),
-        ui("holdBreathIcon", corner(-110, 380, (170, 170)), [
+        ui("holdBreathIcon", corner(-270, 300, (170, 170)), [
             image("RoundButton", (0.2, 0.42, 0.55, 0.9)),
             {"type": "Button", "onClick": [{"call": "HoldBreath", "comp": "ControlCamera", "obj": obj("#view")}]}],
            children=[text_node("Title", "HOLD", r=rect((0, 0.5), (1, 0.5), pos=(0, 14), size=(0, 50)), size=34),
@@ -1338,7 +1467,8 @@ def write_mountain():
                   color=(0.75, 0.9, 1, 1), align="Right"),
         text_node("vindText", "", id="windText", r=rect(pivot=(1, 0.5), pos=(-510, -6), size=(220, 56)), size=44,
                   color=(0.75, 0.9, 1, 1), align="Right")])
-    status = ui("TargetHighStatus", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -104), size=(440, 90)), [
+    # The alert banner sits in the top right corner beside the pause button, off the scope's opening.
+    status = ui("TargetHighStatus", rect((1, 1), pivot=(1, 1), pos=(-150, -16), size=(440, 90)), [
         image("Panel", (0, 0, 0, 0.55), hits=False),
         {"type": "infoOfTarget", "infoImage": obj("#statusImage", "Image"), "infoText": obj("#statusText", "Text")}],
         active=False, children=[
@@ -1358,7 +1488,7 @@ def write_mountain():
                             ui("PointsTextInfo", rect((0.5, 1), pos=(0, -330), size=(1000, 60)), [
                                 {"type": "GetedPointstSc", "pointsObject": {"tpl": "PointsPopup"}}]),
                             fire,
-                            button("zoomButton", "ZOOM", corner(-360, 270, (180, 180)), id="zoomButton",
+                            button("zoomButton", "ZOOM", corner(-60, 330, (180, 180)), id="zoomButton",
                                    call="ZoomFunction", sprite="ScopeButton", color=WHITE, size=30,
                                    text_rect=rect((0, 0), (1, 0), (0.5, 0), pos=(0, 10), size=(0, 40))),
                             ui("guideZoomImage", centred((0, -250), (260, 260)), [image("ZoomGuide", hits=False)],
@@ -1372,7 +1502,6 @@ def write_mountain():
     terrain = [
         solid("Ground", "Ground", (0, -0.5, 95), (170, 1, 170), "Ground"),
         solid("Cliff", "Ground", (0, 5, -2), (14, 10, 10), "Rock"),
-        solid("MountainBack", "Untagged", (0, 30, 190), (220, 60, 10), "Snow"),
     ]
     # Houses: walls with window panes, concrete pillars, a wooden shed, an iron container, sandbags.
     houses = [("HouseA", -22, 58), ("HouseB", 22, 72), ("HouseC", -14, 102), ("HouseD", 14, 112),
@@ -1404,6 +1533,17 @@ def write_mountain():
     ]
     objects.append(node("Terrain", comps=[{"type": "NavMeshSurface", "cellSize": 0.5, "cellHeight": 0.1}],
                         children=terrain))
+    # The distant range behind the valley: peaks as cubes turned onto an edge (two faces lit
+    # differently by the sun), half sunk below the horizon, each with a snow cap; far enough that
+    # the fog blues them and low enough to leave the sky above the scope's targets.
+    peaks = []
+    for i, (x, z, h) in enumerate([(-150, 330, 34), (-95, 360, 48), (-40, 320, 30), (10, 370, 56), (60, 335, 36),
+                                   (115, 355, 50), (165, 325, 32)]):
+        side = h * 1.41
+        peaks.append(node(f"Peak{i + 1}", (x, -4, z), [mesh("Cube", "MountainRock")], rot=(0, 25 + 14 * i, 45),
+                          scale=(side, side, side * 0.8), children=[
+                              node("Snow", (0.36, 0.36, 0), [mesh("Cube", "Snow")], scale=(0.3, 0.3, 1.02))]))
+    objects.append(node("MountainBack", children=peaks))
     objects.append(node("Lake", (0, -0.45, 160), [mesh("Plane", "Water")], scale=(14, 1, 2)))
     objects.append(node("NightGlow", id="nightGlow", children=[
         node(f"LitWindow{i + 1}", (p[0], p[1], p[2] + 0.3), [mesh("Quad", "NightWindow")], scale=(2.8, 2.8, 1))
@@ -1432,14 +1572,14 @@ def write_mountain():
     # Named targets (scene order = registration order).
     people.append(person("Sergej_Dolivio", "target", "Sergej_Dolivio",
                          pts("SD", [(-20, 0, 65), (-16, 0, 62), (-23, 0, 61.5)]),
-                         [(14, S, 180), (10, N, 90), (12, L, 270)], "TargetSuit"))
+                         [(14, S, 180), (10, N, 90), (12, L, 270)], LOOKS["Sergej_Dolivio"]))
     people.append(person("Frank_Lee", "target", "Frank_Lee", pts("FL", [(22, 0, 80.5), (18, 0, 76), (24, 0, 74.5)]),
-                         [(12, S, 180), (8, N, 270), (10, LP, 90)], "TargetSuit"))
+                         [(12, S, 180), (8, N, 270), (10, LP, 90)], LOOKS["Frank_Lee"]))
     people.append(person("Bob_Usoru", "target", "Bob_Usoru",
                          pts("BU", [(20, 0, 118), (30, 0, 126), (34, 0.2, 128.5)]),
-                         [(20, N, 180), (25, N, 90), (10, N, 90)], "TargetSuit"))
+                         [(20, N, 180), (25, N, 90), (10, N, 90)], LOOKS["Bob_Usoru"]))
     people.append(person("Isamu_Shiu", "target", "Isamu_Shiu", pts("IS", [(-14, 0, 98), (-10, 0, 94), (-18, 0, 95)]),
-                         [(16, S, 180), (9, N, 90), (11, LP, 270)], "TargetSuit"))
+                         [(16, S, 180), (9, N, 90), (11, LP, 270)], LOOKS["Isamu_Shiu"]))
     # Bodyguards: the six who guard the named targets come first.
     guards = [
         [(-13, 0, 67), (-11, 0, 65)], [(-24, 0, 64), (-26, 0, 60)],      # Sergej
@@ -1452,7 +1592,7 @@ def write_mountain():
     for i, g in enumerate(guards):
         people.append(person(f"Bodyguard{i + 1}", "bodyguard", "none", pts(f"G{i + 1}", g),
                              [(10 + i % 5 * 3, LP if i % 2 == 0 else L, 180), (12, N, 90 + 90 * (i % 3))],
-                             "SuitBlack", speed=1.6))
+                             LOOKS["bodyguard"], speed=1.6))
     civilians = [
         [(-10, 0, 70), (-4, 0, 74), (0, 0, 70)], [(10, 0, 66), (14, 0, 70)], [(2, 0, 84), (-3, 0, 84)],
         [(-26, 0, 104), (-22, 0, 110)], [(12, 0, 100), (8, 0, 104)], [(28, 0, 104), (24, 0, 98)],
@@ -1461,7 +1601,7 @@ def write_mountain():
     for i, c in enumerate(civilians):
         people.append(person(f"Civilian{i + 1}", "civilian", "none", pts(f"C{i + 1}", c),
                              [(8 + i * 2, S if i % 3 == 0 else N, 180), (9 + i, N, 0)],
-                             "CivilianGreen" if i % 2 else "CivilianBlue"))
+                             civilian_look(i)))
     # One hide point per person (27), bodyguards' points in view of the rig or behind wood.
     for i in range(27):
         col, row = i % 9, i // 9
@@ -1493,10 +1633,11 @@ def write_mountain():
         objects.append(place("StreetLamp", f"Lamp{i + 1}", p))
     for name, p in windows:
         objects.append(place("WindowPane", name, p))
-    objects.append(place("HangingLoad", "HangingLoad1", (-20, 4.5, 65)))   # above Sergej's bench
-    objects.append(place("HangingLoad", "HangingLoad2", (22, 4.5, 80.5)))  # above Frank's seat
-    objects.append(node("CraneBeam1", (-20, 5.6, 65), [mesh("Cube", "Iron"), box()], tag="Iron", scale=(4, 0.3, 0.3)))
-    objects.append(node("CraneBeam2", (22, 5.6, 80.5), [mesh("Cube", "Iron"), box()], tag="Iron", scale=(4, 0.3, 0.3)))
+    # The loads hang in the open, in the rifle's view, over the first stops of two civilians' routes.
+    for i, p in enumerate([(-10, 4.5, 70), (2, 4.5, 84)]):
+        objects.append(place("HangingLoad", f"HangingLoad{i + 1}", p))
+        objects.append(node(f"CraneBeam{i + 1}", (p[0], 5.6, p[2]), [mesh("Cube", "Iron"), box()], tag="Iron",
+                            scale=(4, 0.3, 0.3)))
     # Hidden-body ledges around two guards' posts, and removal volumes below the lake edge.
     # Each encloses one guard's whole route and no other route crosses it.
     objects.append({"instance": "HideVolume", "name": "HideVolume1", "transform": {"pos": [-12, 1.7, 66]}})
@@ -1523,7 +1664,7 @@ def write_mountain():
         node("RiderSpot", (0, 0.1, 0), id="riderSpot"),
     ])
     rider = person("Men_with_suitcase", "target", "Men_with_suitcase", rider_route, [(10, N, 180), (12, N, 90)],
-                   "TargetSuit", on_gondola=True, pos=(0, 0.1, 0))
+                   LOOKS["Men_with_suitcase"], on_gondola=True, pos=(0, 0.1, 0))
     cabin["children"].append(rider)
     objects.append(node("GondolaSet", children=[
         cabin,

@@ -11,4 +11,4 @@ target_sources(game_play PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/top_score_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/daily_mission_progress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mini_map_view.cpp)
-target_link_libraries(game_play PUBLIC game_channel)
+target_link_libraries(game_play PUBLIC game_channel plat_content)

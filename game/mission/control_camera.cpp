@@ -12,10 +12,12 @@
 #include "game/mission/geted_pointst_sc.h"
 #include "game/mission/gun_script.h"
 #include "game/mission/scope.h"
+#include "game/mission/static_value_component.h"
 #include "game/profile/find.h"
 #include "game/profile/static_value.h"
 #include "game/targets/my_lod_group.h"
 #include "game/targets/target2.h"
+#include "platform/content/content.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -62,6 +64,7 @@ void ControlCamera::visitFields(plat::FieldVisitor& v) {
       "settingsOriginal", settingsOriginal)("pSettingsWindow", pSettingsWindow)("scopeMat", scopeMat)(
       "zoomSlider", zoomSlider)("zoomSliderText", zoomSliderText)("canvas", canvas)(
       "getedPointsPintTextSistem", getedPointsPintTextSistem)("audioSource", audioSource);
+  visitSettings(v, "settings", settings_);
 }
 
 GameRunner* ControlCamera::theRunner() const {
@@ -93,9 +96,14 @@ void ControlCamera::start() {
     if (r->gameSettings) settings_ = r->gameSettings;
     if (!canvas) canvas = r->canvas;
   }
+  if (canvas)
+    if (plat::Transform* safe = find::findChild("CanvasSaftyScreen", canvas->transform()))
+      SafePanelOnCanvas = safe->object();
+  fitSafeArea();
   dificulty = settings().gameDifficulty;
   if (plat::Transform* g = find::findChildBayTag("Gun", transform()))
     gun_ = g->object().getComponent<gunScript>();
+  if (gunScript* arms = LoadArms()) gun_ = arms;
   findSceneParts();
   if (gun_) {
     if (rifle) {
@@ -124,6 +132,7 @@ void ControlCamera::start() {
   vind = plat::Random::range(-10, 9);
   if (vindText) vindText->setText(std::to_string(std::abs(vind)) + "m/s");
   lastShot_ = lastZoom_ = plat::Time::time();
+  if (audioSource) audioSource->play();
   xAngle = yAngle = 0;
   minAlowdBullets = r && r->minUsedBullets > 0 ? r->minUsedBullets : -1;
   currentZoom = scope_ ? scope_->curentZoom : 0;
@@ -146,6 +155,29 @@ void ControlCamera::start() {
     myLodTargetL.emplace_back(g);
   }
   if (showHandsOnStart) ShowHandsAndGun(true);
+}
+
+gunScript* ControlCamera::LoadArms() {
+  plat::Content* content = plat::Content::of(*object().world());
+  if (!rifle || !content || !gun_) return nullptr;
+  const std::vector<sameInfo::magCopatible>& families = rifle->magCopatible;
+  for (gunScript* model : content->loadAllTemplatesWith<gunScript>("Hands/")) {
+    if (std::find(families.begin(), families.end(), model->gunTipe) == families.end()) continue;
+    gunScript& placeholder = *gun_;
+    plat::Transform* point = placeholder.transform().parent();
+    plat::GameObject& made = plat::instantiate(model->object(), point ? point : &transform());
+    auto* arms = made.getComponent<gunScript>();
+    arms->mainCamera = placeholder.mainCamera;
+    // The scene's scope, with its cameras, moves onto the model's mount.
+    if (placeholder.scopeOnGun && !arms->goScopeOnGun) {
+      plat::Transform* mount = arms->scopePosition ? &arms->scopePosition->transform() : &made.transform();
+      placeholder.scopeOnGun->transform().setParent(mount, false);
+      arms->scopeOnGun = placeholder.scopeOnGun;
+    }
+    plat::destroy(placeholder.object());
+    return arms;
+  }
+  return nullptr;
 }
 
 void ControlCamera::findSceneParts() {
@@ -200,10 +232,32 @@ plat::Camera* ControlCamera::aimCamera() const {
   if (!gun_) return nullptr;
   if (gun_->scopeCamer)
     if (auto* c = gun_->scopeCamer->getComponent<plat::Camera>()) return c;
-  return gun_->scopeViewCamera();
+  return gun_->scopeCamera();
+}
+
+// The panel's anchors follow the safe area as shares of the screen, so everything laid out
+// inside it stays clear of notches and rounded corners.
+void ControlCamera::fitSafeArea() {
+  plat::Rect safe = plat::Screen::safeArea();
+  float w = float(plat::Screen::width()), h = float(plat::Screen::height());
+  fittedSafeArea_ = safe;
+  fittedScreen_ = {w, h};
+  if (!SafePanelOnCanvas) return;
+  auto* rt = SafePanelOnCanvas->getComponent<plat::RectTransform>();
+  if (!rt) return;
+  rt->setAnchors({safe.x / w, safe.y / h}, {safe.xMax() / w, safe.yMax() / h});
+}
+
+void ControlCamera::CheckScreenOrentation() {
+  plat::Rect safe = plat::Screen::safeArea();
+  plat::Vec2 size{float(plat::Screen::width()), float(plat::Screen::height())};
+  if (safe.x != fittedSafeArea_.x || safe.y != fittedSafeArea_.y || safe.width != fittedSafeArea_.width ||
+      safe.height != fittedSafeArea_.height || size.x != fittedScreen_.x || size.y != fittedScreen_.y)
+    fitSafeArea();
 }
 
 void ControlCamera::update() {
+  CheckScreenOrentation();
   if (onPause || !canRotate) return;
   aimRay();
   readInput();

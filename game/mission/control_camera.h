@@ -140,10 +140,17 @@ class ControlCamera : public plat::ComponentT<ControlCamera, MissionView> {
   void HoldBreath(bool hold) override;
   float setBreathingAirValue(float procent) override;
   void playSound(const plat::AudioClip* clip) override;
+  // Stops what the view controller's audio source plays.
+  void StopPlayingSound();
+  // Unloads the view controller's own sounds (the empty-rifle click and its source's clip).
+  void RemoveSounds() override;
+  // Fits the safe-area panel again when the screen's safe area or size has changed.
+  void CheckScreenOrentation();
   void printScore(int score, const std::string& text) override;
   void ShowHandsAndGun(bool enabled) override;
   void onEndOfReload() override;
   void onEndWindow() override;
+  void onRestart() override;
   void setArrowsOnScrean(int count) override;
   void ShowMainTargetIconeOnScope() override;
   void SetVisibleZoomSlider(bool visible) override;
@@ -155,6 +162,10 @@ class ControlCamera : public plat::ComponentT<ControlCamera, MissionView> {
   const std::string& scoreText() const { return scoreText_; }
   // Horizontal and vertical look speeds for the current zoom and sensitivity.
   void calculateZoomSpeed();
+  // Mounts the hands-and-rifle model of the chosen rifle's family under the rifle point in place
+  // of the scene's rifle, which hands it its scope and main camera; the rifle's own animation set
+  // then plays its cycle. Returns the mounted rifle, or nullptr when no "Hands/" model fits.
+  gunScript* LoadArms();
   // Steadiness and recoil return from the rifle's (and bipod's) ratings.
   void setSteadiness(float stability, float recoil);
 
@@ -181,6 +192,8 @@ class ControlCamera : public plat::ComponentT<ControlCamera, MissionView> {
   plat::Routine releaseGlow();
   plat::Routine openingAnimation();
   plat::Routine blendAimRig();
+  plat::Routine blendInAimRig();
+  void fitSafeArea();
   plat::Routine releaseBreathAfterShot();
   plat::Routine showNoBullets();
 
@@ -200,4 +213,6 @@ class ControlCamera : public plat::ComponentT<ControlCamera, MissionView> {
   plat::Material* glowNow_ = nullptr;  // the material under the cross-hair now
   bool choiceShown_ = false;
   std::string scoreText_;
+  plat::Rect fittedSafeArea_{-1, -1, -1, -1};  // the safe area and screen size last fitted to
+  plat::Vec2 fittedScreen_;
 };

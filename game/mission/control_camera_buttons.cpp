@@ -176,12 +176,17 @@ plat::Routine ControlCamera::blendAimRig() {
   countMovedBallsGunIdle = 0;
   if (gunAimPoint && startPointGunPoint)
     gunAimPoint->transform().setPosition(startPointGunPoint->transform().position());
+  co_await blendInAimRig();
+  co_await plat::waitSeconds(0.08f);
+  animationRunning = false;
+}
+
+// The rig takes the rifle over within a quarter of a second, so it does not jump into the aim.
+plat::Routine ControlCamera::blendInAimRig() {
   while (aimRig && aimRig->weight() < 1) {
     co_await plat::nextPhysicsStep();
     if (aimRig) aimRig->setWeight(std::min(1.f, aimRig->weight() + 4 * plat::Time::delta()));
   }
-  co_await plat::waitSeconds(0.08f);
-  animationRunning = false;
 }
 
 // ---------------------------------------------------------------- hold breath
@@ -239,6 +244,8 @@ void ControlCamera::ZoomSlider() {
 }
 
 void ControlCamera::SetVisibleZoomSlider(bool visible) {
+  // The runner asks at its own start, which comes before this controller's.
+  if (!zoomSlider) findSceneParts();
   if (zoomSlider) zoomSlider->object().setActive(visible);
 }
 
@@ -273,6 +280,11 @@ void ControlCamera::Restart() {
   if (GameRunner* r = theRunner()) r->Restart();
 }
 
+void ControlCamera::onRestart() {
+  onFirescrean = false;
+  onPause = false;
+}
+
 void ControlCamera::Quit() {
   if (GameRunner* r = theRunner()) r->Quit();
 }
@@ -300,6 +312,15 @@ void ControlCamera::playSound(const plat::AudioClip* clip) {
   audioSource->playOneShot(*clip);
 }
 
+void ControlCamera::StopPlayingSound() {
+  if (audioSource) audioSource->stop();
+}
+
+void ControlCamera::RemoveSounds() {
+  if (noBulletInGunSound) noBulletInGunSound->unloadAudioData();
+  if (audioSource && audioSource->clip()) audioSource->clip()->unloadAudioData();
+}
+
 void ControlCamera::printScore(int points, const std::string& text) {
   if (score) score->setText(std::to_string(achivedPoints) + " points");
   scoreText_ = std::to_string(achivedPoints) + " points";
@@ -322,7 +343,7 @@ plat::Routine ControlCamera::openingAnimation() {
     wait = a->GetStartAnimTime();
   }
   co_await plat::waitSeconds(wait);
-  if (aimRig) aimRig->setWeight(1);
+  startRoutine(blendInAimRig());
   if (zoomButton) zoomButton->setActive(true);
   if (GameRunner* r = theRunner()) r->startTimer();
 }

@@ -54,6 +54,7 @@ void GameRunner::visitFields(plat::FieldVisitor& v) {
       "finishInTime", finishInTime)("onlyHeadshot", onlyHeadshot)("onlyBodyParts", onlyBodyParts)(
       "targetKildFirst", targetKildFirst)("setMIssionMinBullets", setMIssionMinBullets)("findTargetInRadious",
                                                                                         findTargetInRadious);
+  visitSettings(v, "gameSettings", gameSettings);
 }
 
 MissionView* GameRunner::view() const {
@@ -81,7 +82,10 @@ void GameRunner::start() {
   }
   wisitedHidenPoints = speselList(int(pointsToHide.size()));
   registerPeople();
-  if (missionInfo) missionAchived.assign(missionInfo->missions.size(), false);
+  if (missionInfo) {
+    missionAchived.assign(missionInfo->missions.size(), false);
+    missionFailed_.assign(missionInfo->missions.size(), false);
+  }
   layOutObjectives();
   setRuleFlags();
   if (canvas)
@@ -242,6 +246,7 @@ void GameRunner::tick(int index) {
   if (index < 0 || index >= int(missionAchived.size())) return;
   int was = objectiveState(index);
   missionAchived[std::size_t(index)] = true;
+  missionFailed_[std::size_t(index)] = false;
   if (auto& row = missionsInfoCheckbox[std::size_t(index)]) row->checkBox(true);
   if (objectiveState(index) != was) onObjectiveChanged.invoke(index);
 }
@@ -250,14 +255,14 @@ void GameRunner::setCheckBox(int index) {
   if (index < 0 || index >= int(missionAchived.size())) return;
   int was = objectiveState(index);
   missionAchived[std::size_t(index)] = true;
+  missionFailed_[std::size_t(index)] = true;
   if (auto& row = missionsInfoCheckbox[std::size_t(index)]) row->checkBoxToRead(true);
   if (objectiveState(index) != was) onObjectiveChanged.invoke(index);
 }
 
 int GameRunner::objectiveState(int index) const {
   if (index < 0 || index >= int(missionAchived.size()) || !missionAchived[std::size_t(index)]) return 0;
-  auto& row = missionsInfoCheckbox[std::size_t(index)];
-  return row && !row->checkBoxStatRedGreen ? 2 : 1;  // last written as failed
+  return missionFailed_[std::size_t(index)] ? 2 : 1;
 }
 
 std::string GameRunner::objectiveText(int index) const {
@@ -345,13 +350,17 @@ void GameRunner::AchivedAllPointsXP() {
 void GameRunner::TargetDiedMissionFaild(int ID) {
   if (!missionInfo || ID < 0 || ID >= int(allTargetsOnMap.size())) return;
   const targetStatus& e = allTargetsOnMap[std::size_t(ID)];
+  bool failed = false;
   for (std::size_t i = 0; i < missionInfo->missions.size(); ++i) {
     const MissionInfo& m = missionInfo->missions[i];
     if (!missionAchived[i] && m.missinonsInfo == Kind::killTarget && m.nameTarget == e.name &&
-        e.targPositionInGame == Role::target)
+        e.targPositionInGame == Role::target) {
       setCheckBox(int(i));
+      failed = true;
+    }
   }
-  targetKild = false;
+  // The cable car reports every rider; only a named target riding away undoes the kill.
+  if (failed) targetKild = false;
   checkIfIsMissionFinished();
 }
 
@@ -415,8 +424,10 @@ bool GameRunner::checkIfMissionIsComplited() const {
   bool ok = targetKildFirst && onlyHeadshot && onlyBodyParts && finishInTime && setMIssionMinBullets &&
             noHoldBreath && noReload;
   if (noZoomMission) ok = ok && noZoom;
-  // A kill objective is met only by the kill: a target that left the map loses the run.
-  if (hasObjective(Kind::killTarget)) ok = ok && targetKild;
+  // A kill objective is met only by its own kill: one whose target left the map loses the run,
+  // whoever else rode away.
+  for (std::size_t i = 0; i < missionInfo->missions.size(); ++i)
+    if (missionInfo->missions[i].missinonsInfo == Kind::killTarget && objectiveState(int(i)) != 1) ok = false;
   return ok;
 }
 
@@ -681,24 +692,34 @@ MissionSceneSwitch* sceneSwitch() {
 }
 }  // namespace
 
-void GameRunner::Restart() {
-  StaticValue::gameSet = gameSettings;
-  if (MissionSceneSwitch* s = sceneSwitch(); s && plat::World::current().sceneCount() > 1)
-    s->restartScene(plat::World::current().sceneAt(1).name(), 4);
+// Back to normal game speed, unless the run stays where it is under an open window: without the
+// start scene nothing restarts or quits, and a paused or ended run must stay stopped.
+void GameRunner::normalSpeedUnlessStopped(bool leaving) {
+  if (!leaving && plat::Time::scale() == 0) return;
   plat::Time::setScale(1);
   plat::Time::setFixedDelta(kPhysicsStep);
+}
+
+void GameRunner::Restart() {
+  StaticValue::gameSet = gameSettings;
+  MissionSceneSwitch* s = sceneSwitch();
+  if (plat::World::current().sceneCount() < 2) s = nullptr;
+  if (s) s->restartScene(plat::World::current().sceneAt(1).name(), 4);
+  normalSpeedUnlessStopped(s != nullptr);
+  if (!s) return;
+  if (MissionView* v = view()) v->onRestart();
   removeNightLightMaps();
 }
 
 void GameRunner::Quit() {
   StaticValue::gameSet = gameSettings;
-  if (MissionSceneSwitch* s = sceneSwitch())
-    s->loadSceen(2, object().scene() ? object().scene()->name() : "");
+  MissionSceneSwitch* s = sceneSwitch();
+  if (s) s->loadSceen(2, object().scene() ? object().scene()->name() : "");
   if (auto* lighting = getComponent<DayTimeLightMapsSet>()) lighting->RemoveLightMaps();
-  plat::Time::setScale(1);
-  plat::Time::setFixedDelta(kPhysicsStep);
+  normalSpeedUnlessStopped(s != nullptr);
   audioGameRun.RemoveAudio();
   UnloadTensSound();
+  if (MissionView* v = view()) v->RemoveSounds();
   for (auto& e : allTargetsOnMap) {
     if (e.target) plat::destroy(e.target->object());
     e.target.reset();

@@ -205,7 +205,9 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   void setAchivedDailyMissions();
   void showTopRows(const std::string& rows, std::string_view content);
   void stopForEndWindow();
-  bool endActed_ = false;  // home or quit from an end window was pressed
+  void normalSpeedUnlessStopped(bool leaving);
+  std::vector<bool> missionFailed_;  // per objective: resolved as failed
+  bool endActed_ = false;            // home or quit from an end window was pressed
   MissionView* view() const;
 
   static plat::Ref<GameRunner> curent_;

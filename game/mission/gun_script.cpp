@@ -62,7 +62,7 @@ void gunScript::create(const Bullet& selectedBullet) {
         if (auto* v = dynamic_cast<MissionView*>(c.get())) controlCam = v;
   }
   if (!scopeCamer)
-    if (plat::Camera* cam = scopeViewCamera()) scopeCamer = cam->object();
+    if (plat::Camera* cam = scopeCamera()) scopeCamer = cam->object();
   if (!scopeCamer)
     if (plat::Transform* t = find::findChildBayTag("ScopeCam", transform())) scopeCamer = t->object();
   if (!tempPosScopeCAm) tempPosScopeCAm = scopeCamer;

@@ -1,5 +1,6 @@
 #include "game/mission/main_gun_class.h"
 
+#include "game/mission/scope.h"
 #include "game/profile/find.h"
 #include "platform/scene/world.h"
 
@@ -25,16 +26,23 @@ void MainGunClass::mountParts(plat::GameObject* bipodPointOnGround, plat::Vec3 r
   }
 }
 
-plat::Camera* MainGunClass::scopeViewCamera() const {
+plat::Camera* MainGunClass::scopeCamera() const {
   const plat::Transform& from = scopeOnGun ? scopeOnGun->transform() : object().transform();
   if (plat::Transform* cam = find::findChildBayTag("ScopeCam", from))
     return cam->object().getComponent<plat::Camera>();
   return nullptr;
 }
 
+plat::Camera* MainGunClass::scopeViewCamera() const {
+  if (Scope* s = scopeOnGun ? scopeOnGun->getComponent<Scope>() : nullptr; s && s->scopeWievCamera)
+    return s->scopeWievCamera.get();
+  return scopeCamera();
+}
+
 bool MainGunClass::zoom(bool z) {
   if (mainCamera) mainCamera->setEnabled(!z);
   if (plat::Camera* c = scopeViewCamera()) c->setEnabled(z);
+  if (Scope* s = scopeOnGun ? scopeOnGun->getComponent<Scope>() : nullptr) s->HideScopeObjects(!z);
   zoomState = z;
   return z;
 }

@@ -19,9 +19,13 @@ class MainGunClass : public plat::Component {
 
   // Mounts scope, magazine and bipod and places the bipod on the ground at the firing position.
   void mountParts(plat::GameObject* bipodPointOnGround, plat::Vec3 rotateGunOnStart);
-  // Main camera when false, the scope's view camera when true; returns zoom.
+  // Draws through the main camera when false and through the scope's view camera when true,
+  // hiding the scope's own objects while zoomed; returns zoom.
   bool zoom(bool zoom);
-  // The camera the player looks through in the scope view (child tagged "ScopeCam").
+  // The scope camera (child tagged "ScopeCam"): the shot's axis and the zoomed field of view.
+  plat::Camera* scopeCamera() const;
+  // The camera the player looks through in the scope view: the scope's `scopeWievCamera`, the
+  // scope camera on a scope without one.
   plat::Camera* scopeViewCamera() const;
 
   void visitFields(plat::FieldVisitor& v) override {

@@ -1,5 +1,7 @@
 #include "game/mission/mini_map.h"
 
+#include "platform/ui/rect_transform.h"
+
 #include "game/mission/bullet_ejected.h"
 #include "game/mission/control_camera_stand_in.h"
 #include "game/mission/game_runner.h"
@@ -204,7 +206,8 @@ void buildMiniMap(plat::World& w, plat::Scene& s) {
   // The canvas the runner lays out on.
   plat::GameObject& canvas = point(w, s, "Canvas", {});
   canvas.addComponent<plat::Canvas>();
-  w.createObject("CanvasSaftyScreen", &canvas.transform());
+  auto& safe = w.createObject("CanvasSaftyScreen", &canvas.transform()).addComponent<plat::RectTransform>();
+  safe.setAnchors({0, 0}, {1, 1});
   plat::GameObject& info = w.createObject("MainGameInfoCanvas", &canvas.transform());
   plat::GameObject& timer = w.createObject("Timer", &info.transform());
   timer.addComponent<plat::Text>();
@@ -263,7 +266,9 @@ void buildMiniMap(plat::World& w, plat::Scene& s) {
   plat::GameObject& scopeCam = w.createObject("ScopeCam", &rifle.transform());
   scopeCam.setTag("ScopeCam");
   scopeCam.transform().setLocalPosition({0, 0, 0.3f});
-  scopeCam.addComponent<plat::Camera>().setFieldOfView(20);
+  auto& scopeCamera = scopeCam.addComponent<plat::Camera>();
+  scopeCamera.setFieldOfView(20);
+  scopeCamera.setEnabled(false);  // drawn through the scope's view camera
   gun.mainCamera = mainCam.getComponent<plat::Camera>();
   auto& view = buildViewController(w, s, canvas, viewObject, rifle);
   view.targetBlood = *w.findTemplate("BloodPool");

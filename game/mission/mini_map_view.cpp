@@ -91,13 +91,17 @@ ControlCamera& buildViewController(plat::World& w, plat::Scene&, plat::GameObjec
   auto& scope = scopeObject.addComponent<Scope>();
   scope.MinZoom = 40;
   scope.MaxZoom = 44;
-  if (plat::Transform* cam = rifle.transform().find("ScopeCam"))
-    cam->setParent(&scopeObject.transform(), true);
+  plat::Transform* cam = rifle.transform().find("ScopeCam");
+  if (cam) cam->setParent(&scopeObject.transform(), true);
   plat::GameObject& look = w.createObject("ScopeView", &scopeObject.transform());
   look.transform().setLocalPosition({0, 0, 0.3f});
   auto& lookCam = look.addComponent<plat::Camera>();
   lookCam.setFieldOfView(60);
   lookCam.setEnabled(false);
+  // The view camera draws the whole scope view; the scope camera's magnified picture fills the
+  // scope's opening on top of it.
+  if (cam)
+    if (auto* c = cam->object().getComponent<plat::Camera>()) lookCam.overlayStack().emplace_back(c);
   scope.scopeWievCamera = lookCam;
   plat::GameObject& scopeCanvas = w.createObject("ScopeCanvas", &scopeObject.transform());
   scope.zoomText = text(w, scopeCanvas, "ZoomText");

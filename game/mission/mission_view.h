@@ -56,6 +56,10 @@ class MissionView : public plat::Component {
   virtual float setBreathingAirValue(float procent) { return procent; }
   // An end window opened: the fire controls and zoom button go, the view counts as paused.
   virtual void onEndWindow() {}
+  // The run is being restarted: the scope view and the pause are over.
+  virtual void onRestart() {}
+  // Unloads the view's own sounds (the run is quit).
+  virtual void RemoveSounds() {}
 
   void visitFields(plat::FieldVisitor& v) override {
     v("achivedPoints", achivedPoints)("usetBullets", usetBullets)("distance", distance)(

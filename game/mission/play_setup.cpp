@@ -235,26 +235,6 @@ void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engin
     plat::Physics::syncTransforms();
     return Result::success();
   });
-  // Steps until the object stands still (its position unchanged from one frame to the next).
-  driver.addCommand("wait-still", [&driver, &engine](const std::vector<std::string>& a) {
-    if (a.empty() || a.size() > 2) return Result::failure("usage: wait-still PATH [SECONDS]");
-    plat::GameObject* target = driver.resolve(a[0]);
-    if (!target) return Result::failure("no object at " + a[0]);
-    double limit = a.size() == 2 ? std::atof(a[1].c_str()) : 60;
-    plat::Ref<plat::GameObject> ref(target);
-    Vec3 last = target->transform().position();
-    bool still = engine.runUntil(
-        [&] {
-          if (!ref) return true;
-          Vec3 now = ref->transform().position();
-          bool same = now == last;
-          last = now;
-          return same;
-        },
-        limit);
-    if (!ref) return Result::failure(a[0] + " is gone");
-    return still ? Result::success() : Result::failure(a[0] + " kept moving for " + a[1] + " s");
-  });
   // Steps until the run has ended and its won or lost window is open; answers won or lost.
   driver.addCommand("wait-end", [w, &engine](const std::vector<std::string>& a) {
     if (a.size() > 1) return Result::failure("usage: wait-end [SECONDS]");

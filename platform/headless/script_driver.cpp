@@ -3,24 +3,33 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 
 #include "platform/core/date_text.h"
+#include "platform/headless/inspect_commands.h"
 #include "platform/headless/ui_commands.h"
 
 namespace plat::headless {
 namespace {
 
+// Numbers from a script are finite: NaN and infinities would run waits for ever or poison state.
 bool parseFloat(std::string_view s, float& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+  float v;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
 }
 bool parseInt(std::string_view s, int& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
 }
 bool parseDouble(std::string_view s, double& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+  double v;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
 }
 
 std::vector<float> parseFloats(std::string_view s, std::size_t count, bool& ok) {
@@ -99,7 +108,52 @@ class FieldFinder final : public FieldVisitor {
   bool found_ = false;
 };
 
+// One step of a path: a name and which sibling of that name (1 for the first).
+struct PathStep {
+  std::string_view name;
+  int index = 1;
+};
+
+PathStep pathStep(std::string_view part) {
+  PathStep step{part};
+  if (part.ends_with(']')) {
+    std::size_t open = part.rfind('[');
+    int n;
+    if (open == std::string_view::npos || !parseInt(part.substr(open + 1, part.size() - open - 2), n) ||
+        n < 1)
+      return step;  // brackets that are not an index belong to the name
+    step = {part.substr(0, open), n};
+  }
+  return step;
+}
+
+// Below `from`, the object at the '/'-separated rest, each step counting same-named siblings.
+GameObject* walkDown(GameObject& from, std::string_view rest) {
+  GameObject* at = &from;
+  while (!rest.empty()) {
+    std::size_t slash = rest.find('/');
+    auto step = pathStep(rest.substr(0, slash));
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    GameObject* next = nullptr;
+    int seen = 0;
+    for (int i = 0; i < at->transform().childCount() && !next; ++i) {
+      GameObject& c = at->transform().child(i).object();
+      if (c.alive() && c.name() == step.name && ++seen == step.index) next = &c;
+    }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return at;
+}
+
 }  // namespace
+
+bool parseSeconds(std::string_view text, double& seconds) {
+  double v;
+  if (!parseDouble(text, v) || v < 0) return false;
+  seconds = v;
+  return true;
+}
 
 std::string fieldText(const FieldRef& field) {
   return std::visit(
@@ -186,7 +240,8 @@ bool setFieldFromText(const FieldRef& field, std::string_view text, std::string&
               ok = true;
             }
           int n;
-          if (!ok && parseInt(text, n)) {
+          // A number must name one of the values when the names are known.
+          if (!ok && parseInt(text, n) && (f.names.empty() || (n >= 0 && std::size_t(n) < f.names.size()))) {
             f.set(n);
             ok = true;
           }
@@ -203,6 +258,7 @@ bool setFieldFromText(const FieldRef& field, std::string_view text, std::string&
 ScriptDriver::ScriptDriver(Engine& engine) : engine_(engine) {
   addCoreCommands();
   addInputCommands(*this, engine);
+  addInspectCommands(*this, engine);
 }
 
 void ScriptDriver::addCommand(std::string name, Handler handler) {
@@ -237,17 +293,41 @@ GameObject* ScriptDriver::resolve(std::string_view path) const {
   if (path.starts_with("**/")) {
     path.remove_prefix(3);
     std::size_t slash = path.find('/');
-    std::string_view first = path.substr(0, slash);
+    auto first = pathStep(path.substr(0, slash));
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    GameObject* found = nullptr;
-    world.forEachActiveObject([&](GameObject& o) {
-      if (o.name() == first)
-        if (Transform* t = o.transform().find(rest)) found = &t->object();
-      return found == nullptr;
-    });
-    return found;
+    // Active objects first, in scene order; an inactive one only when no active one matches.
+    for (bool activeOnly : {true, false}) {
+      GameObject* found = nullptr;
+      int seen = 0;
+      auto visit = [&](auto&& self, GameObject& o) -> bool {
+        if (!o.alive() || (activeOnly && !o.activeInHierarchy())) return true;
+        if (o.name() == first.name && ++seen == first.index) {
+          found = walkDown(o, rest);
+          if (found) return false;
+        }
+        for (int i = 0; i < o.transform().childCount(); ++i)
+          if (!self(self, o.transform().child(i).object())) return false;
+        return true;
+      };
+      for (int i = 0; i < world.sceneCount() && !found; ++i) {
+        if (!world.sceneAt(i).isLoaded()) continue;
+        for (GameObject* root : world.sceneAt(i).rootObjects())
+          if (!visit(visit, *root)) break;
+      }
+      if (found) return found;
+    }
+    return nullptr;
   }
-  return world.findByPath(path);
+  std::size_t slash = path.find('/');
+  auto first = pathStep(path.substr(0, slash));
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  int seen = 0;
+  for (int i = 0; i < world.sceneCount(); ++i) {
+    if (!world.sceneAt(i).isLoaded()) continue;
+    for (GameObject* root : world.sceneAt(i).rootObjects())
+      if (root->alive() && root->name() == first.name && ++seen == first.index) return walkDown(*root, rest);
+  }
+  return nullptr;
 }
 
 std::optional<ScriptDriver::Result> ScriptDriver::execute(std::string_view line) {
@@ -292,7 +372,7 @@ void ScriptDriver::addCoreCommands() {
   };
   auto seconds = [](const std::string& s) {
     double v;
-    if (!parseDouble(s, v) || v < 0) throw std::runtime_error("\"" + s + "\" is not a number of seconds");
+    if (!parseSeconds(s, v)) throw std::runtime_error("\"" + s + "\" is not a number of seconds");
     return v;
   };
 
@@ -328,13 +408,15 @@ void ScriptDriver::addCoreCommands() {
                           const std::function<Result(const FieldRef&)>& fn) {
     GameObject* o = resolve(a[0]);
     if (!o) return Result::failure("no object at " + a[0]);
+    if (a[1] == "Transform") return *builtInField(*o, a[1], a[2], a.size() > 3 ? &a[3] : nullptr);
     for (auto& c : o->components()) {
       if (!c->alive() || c->typeName() != a[1]) continue;
       Result result = Result::failure("");
       FieldFinder finder(a[2], [&](const FieldRef& f) { result = fn(f); });
       c->visitFields(finder);
-      if (!finder.found()) return Result::failure(a[1] + " has no field " + a[2]);
-      return result;
+      if (finder.found()) return result;
+      if (auto r = builtInField(*o, a[1], a[2], a.size() > 3 ? &a[3] : nullptr)) return *r;
+      return Result::failure(a[1] + " has no field " + a[2]);
     }
     return Result::failure("no " + a[1] + " on " + a[0]);
   };

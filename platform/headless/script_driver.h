@@ -3,13 +3,16 @@
 // starts "ok" (and its value, if any) or "error: " and a reason. A script stops at the first error.
 //
 // Paths name objects from a scene root ("Canvas/StartScreen/PlayButton"); a path starting "**/"
-// matches its first name anywhere (first in scene order) and the rest below it.
+// matches its first name anywhere (first in scene order, active objects before inactive ones) and
+// the rest below it; "Name[2]" is the second sibling of that name.
 //
 // Commands of the engine core: step [N], wait SECONDS, wait-for PATH [SECONDS], exists PATH,
 // get PATH TYPE FIELD, set PATH TYPE FIELD VALUE, tree [PATH], scenes, clock set ISO8601,
 // clock advance SECONDS, log, quit; a player's input: tap PATH, touch down|move|up FINGER X Y,
 // drag X1 Y1 X2 Y2 SECONDS, pinch X Y FROM TO SECONDS, key back, type TEXT, slider PATH VALUE,
-// select PATH INDEX, text PATH. Game modules may add more with addCommand.
+// select PATH INDEX, text PATH; what the player sees: wait-still PATH [SECONDS], sounds, and with
+// get/set the Transform, any component's enabled state and an Animator's state and parameters.
+// Game modules may add more with addCommand.
 
 #include <functional>
 #include <istream>
@@ -65,5 +68,7 @@ class ScriptDriver {
 // vectors as "x,y,z", colours as "r,g,b,a", object references as their path or "null".
 std::string fieldText(const FieldRef& field);
 bool setFieldFromText(const FieldRef& field, std::string_view text, std::string& error);
+// A finite, non-negative number of seconds.
+bool parseSeconds(std::string_view text, double& seconds);
 
 }  // namespace plat::headless

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "game/hub/camera_control_main.h"
@@ -26,6 +27,7 @@
 #include "game/mission/main_animations_script.h"
 #include "game/mission/play_setup.h"
 #include "game/mission/register_mission_play.h"
+#include "game/mission/scope.h"
 #include "game/mission/static_value_component.h"
 #include "game/profile/find.h"
 #include "game/profile/static_value.h"
@@ -36,6 +38,7 @@
 #include "game/targets/day_time_light_maps_set.h"
 #include "game/targets/gondola.h"
 #include "game/targets/hide_target.h"
+#include "game/targets/hit_lamp.h"
 #include "game/targets/moution_game_runer.h"
 #include "game/targets/register_map_objects.h"
 #include "game/targets/target2.h"
@@ -54,10 +57,13 @@
 #include "platform/audio/register.h"
 #include "platform/content/content.h"
 #include "platform/headless/engine.h"
+#include "platform/headless/script_driver.h"
 #include "platform/nav/register_nav.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/register_physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/register.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scope_overlay.h"
@@ -651,7 +657,20 @@ TEST_F(ShippedContent, MissionInterfaceStartsWithItsHiddenPartsHidden) {
   plat::GameObject* scopeCam = world.findWithTag("ScopeCam");
   ASSERT_NE(scopeCam, nullptr);
   EXPECT_FALSE(scopeCam->getComponent<plat::Camera>()->enabled());
-  EXPECT_NE(scopeCam->getComponent<plat::ScopeOverlay>(), nullptr);
+  // The scope view draws through the view camera: it carries the overlay, and the scope camera's
+  // magnified picture is stacked on it.
+  Scope* scope = world.findObjectsOfType<Scope>().front();
+  ASSERT_TRUE(scope->scopeWievCamera);
+  EXPECT_FALSE(scope->scopeWievCamera->enabled());
+  EXPECT_NE(scope->scopeWievCamera->getComponent<plat::ScopeOverlay>(), nullptr);
+  ASSERT_EQ(scope->scopeWievCamera->overlayStack().size(), 1u);
+  EXPECT_EQ(scope->scopeWievCamera->overlayStack()[0].get(), scopeCam->getComponent<plat::Camera>());
+  // The references the runner and the view read later are all set.
+  EXPECT_TRUE(runner->arrowsReload);
+  EXPECT_TRUE(runner->warrningMessage);
+  EXPECT_TRUE(view->pSettingsWindow);
+  ASSERT_NE(view->scopeMat, nullptr);
+  EXPECT_EQ(view->scopeMat->name(), "ScopeOverlay");
 }
 
 TEST(MountainPlay, PeopleWalkTheirRoutesWithoutErrorsAndTheMapIsHeard) {
@@ -795,4 +814,260 @@ TEST_F(ShippedContent, StartTemplatesCarryTheirNamedChildren) {
         &runner->nameEntryScrean, &runner->dificultyScrean, &runner->loadingScrean, &runner->startCamera,
         &runner->connectionErrorWindow, &runner->playGamesErrorWindow})
     EXPECT_TRUE(*slot);
+}
+
+namespace {
+
+// Mountain running in the headless engine with an offer, and a person held still at a place.
+struct MountainRun {
+  plat::headless::Engine engine{[] {
+    plat::headless::EngineConfig c;
+    c.seed = 5;
+    return c;
+  }()};
+  explicit MountainRun(const char* offer, const char* rifle = nullptr) {
+    registerEverything();
+    std::string error;
+    play::PlayOptions options;
+    options.offer = play::parseOfferSpec(offer, error);
+    options.settings.sensitivity = 160;
+    plat::Content* content = &plat::Content::load(engine.world(), SNIPER_REPO_CONTENT);
+    if (rifle)
+      options.rifle =
+          content->findResource(std::string("ShopGuns/") + rifle)->getComponent<itemInfoComponent>()->info;
+    // As the program plays a mission directly: the carried values, the rifle handed to the view.
+    play::setUpMission(engine, options, "Mountain",
+                       [content](plat::World&, plat::Scene& s) { content->buildScene("Mountain", s); });
+    engine.steps(2);  // the people have started
+  }
+  ~MountainRun() {
+    StaticValue::missionInfo.reset();
+    StaticValue::gameSet.reset();
+  }
+  Target2& hold(const char* name, plat::Vec3 at) {
+    Target2& t = *engine.world().findByName(name)->getComponent<Target2>();
+    t.agent->setEnabled(false);
+    t.transform().setPosition(at);
+    t.lastVisitedPoint = -1;
+    t.isMoving = false;
+    t.pointsToVisit.clear();
+    plat::Physics::syncTransforms();
+    return t;
+  }
+  std::string script(const std::string& lines) {
+    plat::headless::ScriptDriver driver(engine);
+    play::addPlayCommands(driver, engine);
+    std::istringstream in(lines);
+    std::ostringstream out;
+    driver.run(in, out);
+    return out.str();
+  }
+};
+
+}  // namespace
+
+TEST(MountainPlay, AShotHangingLoadFallsAndKillsWhoIsUnderIt) {
+  MountainRun m("killTarget:Frank_Lee,bodyguards:0");
+  plat::GameObject& load = *m.engine.world().findByName("HangingLoad1");
+  plat::Vec3 over = load.transform().position();
+  Target2& under = m.hold("Civilian1", {over.x, 0, over.z});
+  std::string out = m.script(
+      "wait 3\n"
+      "aim **/HangingLoad1\n"
+      "step\n"
+      "aim **/HangingLoad1\n"
+      "aimed\n"
+      "fire\n"
+      "wait 3\n");
+  EXPECT_NE(out.find("ok HangingLoad1 "), std::string::npos) << "in the rifle's view, no wall between\n"
+                                                             << out;
+  EXPECT_TRUE(under.isDead) << out;
+  if (plat::GameObject* still = m.engine.world().findByName("HangingLoad1")) {
+    EXPECT_LT(still->transform().position().y, over.y - 2) << "it fell";
+  }
+}
+
+TEST(MountainPlay, ADeadBodyFallsToTheGround) {
+  MountainRun m("killTarget:Frank_Lee,bodyguards:0");
+  Target2& t = m.hold("Civilian3", {-3, 0, 84});
+  m.engine.runFor(0.5);
+  plat::Transform* head = t.transform().find("Head");
+  ASSERT_NE(head, nullptr);
+  EXPECT_GT(head->position().y, 1.5f);
+  t.dieOperation(1, true, false);
+  m.engine.runFor(2.5);
+  EXPECT_LT(head->position().y, 0.6f) << "the head lies on the ground";
+  EXPECT_GT(head->position().y, -0.1f) << "not through it";
+  plat::Transform* chest = t.transform().find("Chest");
+  ASSERT_NE(chest, nullptr);
+  EXPECT_LT(chest->position().y, 0.6f);
+}
+
+TEST(MountainPlay, APersonSteppingIntoTheCabinAtTheTopStationRidesAlong) {
+  MountainRun m("killTarget:Frank_Lee,bodyguards:0");
+  auto* machinery = m.engine.world().findObjectsOfType<MoutionGameRuner>().front();
+  auto* cabin = m.engine.world().findObjectsOfType<Gondola>().front();
+  machinery->startRoutine(machinery->OpenDors());
+  ASSERT_TRUE(m.engine.runUntil([&] { return machinery->gondolaDoorsOpen; }, 10));
+  plat::Vec3 floor = machinery->gondola->transform().position();
+  Target2& rider = m.hold("Civilian8", {floor.x, 0.2f, floor.z + 3});
+  EXPECT_FALSE(cabin->isRiding(rider));
+  rider.transform().setPosition({floor.x, 0.2f, floor.z});
+  plat::Physics::syncTransforms();
+  m.engine.steps(5);
+  EXPECT_TRUE(cabin->isRiding(rider));
+  EXPECT_EQ(rider.transform().parent(), &machinery->gondola->transform()) << "carried by the cabin";
+}
+
+TEST(MountainPlay, TheChosenRifleFiresWithItsFamilysHandsModelAndCycle) {
+  struct Case {
+    const char* rifle;
+    const char* model;
+    const char* cycleState;  // an animator state of the family's own cycle
+    bool reloadFirst;        // the state shows in the reload, not after the shot
+  };
+  const Case cases[] = {{"M1A", "M1AHands(Clone)", "metarig|ReloadFullMag", true},
+                        {"BoltRifle", "BoltRifleHands(Clone)", "metarig|Load", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rifle);
+    MountainRun m("killTarget:Frank_Lee,bodyguards:0", c.rifle);
+    ControlCamera& view = *m.engine.world().findObjectsOfType<ControlCamera>().front();
+    gunScript* gun = view.rifleScript();
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->object().name(), c.model);
+    EXPECT_EQ(m.engine.world().findByName("Rifle"), nullptr) << "the placeholder is gone";
+    EXPECT_EQ(gun->transform().parent()->object().name(), "RiflePoint");
+    // The scene's scope rides on the model and the scope view still draws through it.
+    ASSERT_TRUE(gun->scopeOnGun);
+    EXPECT_EQ(gun->scopeOnGun->transform().parent()->object().name(), "scopePosition");
+    m.engine.runFor(3);
+    view.ZoomFunction();
+    EXPECT_TRUE(view.scope()->scopeWievCamera->enabled());
+    EXPECT_FALSE(gun->mainCamera->enabled());
+    ASSERT_TRUE(view.Fire());
+    auto* animator = gun->getComponent<plat::Animator>();
+    bool seen = false;
+    auto watch = [&] {
+      seen = seen || animator->currentState() == c.cycleState;
+      return false;
+    };
+    if (c.reloadFirst) {
+      m.engine.runUntil([&] { return !view.animationRunning; }, 5);
+      ASSERT_TRUE(view.Reload());
+    }
+    m.engine.runUntil(watch, 4);
+    EXPECT_TRUE(seen) << c.cycleState;
+  }
+}
+
+namespace {
+struct ScreenBox {
+  float x0, y0, x1, y1;
+};
+ScreenBox screenBox(plat::GameObject& o) {
+  auto c = o.getComponent<plat::RectTransform>()->worldCorners();
+  ScreenBox b{c[0].x, c[0].y, c[0].x, c[0].y};
+  for (plat::Vec3 p : c) {
+    b.x0 = std::min(b.x0, p.x), b.y0 = std::min(b.y0, p.y);
+    b.x1 = std::max(b.x1, p.x), b.y1 = std::max(b.y1, p.y);
+  }
+  return b;
+}
+bool overlap(const ScreenBox& a, const ScreenBox& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+float distanceTo(const ScreenBox& b, plat::Vec2 p) {
+  float dx = std::max({b.x0 - p.x, 0.f, p.x - b.x1}), dy = std::max({b.y0 - p.y, 0.f, p.y - b.y1});
+  return std::sqrt(dx * dx + dy * dy);
+}
+}  // namespace
+
+// On a wide, a 16:9 and a 4:3 screen: the edge markers' ring never runs under the zoom or fire
+// button, and the alert banner stays off the scope's round opening.
+TEST_F(ShippedContent, EdgeMarkersAndTheAlertBannerLeaveTheControlsAndTheScopeClear) {
+  mountain();
+  GameRunner* runner = world.findObjectsOfType<GameRunner>().front();
+  ControlCamera* view = world.findObjectsOfType<ControlCamera>().front();
+  plat::GameObject& canvasObject = *runner->canvas;
+  auto& canvas = *canvasObject.getComponent<plat::Canvas>();
+  plat::Transform& root = canvasObject.transform();
+  plat::GameObject& fire = *view->fireButtons;
+  fire.setActive(true);
+  float markerHalf =
+      content->findTemplateRoot("MainTargetMarker")->getComponent<plat::RectTransform>()->size().x / 2;
+  plat::GameObject& fireButton = root.find("FireButtons/Fire")->object();
+  for (plat::Vec2 screen : {plat::Vec2{1920, 1080}, plat::Vec2{1440, 1080}, plat::Vec2{2340, 1080}}) {
+    SCOPED_TRACE(std::to_string(int(screen.x)) + " x " + std::to_string(int(screen.y)));
+    canvas.fitToScreen(screen);
+    canvasObject.getComponent<plat::RectTransform>()->applyLayout();
+    float scale = canvas.scaleFactor();
+    ScreenBox controls[] = {screenBox(*view->zoomButton), screenBox(fireButton)};
+    ScreenBox ring = screenBox(fire);
+    plat::Vec2 centre{(ring.x0 + ring.x1) / 2, (ring.y0 + ring.y1) / 2};
+    for (int a = 0; a < 360; a += 5) {
+      float rad = float(a) * plat::mathf::kDeg2Rad;
+      plat::Vec2 at = centre + plat::Vec2{std::cos(rad), std::sin(rad)} * (view->scopeRadious * scale);
+      float h = markerHalf * scale;
+      ScreenBox marker{at.x - h, at.y - h, at.x + h, at.y + h};
+      for (const ScreenBox& c : controls) EXPECT_FALSE(overlap(marker, c)) << "marker at " << a << " degrees";
+    }
+    ScreenBox banner = screenBox(root.find("TargetHighStatus")->object());
+    float opening = 0.45f * std::min(screen.x, screen.y);
+    EXPECT_GE(distanceTo(banner, screen / 2), opening) << "the banner covers the scope";
+    for (const ScreenBox& c : controls) EXPECT_FALSE(overlap(banner, c));
+  }
+}
+
+// Through the scope a player tells people apart: every named target wears his own coat, the
+// bodyguards one black suit with a shirt and tie, and the civilians several different clothes.
+TEST_F(ShippedContent, NamedTargetsBodyguardsAndCiviliansAreDressedApart) {
+  mountain();
+  auto coat = [](Target2& t) {
+    auto* r = t.transform().find("Chest")->object().getComponent<plat::Renderer>();
+    return r->sharedMaterial() ? r->sharedMaterial()->name() : std::string("none");
+  };
+  std::set<std::string> targetCoats, guardCoats, civilianCoats, otherCoats;
+  int targets = 0, guards = 0, civilians = 0;
+  for (Target2* t : world.findObjectsOfType<Target2>()) {
+    std::string c = coat(*t);
+    switch (t->targStatusInGame) {
+      case targetStat::targetPosition::target:
+        ++targets;
+        targetCoats.insert(c);
+        break;
+      case targetStat::targetPosition::bodyguard:
+        ++guards;
+        guardCoats.insert(c);
+        EXPECT_TRUE(t->transform().find("Chest/Tie")->object().activeSelf()) << t->object().name();
+        break;
+      default:
+        ++civilians;
+        civilianCoats.insert(c);
+        break;
+    }
+  }
+  EXPECT_EQ(targets, 5);
+  EXPECT_EQ(int(targetCoats.size()), targets) << "each named target his own look";
+  EXPECT_EQ(guardCoats, std::set<std::string>{"SuitBlack"});
+  EXPECT_GE(civilianCoats.size(), 4u);
+  for (const std::string& c : targetCoats) {
+    EXPECT_EQ(guardCoats.count(c) + civilianCoats.count(c), 0u) << c << " is worn by someone else too";
+  }
+  // The suitcase goes with its man.
+  plat::GameObject* caseMan = world.findByName("Men_with_suitcase");
+  ASSERT_NE(caseMan, nullptr);
+  EXPECT_TRUE(caseMan->transform().find("LowerArmR/Suitcase")->object().activeSelf());
+}
+
+TEST(MountainPlay, AShotLampsHeadDropsToTheGround) {
+  MountainRun m("killTarget:Frank_Lee,bodyguards:0");
+  plat::GameObject& lamp = *m.engine.world().findByName("Lamp1");
+  plat::Transform& head = *lamp.transform().find("LampHead");
+  float hung = head.position().y;
+  m.engine.runFor(1);
+  EXPECT_FLOAT_EQ(head.position().y, hung) << "it hangs until shot";
+  head.object().getComponent<hitLamp>()->destroyLamp();
+  m.engine.runFor(2);
+  EXPECT_LT(head.position().y, 0.5f);
+  EXPECT_FALSE(lamp.transform().find("Light")->object().getComponent<plat::Light>()->isOn());
 }

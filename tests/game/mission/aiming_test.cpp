@@ -7,7 +7,9 @@
 #include "game/mission/control_camera.h"
 #include "game/mission/scope.h"
 #include "platform/input/input_driver.h"
+#include "platform/render/screen.h"
 #include "platform/time/clock.h"
+#include "platform/ui/rect_transform.h"
 #include "tests/game/mission/play_fixture.h"
 
 namespace {
@@ -23,7 +25,12 @@ GameSettings withSensitivity(int s, GameSettings::gameDiffic d = GameSettings::g
   return g;
 }
 
-plat::Camera& lookCamera(PlayFixture& p) { return *p.view().scope()->scopeWievCamera; }
+// The one camera that draws the world (the window draws every enabled camera).
+plat::Camera& lookCamera(PlayFixture&) {
+  std::vector<plat::Camera*> drawn = plat::Camera::allCameras();
+  EXPECT_EQ(drawn.size(), 1u);
+  return *drawn.front();
+}
 double gameTime(PlayFixture& p) { return p.world().clock().time; }
 
 TEST(Aiming, OneFingerTurnsByLookSpeedsThatHalveTheSensitivityInWholeNumbers) {
@@ -171,6 +178,26 @@ TEST(Aiming, HoldingTheBreathSlowsTheGameUntilTheBarIsFullThenRestsAndRefills) {
   EXPECT_TRUE(v.usetHoldBreath) << "a new hold is allowed after the refill";
 }
 
+TEST(Aiming, TheScopeViewDrawsThroughTheScopesViewCameraAndHidesTheScopesObjects) {
+  PlayFixture p("killTarget:Frank_Lee");
+  ControlCamera& v = p.view();
+  Scope& scope = *v.scope();
+  plat::GameObject& lens = p.world().createObject("Lens", &scope.transform());
+  scope.hideScopeObjects = {plat::Ref<plat::GameObject>(lens)};
+  plat::Camera& wide = lookCamera(p);
+  EXPECT_EQ(wide.object().name(), "MainCam");
+  v.ZoomFunction();
+  EXPECT_EQ(&lookCamera(p), scope.scopeWievCamera.get());
+  EXPECT_FLOAT_EQ(lookCamera(p).fieldOfView(), 60);
+  // The magnified picture comes from the scope camera stacked on the view camera.
+  ASSERT_EQ(scope.scopeWievCamera->overlayStack().size(), 1u);
+  EXPECT_EQ(scope.scopeWievCamera->overlayStack()[0].get(), scope.scopeCam());
+  EXPECT_FALSE(lens.activeSelf());
+  v.ZoomFunction();
+  EXPECT_EQ(&lookCamera(p), &wide);
+  EXPECT_TRUE(lens.activeSelf());
+}
+
 TEST(Aiming, ThePressBreaksTheNoHoldRuleEvenWhenTheHoldIsRefused) {
   PlayFixture p("killTarget:Frank_Lee,NoHoldBreth");
   ControlCamera& v = p.view();
@@ -277,6 +304,67 @@ TEST(Aiming, AlertArrowsAndTheTargetMarkerShowAtTheEdgeTowardOffCentrePeople) {
   EXPECT_FALSE(marker.activeSelf()) << "no marker for a dead target";
   v.setArrowsOnScrean(0);
   EXPECT_TRUE(v.arrowsOnScrean.empty());
+}
+
+TEST(Aiming, TheSafeAreaPanelFollowsTheScreensSafeAreaFromTheStartAndEveryFrame) {
+  struct Case {
+    plat::Rect safe;
+    plat::Vec2 min, max;
+  };
+  const Case cases[] = {{{0, 0, 1920, 1080}, {0, 0}, {1, 1}},
+                        {{96, 0, 1728, 1040}, {0.05f, 0}, {0.95f, 1040.f / 1080}}};
+  PlayFixture p("killTarget:Frank_Lee");
+  plat::GameObject& panel = *p.world().findByName("CanvasSaftyScreen");
+  auto* rt = panel.getComponent<plat::RectTransform>();
+  ASSERT_NE(rt, nullptr);
+  for (const Case& c : cases) {
+    plat::Screen::setSafeArea(c.safe);
+    p.engine->step();
+    EXPECT_NEAR(rt->anchorMin().x, c.min.x, 1e-5);
+    EXPECT_NEAR(rt->anchorMin().y, c.min.y, 1e-5);
+    EXPECT_NEAR(rt->anchorMax().x, c.max.x, 1e-5);
+    EXPECT_NEAR(rt->anchorMax().y, c.max.y, 1e-5);
+  }
+  // Paused, the panel still follows a turned screen.
+  p.view().PouseGame();
+  plat::Screen::setSize(1080, 1920);
+  plat::Screen::setSafeArea({0, 96, 1080, 1728});
+  p.engine->step();
+  EXPECT_NEAR(rt->anchorMin().y, 0.05f, 1e-5);
+  EXPECT_NEAR(rt->anchorMax().x, 1, 1e-5);
+}
+
+TEST(Aiming, AfterTheOpeningTheAimRigBlendsInOverAQuarterSecond) {
+  PlayFixture p("killTarget:Frank_Lee");
+  ControlCamera& v = p.view();
+  plat::GameObject& rig = p.world().createObject("Rig 1", &v.transform());
+  v.aimRig = rig.addComponent<plat::AimRig>();
+  v.ShowHandsAndGun(true);
+  EXPECT_FLOAT_EQ(v.aimRig->weight(), 0);
+  p.engine->steps(3);
+  EXPECT_GT(v.aimRig->weight(), 0);
+  EXPECT_LT(v.aimRig->weight(), 0.5f);
+  p.runFor(0.3);
+  EXPECT_FLOAT_EQ(v.aimRig->weight(), 1);
+}
+
+TEST(Aiming, TheViewsAudioSourceStartsWithTheSceneAndItsSoundsStopAndUnload) {
+  plat::AudioClip ambience("Ambience", 60);
+  plat::AudioClip empty("Empty", 1);
+  PlayFixture p("killTarget:Frank_Lee", 10, 4, Normal::normal, {}, {}, [&](plat::World& w) {
+    // The scene's view source carries a clip.
+    auto* view = w.findObjectOfType<ControlCamera>();
+    view->getComponent<plat::AudioSource>()->setClip(&ambience);
+    view->noBulletInGunSound = &empty;
+  });
+  ControlCamera& v = p.view();
+  ASSERT_TRUE(v.audioSource);
+  EXPECT_TRUE(v.audioSource->isPlaying());
+  v.StopPlayingSound();
+  EXPECT_FALSE(v.audioSource->isPlaying());
+  v.RemoveSounds();
+  EXPECT_FALSE(empty.isDataLoaded());
+  EXPECT_FALSE(ambience.isDataLoaded());
 }
 
 }  // namespace

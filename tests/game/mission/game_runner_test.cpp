@@ -2,10 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include "game/mission/mission_links.h"
 #include "game/targets/day_time_light_maps_set.h"
+#include "platform/time/clock.h"
 #include "play_fixture.h"
 
 namespace {
+
+// The start scene's side of the scene switch: it only notes what it was asked.
+class NotingSwitch : public plat::ComponentT<NotingSwitch>, public MissionSceneSwitch {
+ public:
+  static constexpr std::string_view kTypeName = "NotingSwitch";
+  std::vector<std::string> asked;
+  void restartScene(std::string_view name, float seconds) override {
+    asked.push_back("restart " + std::string(name) + " " + std::to_string(int(seconds)));
+  }
+  void loadSceen(int scene, std::string_view unload) override {
+    asked.push_back("load " + std::to_string(scene) + " " + std::string(unload));
+  }
+};
+
+NotingSwitch* addStartScene(plat::World& w) {
+  return &w.createObjectIn(w.createScene("StartScean"), "StartScean").addComponent<NotingSwitch>();
+}
 
 TEST(GameRunner, ThinningKeepsTheFirstBodyguardsInSceneOrderWithDenseIds) {
   PlayFixture p("killAllBodyGuards,bodyguards:1");
@@ -112,10 +131,16 @@ TEST(GameRunner, MissingOrGoneTargetsLeaveObjectivesOpenAndAreNotAlive) {
     PlayFixture p("killTarget:Frank_Lee,killAllBodyGuards");
     plat::destroy(p.person("Frank_Lee")->object());
     EXPECT_FALSE(p.runner().findAliveTarget());
+    // The people left go on answering: C1 stands within the box round the stray bullet, G1 outside.
+    Target2& c1 = *p.person("C1");
+    Target2& g1 = *p.person("G1");
     p.runner().findClosestTargetAndSendToPoint({0, 0, 40});
+    EXPECT_EQ(c1.alertPlayer, 1);
+    EXPECT_EQ(g1.alertPlayer, 0);
     p.runner().setTargetInfo();
     p.runFor(1);
-    SUCCEED();
+    EXPECT_EQ(c1.targetPoint, (plat::Vec3{0, 0, 40})) << "walks to look";
+    EXPECT_EQ(p.runner().objectiveState(0), 0);
   }
 }
 
@@ -125,6 +150,80 @@ TEST(GameRunner, ATargetLeavingByGondolaLosesTheRun) {
   EXPECT_EQ(p.runner().objectiveState(0), 2);
   p.runFor(8);
   EXPECT_EQ(p.runner().runResult, GameRunner::runEnd::lost);
+}
+
+TEST(GameRunner, OnlyTheNamedTargetRidingAwayDecidesAKillObjective) {
+  struct Case {
+    const char* rider;
+    bool killFirst;
+    int objective;
+    GameRunner::runEnd end;
+  };
+  const Case cases[] = {{"C1", true, 1, GameRunner::runEnd::won},
+                        {"G1", true, 1, GameRunner::runEnd::won},
+                        {"Frank_Lee", false, 2, GameRunner::runEnd::lost}};
+  for (const Case& c : cases) {
+    PlayFixture p("killTarget:Frank_Lee");
+    GameRunner& r = p.runner();
+    if (c.killFirst) p.person("Frank_Lee")->dieOperation(0, true, false);
+    r.TargetDiedMissionFaild(p.person(c.rider)->ID);
+    EXPECT_EQ(r.objectiveState(0), c.objective) << c.rider;
+    EXPECT_EQ(r.targetKild, c.killFirst) << c.rider;
+    p.runFor(8);
+    EXPECT_EQ(r.runResult, c.end) << c.rider;
+  }
+}
+
+TEST(GameRunner, ThePinchSettingHidesTheZoomSliderAtStart) {
+  for (bool pinch : {true, false}) {
+    GameSettings g;
+    g.useZoomSlider = pinch;
+    PlayFixture p("killTarget:Frank_Lee", 10, 4, sameInfo::bullet::normal, g);
+    ASSERT_TRUE(p.view().zoomSlider);
+    EXPECT_EQ(p.view().zoomSlider->object().activeSelf(), !pinch) << pinch;
+  }
+}
+
+TEST(GameRunner, RestartAndQuitWithoutAStartSceneLeaveThePausedWorldStopped) {
+  for (bool quit : {false, true}) {
+    PlayFixture p("killTarget:Frank_Lee");
+    ControlCamera& v = p.view();
+    plat::AudioClip empty("Empty");
+    v.noBulletInGunSound = &empty;
+    v.ZoomFunction();
+    v.PouseGame();
+    ASSERT_FLOAT_EQ(plat::Time::scale(), 0);
+    if (quit)
+      v.Quit();
+    else
+      v.Restart();
+    p.runFor(1);
+    EXPECT_FLOAT_EQ(plat::Time::scale(), 0) << quit;
+    EXPECT_TRUE(v.onPause) << quit;
+    EXPECT_EQ(empty.isDataLoaded(), !quit) << "the empty-rifle sound goes with the run";
+  }
+}
+
+TEST(GameRunner, RestartAndQuitThroughTheStartSceneEndThePauseAndTheScopeView) {
+  for (bool quit : {false, true}) {
+    NotingSwitch* start = nullptr;
+    PlayFixture p("killTarget:Frank_Lee", 10, 4, sameInfo::bullet::normal, {},
+                  [&](plat::World& w) { start = addStartScene(w); });
+    ControlCamera& v = p.view();
+    v.ZoomFunction();
+    v.PouseGame();
+    if (quit)
+      v.Quit();
+    else
+      v.Restart();
+    EXPECT_FLOAT_EQ(plat::Time::scale(), 1) << quit;
+    ASSERT_EQ(start->asked.size(), 1u);
+    EXPECT_EQ(start->asked[0], quit ? "load 2 MiniMap" : "restart MiniMap 4");
+    if (!quit) {
+      EXPECT_FALSE(v.onPause);
+      EXPECT_FALSE(v.onFirescrean);
+    }
+  }
 }
 
 TEST(GameRunner, AMapWithoutAnOfferHasNoObjectivesAndNoBodyguards) {

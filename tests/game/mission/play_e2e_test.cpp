@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "game/profile/static_value.h"
 #include "play_fixture.h"
 
 namespace {
@@ -66,6 +67,31 @@ TEST(PlayE2E, ABodyguardSeesABodyCallsTheOthersAndTheRunIsLostByTheAlarm) {
                      out);
   EXPECT_EQ(rc, 0) << out;
   EXPECT_NE(out.find("ok lost\nok true"), std::string::npos) << out;
+}
+
+TEST(PlayE2E, AScriptReadsAndSetsTheCarriedValuesAndTheRunsSettings) {
+  StaticValue::bonusBuyed = false;
+  GameSettings g;
+  g.sensitivity = 20;
+  PlayFixture p("killTarget:Frank_Lee", 10, 4, sameInfo::bullet::normal, g);
+  std::string out;
+  int rc = runScript(p,
+                     "set **/GameRunner StaticValue bonusBuyed true\n"
+                     "get **/GameRunner StaticValue bonusBuyed\n"
+                     "get **/GameRunner StaticValue gameSet.sensitivity\n"
+                     "get **/GameRunner GameRunner gameSettings.sensitivity\n"
+                     "set **/ViewController ControlCamera settings.sensitivity 160\n"
+                     "set **/ViewController ControlCamera settings.gameDifficulty Hard\n"
+                     "get **/ViewController ControlCamera settings.gameDifficulty\n"
+                     "set **/ViewController ControlCamera settings.gameDifficulty 3\n",
+                     out);
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(out, "ok\nok true\nok 20\nok 20\nok\nok\nok Hard\nerror: \"3\" is not a value of this field\n");
+  EXPECT_TRUE(StaticValue::bonusBuyed);
+  // The view's look speeds take the new sensitivity when next computed.
+  p.view().ZoomFunction();
+  EXPECT_NEAR(p.view().scopeMoveSpeedCalX, 160.f / 40 * 6 / 1920, 1e-6);
+  StaticValue::bonusBuyed = false;
 }
 
 }  // namespace

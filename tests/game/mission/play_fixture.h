@@ -21,7 +21,8 @@ struct PlayFixture {
 
   explicit PlayFixture(const std::string& offer, int magazine = 10, float damage = 4,
                        sameInfo::bullet kind = sameInfo::bullet::normal, GameSettings settings = {},
-                       const std::function<void(plat::World&)>& beforeStart = {}) {
+                       const std::function<void(plat::World&)>& beforeStart = {},
+                       const std::function<void(plat::World&)>& beforeFirstFrame = {}) {
     plat::headless::EngineConfig c;
     c.seed = 7;
     engine = std::make_unique<plat::headless::Engine>(c);
@@ -37,6 +38,7 @@ struct PlayFixture {
     o.settings = settings;
     if (beforeStart) beforeStart(engine->world());
     play::setUpMiniMap(*engine, o);
+    if (beforeFirstFrame) beforeFirstFrame(engine->world());
     if (auto* list = world().findObjectOfType<GetedPointstSc>())
       list->onAnnounced.add([this](std::string text) { popups.push_back(std::move(text)); });
     engine->step();

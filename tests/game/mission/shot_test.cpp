@@ -179,15 +179,32 @@ TEST(Shot, ReloadArithmetic) {
   }
 }
 
-TEST(Shot, FlightTimeIsDistanceOverSpeedAndZeroSpeedStrikesAtOnce) {
-  PlayFixture p("getXPoints:1000");
-  p.gun().bulletSpeed = 0;
-  p.runFor(2.05);
-  p.aimAt({-8, 3, 36});
-  p.engine->step();
-  ASSERT_TRUE(p.view().Fire());
-  p.engine->step();
-  EXPECT_EQ(p.view().achivedPoints, 5);
+TEST(Shot, FlightTimeIsTheDistanceAtThePullOverTheSpeed) {
+  struct Case {
+    int speed;
+    float distance;                  // measured before the pull
+    int framesMissed, framesStruck;  // still in flight after the first, arrived after the second
+  };
+  // Frames of 1/60 s: 88 m at 880 m/s is 6 frames, 60 m at 300 m/s 12; speed 0 strikes at once.
+  const Case cases[] = {{0, 50, 0, 1}, {880, 88, 5, 7}, {300, 60, 11, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    GameSettings normal;
+    normal.gameDifficulty = GameSettings::gameDiffic::Normal;  // the distance keeps its value
+    PlayFixture p("getXPoints:1000", 10, 4, sameInfo::bullet::normal, normal);
+    p.gun().bulletSpeed = c.speed;
+    p.runFor(2.05);
+    p.aimAt({-8, 3, 36});
+    p.engine->step();
+    p.view().distance = c.distance;
+    ASSERT_TRUE(p.view().Fire());
+    // A new measure after the pull changes nothing in flight.
+    p.view().distance = 5000;
+    p.engine->steps(c.framesMissed);
+    EXPECT_EQ(p.view().achivedPoints, 0);
+    p.engine->steps(c.framesStruck - c.framesMissed);
+    EXPECT_EQ(p.view().achivedPoints, 5);
+  }
 }
 
 }  // namespace

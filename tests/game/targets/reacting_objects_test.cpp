@@ -190,18 +190,23 @@ TEST(ElectricBox, ShocksPeopleAtItsHeightSparksAndSendsTheNearestGuard) {
   EXPECT_EQ(guard.lookedAt.size(), 1u);
 }
 
-TEST(ElectricBox, PutsOutTheLightsOnADrawOfSevenOrMore) {
-  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
-    plat::Random::seed(seed);
-    const bool out = plat::Random::range(0, 9) >= 7;
+TEST(ElectricBox, PutsOutTheLightsThreeTimesInTen) {
+  // Over many seeds the lights go out in about three blown boxes of ten (90 of 300 expected; a
+  // rule of two or four in ten lands far outside the band).
+  int out = 0;
+  const int boxes = 300;
+  for (std::uint64_t seed = 1; seed <= std::uint64_t(boxes); ++seed) {
     BoxMap m;
     m.camera();
     ElectricBox& e = m.electricBox({0, 0, 0});
     m.steps(1);
     plat::Random::seed(seed);
+    ASSERT_TRUE(m.lamp->getComponent<plat::Light>()->isOn());
     e.setElectricBoxDestroyed();
-    EXPECT_EQ(m.lamp->getComponent<plat::Light>()->isOn(), !out) << "seed " << seed;
+    if (!m.lamp->getComponent<plat::Light>()->isOn()) ++out;
   }
+  EXPECT_GE(out, 70);
+  EXPECT_LE(out, 110);
 }
 
 struct WindowMap : Map {

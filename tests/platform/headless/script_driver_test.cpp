@@ -133,6 +133,128 @@ TEST_F(DriverTest, LogPrintsTheLinesSinceTheLastLog) {
   EXPECT_EQ(run("log\nlog\n"), "ok info first\\nerror second\nok\n");
 }
 
+// ---- what the player sees: places, switches, animators, sounds, waits that can fail
+
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+
+namespace {
+// Moves along x at 1 m/s until `stopAt` seconds of game time.
+struct Walker : ComponentT<Walker> {
+  static constexpr std::string_view kTypeName = "Walker";
+  float stopAt = 0.5f;
+  void update() override {
+    if (Time::time() < stopAt) transform().setPosition(transform().position() + Vec3{Time::delta(), 0, 0});
+  }
+};
+}  // namespace
+
+TEST_F(DriverTest, WaitStillAnswersOnlyOnceTheObjectHoldsItsPlace) {
+  run("wait-for Map\n");
+  World& w = engine.world();
+  w.findByPath("Map/People/Guard")->addComponent<Walker>().stopAt = 1.5f;
+  EXPECT_EQ(run("wait-still Map/People/Guard 0.5\n", 1), "error: Map/People/Guard kept moving for 0.5 s\n");
+  std::string out = run("wait-still Map/People/Guard 3\nget Map/People/Guard Transform position\n");
+  EXPECT_EQ(out.substr(0, 3), "ok ");
+  float x = std::stof(out.substr(3));
+  EXPECT_NEAR(x, 1.47f, 0.04f);
+  // It stopped in the frame that reached 1.5 s and then held still for a quarter second.
+  EXPECT_GE(w.clock().time, 1.5 + 0.25 - 1.0 / 60 - 1e-6);
+  EXPECT_LT(w.clock().time, 1.5 + 0.25 + 1.0 / 60);
+}
+
+TEST_F(DriverTest, TransformsSwitchesAndAnimatorsReadAndWrite) {
+  run("wait-for Map\n");
+  World& w = engine.world();
+  GameObject& guard = *w.findByPath("Map/People/Guard");
+  w.findByPath("Map/People")->transform().setPosition({10, 0, 0});
+  AnimatorController controller("Guard");
+  controller.parameters = {
+      {"Walk", AnimParamType::Bool}, {"Speed", AnimParamType::Float}, {"Step", AnimParamType::Int}};
+  controller.states = {{"Idle", ""}, {"Walking", ""}};
+  controller.transitions = {{"Idle", "Walking", {{"Walk", AnimConditionMode::If, 0}}}};
+  guard.addComponent<Animator>().setController(&controller);
+  EXPECT_EQ(
+      run("set Map/People/Guard Transform localPosition 1,2,3\n"
+          "get Map/People/Guard Transform position\n"
+          "get Map/People/Guard Transform localPosition\n"
+          "set Map/People/Guard Transform rotation 0,90,0\n"
+          "get Map/People/Guard Transform rotation\n"
+          "get Map/People/Guard Animator state\n"
+          "get Map/People/Guard Animator Walk\n"
+          "set Map/People/Guard Animator Walk true\n"
+          "set Map/People/Guard Animator Speed 2.5\n"
+          "set Map/People/Guard Animator Step 3\n"
+          "step\n"
+          "get Map/People/Guard Animator state\n"
+          "get Map/People/Guard Animator Speed\n"
+          "get Map/People/Guard Animator Step\n"
+          "get Map/People/Boss Person enabled\n"
+          "set Map/People/Boss Person enabled false\n"
+          "get Map/People/Boss Person enabled\n"),
+      "ok\nok 11,2,3\nok 1,2,3\nok\nok 0,90,0\nok Idle\nok false\nok\nok\nok\nok\nok Walking\nok 2.5\nok 3\n"
+      "ok true\nok\nok false\n");
+  EXPECT_FALSE(w.findByPath("Map/People/Boss")->getComponent<Person>()->enabled());
+  EXPECT_EQ(run("get Map/People/Guard Transform size\n", 1), "error: Transform has no field size\n");
+}
+
+TEST_F(DriverTest, SoundsListWhatStartedAndStoppedSinceTheLastAsk) {
+  run("wait-for Map\n");
+  World& w = engine.world();
+  AudioClip shot("Shot", 1), music("Music", 60);
+  auto& source = w.findByPath("Map/People/Boss")->addComponent<AudioSource>();
+  source.setClip(&music);
+  source.play();
+  source.playOneShot(shot);
+  source.setMute(true);
+  EXPECT_EQ(run("sounds\n"), "ok play Music Boss; once Shot Boss\n");
+  source.stop();
+  EXPECT_EQ(run("sounds\nsounds\n"), "ok stop Music Boss\nok\n");
+}
+
+TEST_F(DriverTest, SameNamedSiblingsByIndexAndInactiveObjectsWhenNoActiveOneMatches) {
+  run("wait-for Map\n");
+  World& w = engine.world();
+  GameObject& people = *w.findByPath("Map/People");
+  w.createObject("Guard", &people.transform()).addComponent<Person>().health = 2;
+  GameObject& hidden = w.createObject("Spare", &people.transform());
+  hidden.addComponent<Person>().health = 7;
+  hidden.setActive(false);
+  EXPECT_EQ(run("get Map/People/Guard[2] Person health\n"
+                "get **/Guard[2] Person health\n"
+                "get Map[1]/People/Guard[1] Transform localPosition\n"
+                "get **/Spare Person health\n"
+                "exists **/Spare\n"
+                "exists Map/People/Guard[3]\n"),
+            "ok 2\nok 2\nok 0,0,0\nok 7\nok false\nok false\n");
+}
+
+TEST_F(DriverTest, NumbersOutsideTheirRangeAreRefused) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"wait inf", "error: \"inf\" is not a number of seconds"},
+      {"wait nan", "error: \"nan\" is not a number of seconds"},
+      {"wait-for Map/Nobody inf", "error: \"inf\" is not a number of seconds"},
+      {"wait-still Map inf", "error: \"inf\" is not a number of seconds"},
+      {"set Map/People/Boss Person stats.speed nan", "error: \"nan\" is not a value of this field"},
+      {"set Map/People/Boss Person stats.speed -inf", "error: \"-inf\" is not a value of this field"},
+      {"set Map/People/Boss Person aim 0,inf,1", "error: \"0,inf,1\" is not a value of this field"},
+      {"set Map/People/Boss Person mood 99", "error: \"99\" is not a value of this field"},
+      {"set Map/People/Boss Person mood -1", "error: \"-1\" is not a value of this field"},
+      {"set Map/People/Boss Transform position nan,0,0", "error: \"nan,0,0\" is not a value of this field"},
+  };
+  run("wait-for Map\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(run(std::string(c.line) + "\nstep\n", 1), std::string(c.error) + "\n");
+  }
+  EXPECT_EQ(run("set Map/People/Boss Person mood 2\nget **/Boss Person mood\n"), "ok\nok Panic\n");
+  EXPECT_EQ(run("get **/Boss Person stats.speed\n"), "ok 1.5\n");
+}
+
 // ---- the player's input through the user interface
 
 #include "platform/ui/canvas.h"
