@@ -4,6 +4,7 @@
 // system user in a folder that user owns.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace server::testing {
 
@@ -17,8 +18,14 @@ class PgCluster {
   std::string createDatabase();
   std::string address(const std::string& database) const;
 
+  // Stops the cluster at once (as a crash would) and starts it again on the same port and data:
+  // a store outage for the servers using it.
+  bool stopServer();
+  bool startServer();
+
  private:
   PgCluster() = default;
+  int pgCtl(std::vector<std::string> args) const;
   std::string bin_;
   std::string dir_;
   int port_ = 0;
