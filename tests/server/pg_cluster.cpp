@@ -68,8 +68,9 @@ int freePort() {
 
 }  // namespace
 
-std::unique_ptr<PgCluster> PgCluster::start(std::string* reason) {
+std::unique_ptr<PgCluster> PgCluster::start(std::string* reason, bool durable) {
   std::unique_ptr<PgCluster> c(new PgCluster());
+  c->durable_ = durable;
   c->bin_ = findBinaries();
   if (c->bin_.empty()) {
     *reason = "PostgreSQL server binaries not installed (no /usr/lib/postgresql/*/bin/initdb)";
@@ -115,8 +116,8 @@ int PgCluster::pgCtl(std::vector<std::string> args) const {
 
 bool PgCluster::startServer() {
   std::string opts = "-p " + std::to_string(port_) + " -k " + dir_ +
-                     " -c listen_addresses=127.0.0.1 -c fsync=off"
-                     " -c full_page_writes=off -c max_connections=200";
+                     " -c listen_addresses=127.0.0.1 -c max_connections=300" +
+                     std::string(durable_ ? "" : " -c fsync=off -c full_page_writes=off");
   return pgCtl({"-o", opts, "-l", dir_ + "/log", "-w", "-t", "30", "start"}) == 0;
 }
 

@@ -11,7 +11,9 @@ namespace server::testing {
 class PgCluster {
  public:
   // Absent, with the reason, when the server binaries are not installed or the cluster cannot start.
-  static std::unique_ptr<PgCluster> start(std::string* reason);
+  // Tests run without fsync (a commit still reaches the OS before it is answered, so a restart of
+  // the cluster loses nothing); `durable` syncs every commit as a production cluster does.
+  static std::unique_ptr<PgCluster> start(std::string* reason, bool durable = false);
   ~PgCluster();
 
   // A new empty database; answers its connection address.
@@ -30,6 +32,7 @@ class PgCluster {
   std::string dir_;
   int port_ = 0;
   bool asPostgresUser_ = false;
+  bool durable_ = false;
   int databases_ = 0;
 };
 
