@@ -182,6 +182,12 @@ TEST_F(SqliteStoreTest, DeadlinesPassedInTheQueueOrInAStatementStoreNothing) {
   EXPECT_EQ(committed("next"), 1);
 }
 
+// Deadline::max() stands for no limit: such a write waits for its answer, however long.
+TEST_F(SqliteStoreTest, AWriteWithoutADeadlineIsAnswered) {
+  store_->write(Deadline::max(), [](Tx& tx) { insert(tx, "unlimited", 7); });
+  EXPECT_EQ(committed("unlimited"), 7);
+}
+
 // Commits are synced in full unless the store is opened with kNormal; SQLite reports the level the
 // writer connection runs at (2 = FULL, 1 = NORMAL).
 TEST_F(SqliteStoreTest, DurabilityIsFullUnlessNormalIsAsked) {
