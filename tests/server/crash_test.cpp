@@ -30,6 +30,8 @@ struct StoreCase {
   std::vector<std::string> options;
 };
 
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
+
 class Crash : public ::testing::TestWithParam<StoreCase> {
  protected:
   void SetUp() override {
