@@ -23,7 +23,7 @@ namespace {
 
 using Kind = StoreError::Kind;
 
-// A write handed to the writer thread. The requesting thread and the store each hold a reference;
+// A write handed to the writer thread. The requesting thread and the writer each hold a reference;
 // the last one to let go frees it, so a waiter that gives up at its deadline can return at once even
 // though the job is still in the writer's hands.
 struct WriteJob {
@@ -35,7 +35,7 @@ struct WriteJob {
   std::atomic<int> stage{kQueued};
   std::binary_semaphore done{0};  // released once `error` is final
   std::exception_ptr error;
-  WriteJob* next = nullptr;  // the hand-off lists: to the writer, then to the answering thread
+  WriteJob* next = nullptr;  // the hand-off list
   std::atomic<int> refs{2};
 
   WriteJob(const Store::Body* b, Deadline d) : body(b), deadline(d) {}
@@ -49,10 +49,9 @@ struct WriteJob {
 // when it is empty. A sender that loses its CPU while pushing never holds up the receiver.
 class JobList {
  public:
-  // Pushes the chain first..last (linked through `next`).
-  void push(WriteJob* first, WriteJob* last) {
-    last->next = head_.load(std::memory_order_relaxed);
-    while (!head_.compare_exchange_weak(last->next, first)) {
+  void push(WriteJob* job) {
+    job->next = head_.load(std::memory_order_relaxed);
+    while (!head_.compare_exchange_weak(job->next, job)) {
     }
     // The Dekker pair with wait(): either the sender sees the flag and wakes the receiver, or the
     // receiver sees the chain.
@@ -94,8 +93,8 @@ class JobList {
 };
 
 // Checkpoints copy the write-ahead log back into the database file. The writer runs SQLite's own
-// automatic one (a passive checkpoint once the log holds 1000 pages), but after handing a batch's
-// answers on rather than inside the commit. A passive checkpoint never waits for readers, so under
+// automatic one (a passive checkpoint once the log holds 1000 pages), but after answering a batch
+// rather than inside its commit. A passive checkpoint never waits for readers, so under
 // steady reads it copies only up to the oldest reader's snapshot; the log then never starts over and
 // grows without end (to 178 MB in the store's test of steady writes and reads). So past
 // kRestartPages the writer runs a restart checkpoint, which waits (the busy time-out) for the readers
@@ -131,19 +130,12 @@ class SqliteStore : public Store {
       setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWriterNice);
       writerLoop();
     });
-    answerThread_ = std::thread([this] {
-      pthread_setname_np(pthread_self(), "sqlite-answer");
-      answerLoop();
-    });
   }
 
   ~SqliteStore() override {
-    // The writer stops once it has run everything queued; the answering thread once it has
-    // answered everything the writer finished.
+    // The writer stops once it has run and answered everything queued.
     incoming_.wake();
     writerThread_.join();
-    finished_.wake();
-    answerThread_.join();
   }
 
   void read(Deadline deadline, const Body& body) override {
@@ -177,7 +169,7 @@ class SqliteStore : public Store {
       WriteJob* job;
       ~Release() { job->release(); }
     } release{job};
-    incoming_.push(job, job);
+    incoming_.push(job);
     if (!job->done.try_acquire_until(deadline)) {
       int queued = WriteJob::kQueued;
       if (job->stage.compare_exchange_strong(queued, WriteJob::kWithdrawn)) {
@@ -222,10 +214,12 @@ class SqliteStore : public Store {
       }
       if (batch.empty()) continue;
       runBatch(batch);
-      // Waking a sleeping waiter is a system call; with ten or so waiters a batch, doing them here
-      // took about a third of the writer's time. Another thread does it while the next batch runs.
-      for (std::size_t i = 0; i + 1 < batch.size(); ++i) batch[i]->next = batch[i + 1];
-      finished_.push(batch.front(), batch.back());
+      // Each wake-up of a sleeping waiter is a system call here. Handing them to another thread
+      // spares the writer those, but the answers then wait for that thread to get a CPU: measured
+      // under load it answered later and lowered the rate (bench/server/README.md), as a wake-up
+      // tree did before.
+      for (WriteJob* job : batch) job->done.release();
+      for (WriteJob* job : batch) job->release();
       checkpoint();
     }
   }
@@ -243,24 +237,6 @@ class SqliteStore : public Store {
     // the size, tries again, as SQLite's own automatic checkpoint does.
     sqlite3_wal_checkpoint_v2(writer_->db, nullptr, mode, nullptr, nullptr);
     walPages_ = 0;
-  }
-
-  // Answers the waiters of finished batches, oldest first.
-  void answerLoop() {
-    std::deque<WriteJob*> answering;
-    while (true) {
-      finished_.take(answering);
-      if (answering.empty()) {
-        if (finished_.woken()) return;
-        finished_.wait();
-        continue;
-      }
-      for (WriteJob* job : answering) {
-        job->done.release();
-        job->release();
-      }
-      answering.clear();
-    }
   }
 
   void runBatch(const std::vector<WriteJob*>& batch) {
@@ -356,10 +332,8 @@ class SqliteStore : public Store {
 
   std::unique_ptr<Connection> writer_;
   JobList incoming_;  // writes handed to the writer
-  JobList finished_;  // writes run, handed to the answering thread
   int walPages_ = 0;  // the log's size after the latest commit (writer thread only)
   std::thread writerThread_;
-  std::thread answerThread_;
 
   std::vector<std::unique_ptr<Connection>> readers_;
   std::vector<Connection*> idle_;
