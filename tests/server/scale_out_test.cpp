@@ -33,7 +33,7 @@ std::string mainSave(int xp) { return "1000$100$" + std::to_string(xp) + "$0$0$$
 // killed) is skipped from then on by that client.
 class Spread {
  public:
-  Spread(const std::vector<int>& ports, const std::string& key, int first) : key_(key) {
+  Spread(const std::vector<int>& ports, const std::string& key, int first) {
     for (int port : ports) clients_.push_back(std::make_unique<GameClient>(port, key));
     dead_.assign(ports.size(), false);
     next_ = static_cast<std::size_t>(first) % ports.size();
@@ -53,7 +53,6 @@ class Spread {
   }
 
  private:
-  std::string key_;
   std::vector<std::unique_ptr<GameClient>> clients_;
   std::vector<bool> dead_;
   std::size_t next_;
