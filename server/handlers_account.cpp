@@ -1,4 +1,6 @@
 // Sign-in, account creation, main data and guest names (types 0, 1, 2, 44, 45).
+#include <limits>
+
 #include "server/handler_util.h"
 #include "server/handlers.h"
 #include "server/values.h"
@@ -60,6 +62,10 @@ Answer handleReconnect(const Request& request, Store& store) {
 Answer handleNewUser(const Request& request, Store& store) {
   Login login;
   auto guest = guestNumber(request.owner);
+  if (!guest && hasGuestShape(request.owner) && request.owner == request.payload) {
+    // Past the counter's range: never a services account under a guest's name.
+    return refuse(request, "guest number out of range");
+  }
   if (guest && request.owner == request.payload) {
     login = {"guest", request.owner, request.owner};
   } else if (isServicesId(request.owner)) {
@@ -102,12 +108,17 @@ Answer handleNewGuestName(const Request& request, Store& store) {
   std::int64_t n = 0;
   store.write(request.deadline, [&](Tx& tx) {
     auto row = tx.one(
-        "UPDATE server_meta SET meta_value = meta_value + 1 WHERE meta_name = 'guest_seq' RETURNING "
-        "meta_value",
-        {});
-    if (!row) throw StoreError(StoreError::Kind::kDefect, "guest sequence missing");
-    n = row->integer(0);
+        "UPDATE server_meta SET meta_value = meta_value + 1 WHERE meta_name = 'guest_seq' AND meta_value < ? "
+        "RETURNING meta_value",
+        {std::numeric_limits<std::int64_t>::max()});
+    if (row) {
+      n = row->integer(0);
+    } else if (!tx.one("SELECT 1 FROM server_meta WHERE meta_name = 'guest_seq'", {})) {
+      throw StoreError(StoreError::Kind::kDefect, "guest sequence missing");
+    }
   });
+  // At the top of the range the game's next name could not be filed as a guest.
+  if (n == 0) return refuse(request, "guest counter exhausted");
   // The game adds one to the number it receives, so every answer reserves a distinct guest name.
   return {"gh" + std::to_string(n - 1), {}};
 }

@@ -8,7 +8,8 @@ namespace server {
 
 std::string usage() {
   return "usage: sniper-server [--listen HOST:PORT] [--prefix PATH] [--store sqlite:FILE|postgresql://...] "
-         "[--key-file FILE] [--threads N] [--start-money N] [--start-gold N] [--quiet]";
+         "[--key-file FILE] [--threads N] [--start-money N] [--start-gold N] [--sqlite-sync full|normal] "
+         "[--quiet]";
 }
 
 namespace {
@@ -29,6 +30,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     const std::string& a = args[i];
     if (a == "--quiet") {
       o.quiet = true;
+      continue;
+    }
+    if (a == "--sqlite-sync") {
+      std::string v = i + 1 < args.size() ? args[++i] : "";
+      if (v != "full" && v != "normal") {
+        *reason = "--sqlite-sync needs full or normal";
+        return std::nullopt;
+      }
+      o.sqliteSync = v == "full" ? SqliteSync::kFull : SqliteSync::kNormal;
       continue;
     }
     if (a != "--listen" && a != "--prefix" && a != "--store" && a != "--key-file" && a != "--threads" &&
@@ -86,9 +96,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   return o;
 }
 
-std::unique_ptr<Store> openStore(const std::string& address, int connections) {
+std::unique_ptr<Store> openStore(const std::string& address, int connections, SqliteSync sqliteSync) {
   if (address.rfind("sqlite:", 0) == 0) {
     SqliteOptions options;
+    options.synchronous = sqliteSync;
     options.path = address.substr(7);
     options.readConnections = connections;
     return openSqliteStore(options);

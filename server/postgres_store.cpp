@@ -187,10 +187,22 @@ class PostgresStore : public Store {
     if (!c->healthy()) {
       throw StoreError(Kind::kRetry, "cannot connect to postgresql: " + firstLine(PQerrorMessage(c->conn)));
     }
-    std::string timeout = "SET statement_timeout = " + std::to_string(options_.statementTimeoutMs);
-    c->run(timeout.c_str());
-    c->run("SET client_encoding = 'UTF8'");
+    setUpSession(*c);
     return c;
+  }
+
+  void setUpSession(Connection& c) {
+    std::string timeout = "SET statement_timeout = " + std::to_string(options_.statementTimeoutMs);
+    c.run(timeout.c_str());
+    c.run("SET client_encoding = 'UTF8'");
+  }
+
+  // A lost connection is opened again; its prepared statements and session settings are gone.
+  void reconnect(Connection& c) {
+    PQreset(c.conn);
+    c.prepared.clear();
+    if (!c.healthy()) throw StoreError(Kind::kRetry, "postgresql connection lost");
+    setUpSession(c);
   }
 
   void migrate(Connection& c) {
@@ -240,15 +252,16 @@ class PostgresStore : public Store {
       Connection* c;
       ~Release() { self->release(c); }
     } release{this, c};
-    if (!c->healthy()) {
-      // A lost connection is re-opened for the next request; its prepared statements are gone.
-      PQreset(c->conn);
-      c->prepared.clear();
-      if (!c->healthy()) throw StoreError(Kind::kRetry, "postgresql connection lost");
-      std::string timeout = "SET statement_timeout = " + std::to_string(options_.statementTimeoutMs);
-      c->run(timeout.c_str());
+    if (!c->healthy()) reconnect(*c);
+    try {
+      c->run(begin);
+    } catch (const StoreError&) {
+      // A connection cut while it sat idle (the database restarted) is found out only now; nothing
+      // of this transaction has run yet, so it starts again on a new connection.
+      if (c->healthy()) throw;
+      reconnect(*c);
+      c->run(begin);
     }
-    c->run(begin);
     try {
       runHook();
       PostgresTx tx(*c, deadline);

@@ -1,5 +1,7 @@
 #include "server/sql.h"
 
+#include <charconv>
+
 #include "server/store.h"
 #include "server/values.h"
 
@@ -8,15 +10,14 @@ namespace server {
 std::int64_t Row::integer(std::size_t i) const {
   const auto& cell = cells.at(i);
   if (!cell) throw StoreError(StoreError::Kind::kDefect, "integer column is NULL");
-  bool negative = !cell->empty() && cell->front() == '-';
+  // The whole 64-bit range, as both stores print it: an optional minus and digits, nothing else.
   std::int64_t v = 0;
-  std::string_view digits = negative ? std::string_view(*cell).substr(1) : std::string_view(*cell);
-  if (digits.empty() || digits.size() > 18) throw StoreError(StoreError::Kind::kDefect, "bad integer column");
-  for (char c : digits) {
-    if (c < '0' || c > '9') throw StoreError(StoreError::Kind::kDefect, "bad integer column");
-    v = v * 10 + (c - '0');
+  const char* end = cell->data() + cell->size();
+  auto [at, ec] = std::from_chars(cell->data(), end, v);
+  if (ec != std::errc() || at != end || cell->empty() || cell->front() == '+') {
+    throw StoreError(StoreError::Kind::kDefect, "bad integer column");
   }
-  return negative ? -v : v;
+  return v;
 }
 
 }  // namespace server

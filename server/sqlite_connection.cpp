@@ -1,7 +1,5 @@
 #include "server/sqlite_connection.h"
 
-#include "server/sqlite_wal_vfs.h"
-
 namespace server {
 
 namespace {
@@ -75,19 +73,19 @@ sqlite3_stmt* Connection::prepared(Sql sql) {
   return stmt;
 }
 
-std::unique_ptr<Connection> openConnection(const std::string& path, int busyTimeoutMs, bool readOnly) {
+std::unique_ptr<Connection> openConnection(const std::string& path, int busyTimeoutMs, SqliteSync sync,
+                                           bool readOnly) {
   auto conn = std::make_unique<Connection>();
   int flags =
       SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  // Connections that may write to the WAL gather each commit's frames into one write.
-  int rc = sqlite3_open_v2(path.c_str(), &conn->db, flags, readOnly ? nullptr : walGatheringVfsName());
+  int rc = sqlite3_open_v2(path.c_str(), &conn->db, flags, nullptr);
   if (rc != SQLITE_OK) conn->fail(rc, "cannot open sqlite store");
   sqlite3_extended_result_codes(conn->db, 1);
   sqlite3_busy_timeout(conn->db, busyTimeoutMs);
   conn->run("PRAGMA foreign_keys = ON");
   if (!readOnly) {
     conn->run("PRAGMA journal_mode = WAL");
-    conn->run("PRAGMA synchronous = NORMAL");
+    conn->run(sync == SqliteSync::kFull ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
     // The writer's cache stays valid across its own commits (no other connection writes), so a
     // larger one spares it rereading pages; it grows only as pages are used (at most 64 MiB).
     conn->run("PRAGMA cache_size = -65536");

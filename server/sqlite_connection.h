@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "server/sqlite_store.h"
 #include "server/store.h"
 
 namespace server {
@@ -30,10 +31,10 @@ struct Connection {
   sqlite3_stmt* prepared(Sql sql);
 };
 
-// Opens the file with foreign keys on and the deadline interrupt installed; a writer also puts the
-// file in WAL mode with synchronous=NORMAL (a commit survives a crash of the process, and a power
-// loss can lose only the last commits, never the file's consistency).
-std::unique_ptr<Connection> openConnection(const std::string& path, int busyTimeoutMs, bool readOnly);
+// Opens the file with foreign keys on, the busy time-out and the deadline interrupt installed; a
+// writer also puts the file in WAL mode with the given durability.
+std::unique_ptr<Connection> openConnection(const std::string& path, int busyTimeoutMs, SqliteSync sync,
+                                           bool readOnly);
 
 // SQLite's failures that a later attempt can get past (busy, interrupted, out of space...).
 bool isRetryable(int rc);

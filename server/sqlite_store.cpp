@@ -9,12 +9,11 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <limits>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
-#include "server/futex.h"
 #include "server/schema.h"
 #include "server/sqlite_connection.h"
 
@@ -34,11 +33,9 @@ struct WriteJob {
   // the waiter waits for the answer however long it takes: the write may already be committed.
   enum Stage : int { kQueued, kRunning, kWithdrawn };
   std::atomic<int> stage{kQueued};
-  // kNotDone -> kSleeping (the waiter sleeps on it) -> kDone, or kNotDone -> kDone.
-  enum : std::uint32_t { kNotDone, kDone, kSleeping };
-  std::atomic<std::uint32_t> done{kNotDone};
+  std::binary_semaphore done{0};  // released once `error` is final
   std::exception_ptr error;
-  WriteJob* next = nullptr;  // the writer's hand-off list
+  WriteJob* next = nullptr;  // the hand-off list
   std::atomic<int> refs{2};
 
   WriteJob(const Store::Body* b, Deadline d) : body(b), deadline(d) {}
@@ -46,47 +43,64 @@ struct WriteJob {
   void release() {
     if (refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
-
-  void finish() {
-    if (done.exchange(kDone, std::memory_order_acq_rel) == kSleeping) futexWake(done, 1);
-  }
-
-  // True once answered; false when the deadline passed first.
-  bool waitDone(Deadline until) {
-    while (true) {
-      std::uint32_t v = done.load(std::memory_order_acquire);
-      if (v == kDone) return true;
-      if (v == kNotDone && !done.compare_exchange_weak(v, kSleeping, std::memory_order_acq_rel)) continue;
-      if (SteadyClock::now() >= until) return false;
-      futexWait(done, kSleeping, until);
-    }
-  }
 };
 
-// Checkpoints: the WAL is copied back into the database file once it has grown past this many pages.
-// SQLite's own automatic checkpoint (every 1000 pages) runs inside the commit that crosses it, copying every
-// page and syncing both files while all other writes wait. Here a background connection does that
-// bulk of the work. It cannot finish the job alone, though: commits go on while it copies, so the
-// WAL is never fully copied, and SQLite starts the WAL over from its beginning only after a complete
-// checkpoint that no reader still depends on; left at that, the WAL would grow without end under
-// steady writes. So the background connection makes passes until the frames committed during its last
-// pass are few; then the writer thread itself, between two batches, copies those and waits for the
-// readers of older snapshots to finish (a "restart" checkpoint; readers that start meanwhile read
-// from the database file), and its next transaction starts the WAL over. That costs the writer two
-// syncs and a few milliseconds once per cycle, so the cycle is made longer than SQLite's: it starts
-// at 4000 pages (16 MiB of WAL), and the WAL may grow to about three times that while the background
-// passes run under full load.
-constexpr int kCheckpointPages = 4000;
-// The background passes end once at most this many frames came in during a pass, or once the WAL
-// holds this many (about 40 MiB); the writer copies the rest.
-constexpr int kCatchUpFrames = 256;
-constexpr int kMaxBackgroundFrames = 10000;
-// Past this many frames (about 54 MiB) the writer waits for the background pass to end before its
-// next batch. Under writes faster than a pass can copy (large rows, a slow disk), that bounds the
-// WAL; otherwise it never happens.
-constexpr int kMaxWalFrames = 13000;
-// How long the writer's restart checkpoint waits for readers of older snapshots.
-constexpr int kCatchUpWaitMs = 20;
+// A list of jobs handed from one thread to another without a lock, and the receiving thread's sleep
+// when it is empty. A sender that loses its CPU while pushing never holds up the receiver.
+class JobList {
+ public:
+  void push(WriteJob* job) {
+    job->next = head_.load(std::memory_order_relaxed);
+    while (!head_.compare_exchange_weak(job->next, job)) {
+    }
+    // The Dekker pair with wait(): either the sender sees the flag and wakes the receiver, or the
+    // receiver sees the chain.
+    if (asleep_.exchange(0) == 1) asleep_.notify_one();
+  }
+
+  // Everything pushed so far, oldest first, appended to `out`.
+  void take(std::deque<WriteJob*>& out) {
+    WriteJob* list = head_.exchange(nullptr, std::memory_order_acquire);
+    WriteJob* oldestFirst = nullptr;
+    while (list) {
+      WriteJob* next = list->next;
+      list->next = oldestFirst;
+      oldestFirst = list;
+      list = next;
+    }
+    for (; oldestFirst; oldestFirst = oldestFirst->next) out.push_back(oldestFirst);
+  }
+
+  // Sleeps until something is pushed or wake() is called.
+  void wait() {
+    asleep_.store(1);
+    if (head_.load() == nullptr && !woken_.load()) asleep_.wait(1);
+    asleep_.store(0);
+  }
+
+  // Ends the receiver's current and every later wait().
+  void wake() {
+    woken_.store(true);
+    asleep_.store(0);
+    asleep_.notify_one();
+  }
+  bool woken() const { return woken_.load(); }
+
+ private:
+  std::atomic<WriteJob*> head_{nullptr};  // newest first
+  std::atomic<int> asleep_{0};            // 1 while the receiver sleeps (or is about to)
+  std::atomic<bool> woken_{false};
+};
+
+// Checkpoints copy the write-ahead log back into the database file. The writer runs SQLite's own
+// automatic one (a passive checkpoint once the log holds 1000 pages), but after answering a batch
+// rather than inside its commit. A passive checkpoint never waits for readers, so under
+// steady reads it copies only up to the oldest reader's snapshot; the log then never starts over and
+// grows without end (to 178 MB in the store's test of steady writes and reads). So past
+// kRestartPages the writer runs a restart checkpoint, which waits (the busy time-out) for the readers
+// of older snapshots to finish, and its next transaction starts the log over.
+constexpr int kAutoCheckpointPages = 1000;
+constexpr int kRestartPages = 4000;
 
 // The writer thread's scheduling priority (nice value; 0 is the normal one).
 constexpr int kWriterNice = -5;
@@ -97,21 +111,16 @@ constexpr std::size_t kMaxBatch = 64;
 
 class SqliteStore : public Store {
  public:
-  explicit SqliteStore(const SqliteOptions& options) : busyTimeoutMs_(options.busyTimeoutMs) {
-    writer_ = openConnection(options.path, options.busyTimeoutMs, false);
+  explicit SqliteStore(const SqliteOptions& options) {
+    writer_ = openConnection(options.path, options.busyTimeoutMs, options.synchronous, false);
     migrate();
+    sqlite3_wal_hook(writer_->db, &SqliteStore::walGrew, this);
     bool file = options.path != ":memory:" && !options.path.empty();
     if (file) {
       for (int i = 0; i < std::max(1, options.readConnections); ++i) {
-        readers_.push_back(openConnection(options.path, options.busyTimeoutMs, true));
+        readers_.push_back(openConnection(options.path, options.busyTimeoutMs, options.synchronous, true));
         idle_.push_back(readers_.back().get());
       }
-      checkpointer_ = openConnection(options.path, options.busyTimeoutMs, false);
-      sqlite3_wal_hook(writer_->db, &SqliteStore::walGrew, this);
-      checkpointThread_ = std::thread([this] {
-        pthread_setname_np(pthread_self(), "sqlite-ckpt");
-        checkpointLoop();
-      });
     }
     writerThread_ = std::thread([this] {
       pthread_setname_np(pthread_self(), "sqlite-writer");
@@ -124,15 +133,9 @@ class SqliteStore : public Store {
   }
 
   ~SqliteStore() override {
-    stopping_.store(true);
-    wakeWriter();
+    // The writer stops once it has run and answered everything queued.
+    incoming_.wake();
     writerThread_.join();
-    {
-      std::lock_guard lock(checkpointMutex_);
-      checkpointStopping_ = true;
-    }
-    checkpointChanged_.notify_one();
-    if (checkpointThread_.joinable()) checkpointThread_.join();
   }
 
   void read(Deadline deadline, const Body& body) override {
@@ -166,18 +169,13 @@ class SqliteStore : public Store {
       WriteJob* job;
       ~Release() { job->release(); }
     } release{job};
-    // Pushed without a lock, so that a request thread that loses its CPU here never holds up the
-    // writer.
-    job->next = incoming_.load(std::memory_order_relaxed);
-    while (!incoming_.compare_exchange_weak(job->next, job)) {
-    }
-    if (writerAsleep_.load() == 1) wakeWriter();
-    if (!job->waitDone(deadline)) {
+    incoming_.push(job);
+    if (!job->done.try_acquire_until(deadline)) {
       int queued = WriteJob::kQueued;
       if (job->stage.compare_exchange_strong(queued, WriteJob::kWithdrawn)) {
         throw StoreError(Kind::kRetry, "deadline passed waiting for the writer");
       }
-      job->waitDone(Deadline::max());
+      job->done.acquire();
     }
     if (job->error) std::rethrow_exception(job->error);
   }
@@ -197,13 +195,10 @@ class SqliteStore : public Store {
     std::deque<WriteJob*> pending;
     std::vector<WriteJob*> batch;
     while (true) {
-      if (pending.empty()) takeIncoming(pending);
+      if (pending.empty()) incoming_.take(pending);
       if (pending.empty()) {
-        if (stopping_.load()) return;
-        // The Dekker pair with write(): either the pusher sees the flag and wakes us, or we see its job.
-        writerAsleep_.store(1);
-        if (incoming_.load() == nullptr && !stopping_.load()) futexWait(writerAsleep_, 1, Deadline::max());
-        writerAsleep_.store(0);
+        if (incoming_.woken()) return;
+        incoming_.wait();
         continue;
       }
       batch.clear();
@@ -219,29 +214,29 @@ class SqliteStore : public Store {
       }
       if (batch.empty()) continue;
       runBatch(batch);
-      finishBatch(batch);
-      if (walPages_.load() >= kMaxWalFrames) waitForBackgroundPass();
-      catchUpCheckpoint();
+      // Each wake-up of a sleeping waiter is a system call here. Handing them to another thread
+      // spares the writer those, but the answers then wait for that thread to get a CPU: measured
+      // under load it answered later and lowered the rate (bench/server/README.md), as a wake-up
+      // tree did before.
+      for (WriteJob* job : batch) job->done.release();
+      for (WriteJob* job : batch) job->release();
+      checkpoint();
     }
   }
 
-  // Takes the writes handed over so far into the empty `pending`, oldest first.
-  void takeIncoming(std::deque<WriteJob*>& pending) {
-    WriteJob* list = incoming_.exchange(nullptr, std::memory_order_acquire);
-    for (; list; list = list->next) pending.push_front(list);
+  // Called by SQLite on the writer thread after each commit, with the log's size in pages.
+  static int walGrew(void* self, sqlite3*, const char*, int pages) {
+    static_cast<SqliteStore*>(self)->walPages_ = pages;
+    return SQLITE_OK;
   }
 
-  void wakeWriter() {
-    if (writerAsleep_.exchange(0) == 1) futexWake(writerAsleep_, 1);
-  }
-
-  // Answers every waiter of the batch from the writer's thread. Each wake-up of a sleeping waiter
-  // is a system call here; passing the wake-ups on from waiter to waiter (a tree) spares the writer
-  // those, but every level of the tree then waits for a woken thread to get a CPU, and measured
-  // under load that answered later and lowered the rate.
-  void finishBatch(const std::vector<WriteJob*>& batch) {
-    for (WriteJob* job : batch) job->finish();
-    for (WriteJob* job : batch) job->release();
+  void checkpoint() {
+    if (walPages_ < kAutoCheckpointPages) return;
+    int mode = walPages_ >= kRestartPages ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
+    // A busy restart (readers outlasting the time-out) changes nothing: the next commit, still past
+    // the size, tries again, as SQLite's own automatic checkpoint does.
+    sqlite3_wal_checkpoint_v2(writer_->db, nullptr, mode, nullptr, nullptr);
+    walPages_ = 0;
   }
 
   void runBatch(const std::vector<WriteJob*>& batch) {
@@ -299,77 +294,6 @@ class SqliteStore : public Store {
     }
   }
 
-  // Called by SQLite on the writer thread after each commit, with the WAL's size in pages.
-  static int walGrew(void* self, sqlite3*, const char*, int pages) {
-    auto* store = static_cast<SqliteStore*>(self);
-    store->walPages_.store(pages);
-    if (pages >= kCheckpointPages && store->checkpointStage_ == CheckpointStage::kIdle) {
-      {
-        std::lock_guard lock(store->checkpointMutex_);
-        store->checkpointStage_ = CheckpointStage::kBackground;
-      }
-      store->checkpointChanged_.notify_one();
-    }
-    return SQLITE_OK;
-  }
-
-  // The background passes. A passive checkpoint copies what no reader still needs and never blocks
-  // the writer; each pass copies what was committed during the one before.
-  void checkpointLoop() {
-    while (true) {
-      {
-        std::unique_lock lock(checkpointMutex_);
-        checkpointChanged_.wait(
-            lock, [&] { return checkpointStage_ == CheckpointStage::kBackground || checkpointStopping_; });
-        if (checkpointStopping_) return;
-      }
-      // Passes go on while the frames that came in during each are fewer than during the one
-      // before (they catch up) and while the WAL is below its cap. A pass copies what the WAL held
-      // when it started; what came in meanwhile is told by the writer's latest commit.
-      int lastFresh = std::numeric_limits<int>::max();
-      while (true) {
-        int frames = 0, copied = 0;
-        int rc = sqlite3_wal_checkpoint_v2(checkpointer_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames,
-                                           &copied);
-        int now = walPages_.load();
-        int fresh = now - frames;
-        if (rc != SQLITE_OK || fresh <= kCatchUpFrames || fresh >= lastFresh || now >= kMaxBackgroundFrames) {
-          break;
-        }
-        lastFresh = fresh;
-      }
-      {
-        std::lock_guard lock(checkpointMutex_);
-        checkpointStage_ = CheckpointStage::kCatchUp;
-      }
-      checkpointDone_.notify_one();
-    }
-  }
-
-  // On the writer thread between batches (no transaction open): completes the background pass. The
-  // wait for readers is kept short; when it fails, the next cycle tries again.
-  void waitForBackgroundPass() {
-    std::unique_lock lock(checkpointMutex_);
-    checkpointDone_.wait(lock, [&] { return checkpointStage_ != CheckpointStage::kBackground; });
-  }
-
-  static int briefBusyWait(void*, int tries) {
-    constexpr int kStepMicros = 50;
-    if (tries >= kCatchUpWaitMs * 1000 / kStepMicros) return 0;
-    usleep(kStepMicros);
-    return 1;
-  }
-
-  void catchUpCheckpoint() {
-    if (checkpointStage_ != CheckpointStage::kCatchUp) return;
-    // SQLite's own busy time-out sleeps 1, 2, 5, 10... ms between tries; readers finish within
-    // microseconds, so this one looks again every 50 µs.
-    sqlite3_busy_handler(writer_->db, &SqliteStore::briefBusyWait, nullptr);
-    sqlite3_wal_checkpoint_v2(writer_->db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
-    sqlite3_busy_timeout(writer_->db, busyTimeoutMs_);
-    checkpointStage_ = CheckpointStage::kIdle;
-  }
-
   void migrate() {
     Connection& c = *writer_;
     c.control("BEGIN IMMEDIATE");
@@ -407,25 +331,9 @@ class SqliteStore : public Store {
   }
 
   std::unique_ptr<Connection> writer_;
-  // Writes handed over and not yet taken by the writer, newest first.
-  std::atomic<WriteJob*> incoming_{nullptr};
-  // 1 while the writer sleeps for lack of writes (or is about to).
-  std::atomic<std::uint32_t> writerAsleep_{0};
-  std::atomic<bool> stopping_{false};
+  JobList incoming_;  // writes handed to the writer
+  int walPages_ = 0;  // the log's size after the latest commit (writer thread only)
   std::thread writerThread_;
-
-  std::unique_ptr<Connection> checkpointer_;
-  std::mutex checkpointMutex_;
-  std::condition_variable checkpointChanged_;
-  std::condition_variable checkpointDone_;
-  // kIdle -> kBackground (writer, WAL past the size) -> kCatchUp (background pass done) -> kIdle
-  // (writer, after its restart checkpoint).
-  enum class CheckpointStage { kIdle, kBackground, kCatchUp };
-  std::atomic<CheckpointStage> checkpointStage_{CheckpointStage::kIdle};
-  std::atomic<int> walPages_{0};  // the WAL's size after the latest commit
-  bool checkpointStopping_ = false;
-  int busyTimeoutMs_;
-  std::thread checkpointThread_;
 
   std::vector<std::unique_ptr<Connection>> readers_;
   std::vector<Connection*> idle_;

@@ -255,9 +255,17 @@ std::string escapeLike(std::string_view folded) {
 std::string likeContains(std::string_view folded) { return "%" + escapeLike(folded) + "%"; }
 std::string likePrefix(std::string_view folded) { return escapeLike(folded) + "%"; }
 
+bool hasGuestShape(std::string_view text) {
+  return text.size() >= 3 && text.substr(0, 2) == "gh" && allDigits(text.substr(2));
+}
+
 std::optional<std::int64_t> guestNumber(std::string_view text) {
-  if (text.size() < 3 || text.substr(0, 2) != "gh") return std::nullopt;
-  return parseDigits(text.substr(2), 9);
+  if (!hasGuestShape(text)) return std::nullopt;
+  std::int64_t v = 0;
+  auto digits = text.substr(2);
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return v;
 }
 
 std::string_view trimBlanks(std::string_view text) {

@@ -48,8 +48,11 @@ std::string foldName(std::string_view text);
 std::string likeContains(std::string_view folded);
 std::string likePrefix(std::string_view folded);
 
-// Guest login names: gh followed by 1-9 digits. Returns the number.
+// Guest login names: "gh" followed by digits, every number the guest counter can produce (0 to the
+// 64-bit maximum). Returns the number.
 std::optional<std::int64_t> guestNumber(std::string_view text);
+// "gh" followed by digits, whether or not the number is in that range.
+bool hasGuestShape(std::string_view text);
 
 // Blanks (space, tab) trimmed at both ends.
 std::string_view trimBlanks(std::string_view text);

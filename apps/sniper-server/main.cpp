@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<server::Store> store;
   try {
-    store = server::openStore(options->store, options->server.threads);
+    store = server::openStore(options->store, options->server.threads, options->sqliteSync);
   } catch (const std::exception& e) {
     return fail(std::string("store unusable: ") + e.what());
   }

@@ -15,6 +15,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +27,8 @@
 #include "server/game_server.h"
 #include "server/sqlite_store.h"
 #include "server/values.h"
+#include "tests/server/pg_cluster.h"
+#include "tests/server/server_process.h"
 
 namespace {
 
@@ -130,14 +135,15 @@ struct Totals {
 // Runs the clients against the server on this port through a warm-up and then a measured window;
 // each client plays sessions back to back until the window closes. Every window opens new
 // connections, for both servers alike.
-void measureWindow(int port, const std::string& key, int window, Totals& totals) {
+void measureWindow(const std::vector<int>& ports, const std::string& key, int window, Totals& totals) {
   std::atomic<Phase> phase{Phase::kWarmUp};
   std::vector<ClientRecord> records(kClients);
   std::vector<std::thread> threads;
   for (int c = 0; c < kClients; ++c) {
     threads.emplace_back([&, c] {
       pthread_setname_np(pthread_self(), "bench-client");  // tells them from the server's in profiles
-      Timed t(port, phase, records[static_cast<std::size_t>(c)]);
+      // With several game servers (processes on one database) the clients are spread over them.
+      Timed t(ports[static_cast<std::size_t>(c) % ports.size()], phase, records[static_cast<std::size_t>(c)]);
       // Guest names differ per window, so every window starts new accounts.
       for (int session = 0; !t.over(); ++session) gameSession(t, key, c, window * 100000 + session);
     });
@@ -169,43 +175,32 @@ class HelloServer : public httplib::Server {
   void raiseBacklog(int backlog) { ::listen(svr_sock_, backlog); }
 };
 
+// The game server(s) under load: the ports the clients spread over, the access key, and what keeps
+// them running until the benchmark lets go of it.
+struct GameUnderTest {
+  std::vector<int> ports;
+  std::string key;
+  std::shared_ptr<void> running;
+};
+
 // Both servers run side by side; their measured windows alternate, so that a change in the load
 // of a shared machine falls on both alike.
-void BM_GameServerVsHello(benchmark::State& state) {
+void runVsHello(benchmark::State& state, const char* label, const std::function<GameUnderTest()>& start) {
   Totals game, hello;
   for (auto _ : state) {
-    char tmpl[] = "/tmp/sniper-bench-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    int logFd = ::open((dir + "/requests.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    {
-      server::SqliteOptions options;
-      options.path = dir + "/bench.sqlite";
-      options.readConnections = kThreads;
-      auto store = server::openSqliteStore(options);
-      std::string reason, key = server::AccessKeys::generate();
-      server::RequestLog log(logFd);
-      server::ServerConfig config;
-      config.threads = kThreads;
-      server::GameServer gameServer(config, *server::AccessKeys::fromList({key}, &reason), *store, log);
-      gameServer.bind(&reason);
-      gameServer.start();
+    GameUnderTest target = start();
+    HelloServer helloServer;
+    int helloPort = helloServer.bind_to_any_port("127.0.0.1");
+    helloServer.raiseBacklog(1024);
+    std::thread serveHello([&] { helloServer.listen_after_bind(); });
+    while (!helloServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-      HelloServer helloServer;
-      int helloPort = helloServer.bind_to_any_port("127.0.0.1");
-      helloServer.raiseBacklog(1024);
-      std::thread serveHello([&] { helloServer.listen_after_bind(); });
-      while (!helloServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
-      for (int w = 0; w < kWindows; ++w) {
-        measureWindow(helloPort, std::string(64, 'k'), w, hello);
-        measureWindow(gameServer.port(), key, w, game);
-      }
-      helloServer.stop();
-      serveHello.join();
-      gameServer.stop();
+    for (int w = 0; w < kWindows; ++w) {
+      measureWindow({helloPort}, std::string(64, 'k'), w, hello);
+      measureWindow(target.ports, target.key, w, game);
     }
-    ::close(logFd);
-    std::filesystem::remove_all(dir);
+    helloServer.stop();
+    serveHello.join();
   }
   double ratio = game.requestsPerSecond() / std::max(1.0, hello.requestsPerSecond());
   state.counters["game_req_per_s"] = game.requestsPerSecond();
@@ -217,13 +212,95 @@ void BM_GameServerVsHello(benchmark::State& state) {
   state.counters["hello_p99_ms"] = hello.percentileMs(99);
   state.counters["ratio"] = ratio;
   std::printf(
-      "game server / hello baseline: %.2f (%.0f vs %.0f requests/s, p50 %.2f vs %.2f ms, p99 %.2f vs %.2f "
-      "ms, %d clients)\n",
-      ratio, game.requestsPerSecond(), hello.requestsPerSecond(), game.percentileMs(50),
-      hello.percentileMs(50), game.percentileMs(99), hello.percentileMs(99), kClients);
+      "%s: game server / hello baseline: %.2f (%.0f vs %.0f requests/s, p50 %.2f vs %.2f ms, p99 %.2f vs "
+      "%.2f ms, %zu failures, %d clients)\n",
+      label, ratio, game.requestsPerSecond(), hello.requestsPerSecond(), game.percentileMs(50),
+      hello.percentileMs(50), game.percentileMs(99), hello.percentileMs(99), game.failures, kClients);
+}
+
+// The game server in this process as sniper-server runs it on SQLite, with the request log written
+// to a file beside the store.
+GameUnderTest startSqliteServer(server::SqliteSync sync) {
+  struct Running {
+    std::string dir;
+    int logFd = -1;
+    std::unique_ptr<server::Store> store;
+    std::unique_ptr<server::RequestLog> log;
+    std::unique_ptr<server::GameServer> game;
+    ~Running() {
+      if (game) game->stop();
+      game.reset();
+      store.reset();
+      if (logFd >= 0) ::close(logFd);
+      std::filesystem::remove_all(dir);
+    }
+  };
+  auto r = std::make_shared<Running>();
+  char tmpl[] = "/tmp/sniper-bench-XXXXXX";
+  r->dir = mkdtemp(tmpl);
+  r->logFd = ::open((r->dir + "/requests.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  server::SqliteOptions options;
+  options.path = r->dir + "/bench.sqlite";
+  options.readConnections = kThreads;
+  options.synchronous = sync;
+  r->store = server::openSqliteStore(options);
+  std::string reason, key = server::AccessKeys::generate();
+  r->log = std::make_unique<server::RequestLog>(r->logFd);
+  server::ServerConfig config;
+  config.threads = kThreads;
+  r->game = std::make_unique<server::GameServer>(config, *server::AccessKeys::fromList({key}, &reason),
+                                                 *r->store, *r->log);
+  r->game->bind(&reason);
+  r->game->start();
+  return {{r->game->port()}, key, r};
+}
+
+void BM_GameServerVsHello(benchmark::State& state) {
+  runVsHello(state, "sqlite synchronous=FULL", [] { return startSqliteServer(server::SqliteSync::kFull); });
+}
+
+void BM_GameServerVsHelloSqliteNormal(benchmark::State& state) {
+  runVsHello(state, "sqlite synchronous=NORMAL",
+             [] { return startSqliteServer(server::SqliteSync::kNormal); });
+}
+
+// sniper-server processes (the built binary, 64 request threads each, request log off) on one
+// database of a throw-away PostgreSQL cluster that syncs every commit; the clients are spread over
+// the processes.
+void BM_GameServerVsHelloPostgres(benchmark::State& state) {
+  auto processes = static_cast<int>(state.range(0));
+  std::string label = "postgresql, " + std::to_string(processes) + " server process(es)";
+  runVsHello(state, label.c_str(), [&] {
+    struct Running {
+      std::unique_ptr<server::testing::PgCluster> cluster;
+      std::vector<std::unique_ptr<server::testing::ServerProcess>> servers;
+    };
+    auto r = std::make_shared<Running>();
+    std::string reason;
+    r->cluster = server::testing::PgCluster::start(&reason, true);
+    if (!r->cluster) throw std::runtime_error(reason);
+    std::string address = r->cluster->createDatabase(), key = server::AccessKeys::generate();
+    GameUnderTest target{{}, key, r};
+    for (int i = 0; i < processes; ++i) {
+      int port = server::testing::freeLoopbackPort();
+      r->servers.push_back(
+          std::make_unique<server::testing::ServerProcess>(SNIPER_SERVER_BIN, port, address, key));
+      if (!r->servers.back()->waitReady()) throw std::runtime_error("sniper-server did not start");
+      target.ports.push_back(port);
+    }
+    return target;
+  });
 }
 
 BENCHMARK(BM_GameServerVsHello)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameServerVsHelloSqliteNormal)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameServerVsHelloPostgres)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -83,12 +83,29 @@ TestServer::TestServer(Store& store, ServerConfig config)
   auto keys = AccessKeys::fromList({key_}, &reason);
   config.host = "127.0.0.1";
   config.port = 0;
+  config_ = config;
   server_ = std::make_unique<GameServer>(config, std::move(*keys), store, log_);
   if (!server_->bind(&reason)) throw std::runtime_error(reason);
   server_->start();
 }
 
-TestServer::~TestServer() { server_->stop(); }
+TestServer::~TestServer() {
+  for (auto& peer : peers_) peer->stop();
+  server_->stop();
+}
+
+void TestServer::addPeer(Store& store) {
+  std::string reason;
+  auto keys = AccessKeys::fromList({key_}, &reason);
+  peers_.push_back(std::make_unique<GameServer>(config_, std::move(*keys), store, log_));
+  if (!peers_.back()->bind(&reason)) throw std::runtime_error(reason);
+  peers_.back()->start();
+}
+
+int TestServer::nextPort() {
+  std::size_t n = turn_++ % (peers_.size() + 1);
+  return n == 0 ? server_->port() : peers_[n - 1]->port();
+}
 
 std::string TestServer::form(int type, std::string_view owner, std::string_view payload) const {
   return "reLzTeThvYvTe=" + encodeFormValue(key_) + "&lkqp897=" + encodeFormValue(owner) +
@@ -96,7 +113,7 @@ std::string TestServer::form(int type, std::string_view owner, std::string_view 
 }
 
 Reply TestServer::post(const std::string& body, const std::string& path, const std::string& contentType) {
-  httplib::Client client("127.0.0.1", port());
+  httplib::Client client("127.0.0.1", nextPort());
   client.set_read_timeout(10, 0);
   auto res = client.Post(path.c_str(), body, contentType.c_str());
   Reply reply;

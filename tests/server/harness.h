@@ -1,6 +1,7 @@
 #pragma once
 // Test harness: a fresh store of the kind under test and the real server on a free loopback port,
 // spoken to over real HTTP.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,12 +65,21 @@ class TestServer {
 
   std::vector<std::string> logLines() const;
 
+  // Starts one more server with the same key and configuration on another store (another opening
+  // of the same database): from then on post() sends each request to the next server in turn.
+  void addPeer(Store& store);
+
  private:
+  int nextPort();
+
   std::string key_;
   RequestLog log_;
   mutable std::mutex logMutex_;
   std::vector<std::string> lines_;
   std::unique_ptr<GameServer> server_;
+  ServerConfig config_;
+  std::vector<std::unique_ptr<GameServer>> peers_;
+  std::atomic<std::size_t> turn_{0};
 };
 
 }  // namespace server::testing

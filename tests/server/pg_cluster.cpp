@@ -68,8 +68,9 @@ int freePort() {
 
 }  // namespace
 
-std::unique_ptr<PgCluster> PgCluster::start(std::string* reason) {
+std::unique_ptr<PgCluster> PgCluster::start(std::string* reason, bool durable) {
   std::unique_ptr<PgCluster> c(new PgCluster());
+  c->durable_ = durable;
   c->bin_ = findBinaries();
   if (c->bin_.empty()) {
     *reason = "PostgreSQL server binaries not installed (no /usr/lib/postgresql/*/bin/initdb)";
@@ -101,23 +102,30 @@ std::unique_ptr<PgCluster> PgCluster::start(std::string* reason) {
   }
   for (int attempt = 0; attempt < 3; ++attempt) {
     c->port_ = freePort();
-    std::string opts = "-p " + std::to_string(c->port_) + " -k " + c->dir_ +
-                       " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off"
-                       " -c full_page_writes=off -c max_connections=200";
-    if (as({c->bin_ + "/pg_ctl", "-D", data, "-o", opts, "-l", c->dir_ + "/log", "-w", "-t", "30",
-            "start"}) == 0) {
-      return c;
-    }
+    if (c->startServer()) return c;
   }
   *reason = "pg_ctl start failed (see " + c->dir_ + "/log)";
   return nullptr;
 }
 
+int PgCluster::pgCtl(std::vector<std::string> args) const {
+  args.insert(args.begin(), {bin_ + "/pg_ctl", "-D", dir_ + "/data"});
+  if (asPostgresUser_) args.insert(args.begin(), {"runuser", "-u", "postgres", "--"});
+  return runProgram(std::move(args));
+}
+
+bool PgCluster::startServer() {
+  std::string opts = "-p " + std::to_string(port_) + " -k " + dir_ +
+                     " -c listen_addresses=127.0.0.1 -c max_connections=300" +
+                     std::string(durable_ ? "" : " -c fsync=off -c full_page_writes=off");
+  return pgCtl({"-o", opts, "-l", dir_ + "/log", "-w", "-t", "30", "start"}) == 0;
+}
+
+bool PgCluster::stopServer() { return pgCtl({"-m", "immediate", "-w", "stop"}) == 0; }
+
 PgCluster::~PgCluster() {
   if (dir_.empty()) return;
-  std::vector<std::string> stop{bin_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "stop"};
-  if (asPostgresUser_) stop.insert(stop.begin(), {"runuser", "-u", "postgres", "--"});
-  runProgram(stop);
+  stopServer();
   std::error_code ec;
   fs::remove_all(dir_, ec);
 }

@@ -23,6 +23,14 @@ class ProtocolTest : public ::testing::Test {
   void SetUp() override {
     if (!fresh_.skipReason().empty()) GTEST_SKIP() << fresh_.skipReason();
     server_ = std::make_unique<TestServer>(fresh_.store(), config());
+#ifdef SNIPER_TEST_SPREAD
+    // Three servers on one database, each with its own connections, taking requests in turn: every
+    // scenario's consecutive requests are served by different servers.
+    for (int i = 0; i < 2; ++i) {
+      peerStores_.push_back(fresh_.reopen());
+      server_->addPeer(*peerStores_.back());
+    }
+#endif
   }
   virtual ServerConfig config() const { return {}; }
 
@@ -71,6 +79,7 @@ class ProtocolTest : public ::testing::Test {
   }
 
   FreshStore fresh_;
+  std::vector<std::unique_ptr<Store>> peerStores_;  // declared before server_, so they outlive it
   std::unique_ptr<TestServer> server_;
   Account a_, ann_, bob_;
   std::string scope_, ap_, bipod_, q7_, rifle_, annScope_, annRifle_;

@@ -142,6 +142,38 @@ TEST_F(ProtocolTest, ConcurrentGuestsGetDistinctNames) {
   EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 1u);
 }
 
+// The game makes its next guest name from the answer of 44 plus one. Every name it can make that way
+// is a guest, up to the 64-bit maximum; past it the counter refuses rather than answer a name that
+// would sign in as a services account.
+TEST_F(ProtocolTest, GuestCounterAtItsBoundaries) {
+  struct Step {
+    std::string signIn;     // a guest name signed in first
+    std::string newest;     // then the answer of 44
+    std::string gameMakes;  // the game's next name, which must be a guest
+  };
+  for (const Step& s : std::vector<Step>{
+           {"gh999999999", "gh999999999", "gh1000000000"},
+           {"gh4294967295", "gh4294967295", "gh4294967296"},
+           {"gh9223372036854775806", "gh9223372036854775806", "gh9223372036854775807"},
+       }) {
+    ask(1, s.signIn, s.signIn);
+    ASSERT_EQ(ask(44, "0"), s.newest) << s.signIn;
+    std::string id = ask(1, s.gameMakes, s.gameMakes);
+    ASSERT_NE(parseAccount(id), std::nullopt) << s.gameMakes << ": " << id;
+    // A guest: a services sign-in can carry its progress over.
+    std::string services = "G-" + s.gameMakes;
+    EXPECT_EQ(ask(45, services, "Dan$" + s.gameMakes), id) << s.gameMakes;
+    EXPECT_EQ(ask(1, services, "Dan"), id);
+  }
+  // The counter now stands at the maximum: 44 answers nothing rather than overflow.
+  EXPECT_EQ(ask(44, "0"), "");
+  EXPECT_EQ(ask(44, "0"), "");
+  // Names past the range are refused, not filed as services accounts.
+  for (std::string name : {"gh9223372036854775808", "gh99999999999999999999999"}) {
+    EXPECT_EQ(ask(1, name, name), "-1") << name;
+  }
+}
+
 TEST_F(ProtocolTest, RifleBuildCancelAndSkip) {
   seed();
   const std::string m = a_.main, sr = a_.rifleStation;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -179,6 +180,32 @@ TEST_F(SqliteStoreTest, DeadlinesPassedInTheQueueOrInAStatementStoreNothing) {
   EXPECT_EQ(committed("n1"), std::nullopt);
   store_->write(in(milliseconds(2000)), [](Tx& tx) { insert(tx, "next", 1); });
   EXPECT_EQ(committed("next"), 1);
+}
+
+// Deadline::max() stands for no limit: such a write waits for its answer, however long.
+TEST_F(SqliteStoreTest, AWriteWithoutADeadlineIsAnswered) {
+  store_->write(Deadline::max(), [](Tx& tx) { insert(tx, "unlimited", 7); });
+  EXPECT_EQ(committed("unlimited"), 7);
+}
+
+// Commits are synced in full unless the store is opened with kNormal; SQLite reports the level the
+// writer connection runs at (2 = FULL, 1 = NORMAL).
+TEST_F(SqliteStoreTest, DurabilityIsFullUnlessNormalIsAsked) {
+  struct Case {
+    std::optional<SqliteSync> asked;
+    std::int64_t level;
+  };
+  for (const Case& c : {Case{std::nullopt, 2}, Case{SqliteSync::kFull, 2}, Case{SqliteSync::kNormal, 1}}) {
+    store_.reset();
+    SqliteOptions options;
+    options.path = dir_ + "/store.sqlite";
+    if (c.asked) options.synchronous = *c.asked;
+    store_ = openSqliteStore(options);
+    std::int64_t level = -1;
+    store_->write(in(milliseconds(2000)),
+                  [&](Tx& tx) { level = tx.one("PRAGMA synchronous", {})->integer(0); });
+    EXPECT_EQ(level, c.level);
+  }
 }
 
 // The write-ahead log is copied back into the database file while the store stays open (SQLite

@@ -104,8 +104,15 @@ TEST(Values, Names) {
   EXPECT_EQ(foldName("AbC\xc3\x89"), "abc\xc3\x89");
   EXPECT_EQ(guestNumber("gh42"), 42);
   EXPECT_EQ(guestNumber("gh"), std::nullopt);
-  EXPECT_EQ(guestNumber("gh1234567890"), std::nullopt);
+  EXPECT_EQ(guestNumber("gh1234567890"), 1234567890);
+  EXPECT_EQ(guestNumber("gh9223372036854775807"), INT64_MAX);
+  EXPECT_EQ(guestNumber("gh9223372036854775808"), std::nullopt);
+  EXPECT_EQ(guestNumber("gh99999999999999999999"), std::nullopt);
+  EXPECT_EQ(guestNumber("gh-1"), std::nullopt);
+  EXPECT_EQ(guestNumber("gh1x"), std::nullopt);
   EXPECT_EQ(guestNumber("Gh1"), std::nullopt);
+  EXPECT_TRUE(hasGuestShape("gh9223372036854775808"));
+  EXPECT_FALSE(hasGuestShape("gh1x"));
 }
 
 TEST(Values, Utf8) {
