@@ -1,6 +1,7 @@
 #include "mini_map_play.h"
 
 #include "components.h"
+#include "content_guard.h"
 #include "game/mission/game_runner.h"
 #include "game/mission/mini_map.h"
 #include "game/mission/play_setup.h"
@@ -39,7 +40,7 @@ std::optional<itemInfo> catalogueRifle(const plat::Content& content, const std::
 }
 }  // namespace
 
-bool startMiniMap(plat::headless::Engine& engine, const Options& options, std::ostream& err) {
+bool startMiniMap(plat::headless::EngineLoop& engine, const Options& options, std::ostream& err) {
   play::PlayOptions play;
   if (!readOffer(options, play, err)) return false;
   if (!options.rifle.empty()) {
@@ -55,7 +56,7 @@ bool startMiniMap(plat::headless::Engine& engine, const Options& options, std::o
   return true;
 }
 
-bool startContentMission(plat::headless::Engine& engine, const Options& options, const std::string& scene,
+bool startContentMission(plat::headless::EngineLoop& engine, const Options& options, const std::string& scene,
                          std::ostream& err) {
   play::PlayOptions play;
   if (!readOffer(options, play, err)) return false;
@@ -67,16 +68,15 @@ bool startContentMission(plat::headless::Engine& engine, const Options& options,
     return false;
   }
   registerAllComponents();
-  play::setUpMission(engine, play, scene,
-                     [&content, scene](plat::World&, plat::Scene& s) { content.buildScene(scene, s); });
+  play::setUpMission(engine, play, scene, guardedScene(content, scene, engine));
   return true;
 }
 
-void addMiniMapCommands(plat::headless::ScriptDriver& driver, plat::headless::Engine& engine) {
+void addMiniMapCommands(plat::headless::ScriptDriver& driver, plat::headless::EngineLoop& engine) {
   play::addPlayCommands(driver, engine);
 }
 
-void runMiniMap(plat::headless::Engine& engine, const Options& options, std::ostream& out) {
+void runMiniMap(plat::headless::EngineLoop& engine, const Options& options, std::ostream& out) {
   engine.runFor(options.seconds);
   GameRunner* runner = engine.world().findObjectOfType<GameRunner>();
   out << "mission " << (runner ? enumNames(runner->runResult)[std::size_t(runner->runResult)] : "missing")

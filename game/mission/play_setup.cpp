@@ -162,7 +162,7 @@ std::optional<itemInfo> rifleByName(std::string_view name) {
   return r;
 }
 
-void setUpMiniMap(plat::headless::Engine& engine, const PlayOptions& options) {
+void setUpMiniMap(plat::headless::EngineLoop& engine, const PlayOptions& options) {
   plat::World& w = engine.world();
   registerMissionPlayComponents(plat::ComponentRegistry::global());
   registerMapObjectComponents(plat::ComponentRegistry::global());
@@ -180,8 +180,8 @@ void setUpMiniMap(plat::headless::Engine& engine, const PlayOptions& options) {
   build(w, w.createScene(minimap::kSceneName));
 }
 
-void setUpMission(plat::headless::Engine& engine, const PlayOptions& options, const std::string& sceneName,
-                  plat::World::SceneSource build) {
+void setUpMission(plat::headless::EngineLoop& engine, const PlayOptions& options,
+                  const std::string& sceneName, plat::World::SceneSource build) {
   plat::World& w = engine.world();
   StaticValue::missionInfo = options.offer;
   StaticValue::gameSet = options.settings;
@@ -197,7 +197,7 @@ void setUpMission(plat::headless::Engine& engine, const PlayOptions& options, co
   withRifle(w, w.createScene(sceneName));
 }
 
-void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engine& engine) {
+void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::EngineLoop& engine) {
   plat::World* w = &engine.world();
   driver.addCommand("fire", [w](const std::vector<std::string>&) {
     auto* v = viewController(*w);

@@ -70,9 +70,11 @@ bool NavMeshSurface::build() {
   std::string key = cacheKey(geometry, settings);
   std::string file = "navmesh-" + key + ".bin";
   DataFolder folder(Application::dataPath());
+  // A run without a data folder keeps its meshes in memory: nothing is written elsewhere.
+  bool onDisk = cacheOnDisk && !folder.path().empty();
 
   std::shared_ptr<NavigationMesh> mesh = memoryCache()[key].lock();
-  if (!mesh && cacheOnDisk)
+  if (!mesh && onDisk)
     if (auto bytes = folder.readText(file)) mesh = NavigationMesh::fromData({bytes->begin(), bytes->end()});
   fromCache_ = mesh != nullptr;
   if (!mesh) {
@@ -81,7 +83,7 @@ bool NavMeshSurface::build() {
       Log::error("\"" + object().name() + "\": the geometry has no walkable surface");
       return false;
     }
-    if (cacheOnDisk) {
+    if (onDisk) {
       const auto& data = mesh->data();
       folder.writeText(file, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     }
