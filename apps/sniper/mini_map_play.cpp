@@ -7,11 +7,24 @@
 #include "game/mission/play_setup.h"
 #include "game/workshop/item_info_component.h"
 #include "platform/content/content.h"
+#include "platform/core/application.h"
+#include "game/profile/data.h"
+#include "game/profile/save_and_load_data.h"
 
 bool playsMiniMap(const Options& options) { return options.scene == minimap::kSceneName; }
 
 namespace {
+// The player's settings of the local file in the data folder, or the defaults of a fresh device
+// (a run without a data folder has no file).
+GameSettings localSettings() {
+  const std::filesystem::path& path = plat::Application::dataPath();
+  if (path.empty()) return Data{}.toSettings();
+  plat::DataFolder folder(path);
+  return SaveAndLoadData::LoadData(folder).value_or(Data{}).toSettings();
+}
+
 bool readOffer(const Options& options, play::PlayOptions& play, std::ostream& err) {
+  play.settings = localSettings();
   if (options.offer) {
     std::string error;
     play.offer = play::parseOfferSpec(*options.offer, error);

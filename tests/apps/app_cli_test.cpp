@@ -158,3 +158,34 @@ TEST(AppCli, ABadServerOptionIsRefused) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(err.find("--server: URL: expected"), std::string::npos) << err;
 }
+
+// A mission played straight from the command line turns the scope with the player's sensitivity:
+// the local file's, or the fresh device's 160, never 0.
+TEST(AppCli, TheDirectMissionPathTakesTheSettingsOfTheLocalFile) {
+  const std::string script =
+      "wait 3\n"
+      "tap **/Canvas/zoomButton\n"
+      "wait 1\n"
+      "get **/ViewController ControlCamera zoomIn\n"
+      "get **/ViewController ControlCamera scopeMoveSpeedCalX\n";
+  auto speed = [&](const fs::path& data) {
+    CliRun r = runSniper("--headless --seed 1 --content " CONTENT_DIR " --scene Mountain --offer killTarget:Frank_Lee "
+                         "--data " + data.string() + " --script -",
+                         script, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("ok true\n"), std::string::npos) << r.out;  // in the scope
+    return std::stod(r.out.substr(r.out.rfind("ok ") + 3));
+  };
+  fs::path fresh = freshFolder("fresh"), kept = freshFolder("kept");
+  fs::create_directories(fresh);
+  fs::create_directories(kept);
+  std::ofstream(kept / "play.vesk")
+      << R"({"format":"play.vesk/1","playerName":"gh3","music":true,"sound":true,"notifications":true,)"
+         R"("graphicSetings":3,"gameDifficulty":0,"sensitivity":320,"zoomSlider":true,"dailyMissions":""})"
+      << "\n";
+  double defaults = speed(fresh), local = speed(kept);
+  EXPECT_GT(defaults, 0);
+  EXPECT_DOUBLE_EQ(local, 2 * defaults);
+  fs::remove_all(fresh);
+  fs::remove_all(kept);
+}
