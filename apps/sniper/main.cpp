@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "apps/sniper/offers_command.h"
 #include "components.h"
 #include "content_guard.h"
 #include "frontend/run_window.h"
 #include "game/mission/mission_images.h"
-#include "game/mission/offers_command.h"
-#include "mini_map_play.h"
+#include "mission_play.h"
 #include "mission_report.h"
 #include "options.h"
 #include "platform/app/app_commands.h"
@@ -51,7 +51,6 @@ std::optional<SceneChoice> chooseScene(const Options& options) {
 // Loads the content folder and opens the scene: a mission scene is built now with the options'
 // offer and rifle, the start scene loads as the first frames run. Content errors throw.
 bool startGame(plat::app::AppEngine& engine, const Options& options, const SceneChoice& choice) {
-  if (playsMiniMap(options)) return startMiniMap(engine, options, std::cerr);
   registerAllComponents();
   plat::Content& content = plat::Content::load(engine.world(), choice.content);
   if (!content.hasScene(choice.name)) {
@@ -105,10 +104,10 @@ std::optional<std::filesystem::path> chooseDataFolder(const Options& options) {
 }
 
 int run(plat::app::AppEngine& engine, const Options& options, const SceneChoice& choice) {
-  bool mission = playsMiniMap(options) || !options.scene.empty();
+  bool mission = !options.scene.empty();
   auto addCommands = [&](plat::headless::ScriptDriver& driver) {
     plat::app::addAppCommands(driver, engine);
-    if (mission) addMiniMapCommands(driver, engine);
+    if (mission) addMissionCommands(driver, engine);
   };
   if (!options.headless && frontend::displayAvailable()) {
     // A display: the same game and scripts in a window (headless again if none opens).
@@ -142,7 +141,7 @@ int run(plat::app::AppEngine& engine, const Options& options, const SceneChoice&
     return driver.run(in, std::cout, printStoryReply);
   }
   if (mission) {
-    runMiniMap(engine, options, std::cout);
+    runMission(engine, options, std::cout);
     return 0;
   }
   engine.runFor(options.seconds);

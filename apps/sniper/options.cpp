@@ -21,7 +21,7 @@ const char* usage() {
   return "usage: sniper [--headless] [--seed N] [--dt SECONDS] [--seconds N] [--data DIR] [--server URL]\n"
          "              [--key-file FILE] [--script FILE|-] [--events] [--content DIR] [--scene "
          "NAME|FILE.scene.json]\n"
-         "              [--scene MiniMap|NAME [--offer SPEC|ID] [--rifle NAME]]\n"
+         "              [--scene NAME [--offer SPEC|ID] [--rifle NAME]]\n"
          "              [--stats] [--screenshot FILE [--after SECONDS]]\n"
          "       sniper offers [--seed N] [--count N] [--sampler literal|fast]\n";
 }
@@ -98,7 +98,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     return std::nullopt;
   }
   if ((o.offer || !o.rifle.empty()) && o.scene.empty()) {
-    error = "--offer and --rifle play a mission map: add --scene MiniMap or --scene NAME";
+    error = "--offer and --rifle play a mission map: add --scene NAME";
     return std::nullopt;
   }
   return o;

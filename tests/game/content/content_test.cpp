@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "apps/sniper/play_setup.h"
 #include "game/mission/bolt_rifles_animatio_n_sc.h"
 #include "game/mission/bullet_bolt_rifle.h"
 #include "game/mission/control_camera.h"
@@ -22,7 +23,6 @@
 #include "game/mission/gun_script.h"
 #include "game/mission/half_automatic_gun.h"
 #include "game/mission/main_animations_script.h"
-#include "game/mission/play_setup.h"
 #include "game/mission/register_mission_play.h"
 #include "game/mission/static_value_component.h"
 #include "game/profile/static_value.h"

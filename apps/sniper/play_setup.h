@@ -3,10 +3,10 @@
 // ("killTarget:Frank_Lee,kilInTime:30") or an offer ID, the rifle, and the driver commands
 // `fire`, `reload` and `aim PATH`.
 //
-// The program wires `sniper --headless --scene MiniMap --offer SPEC` as:
+// The program wires `sniper --headless --scene Mountain --offer SPEC` as:
 //   std::string err;
-//   auto offer = play::parseOfferSpec(spec, err);            // nullopt + err on a bad spec
-//   play::setUpMiniMap(engine, play::PlayOptions{*offer});    // registers and loads "MiniMap"
+//   auto offer = play::parseOfferSpec(spec, err);                     // nullopt + err on a bad spec
+//   play::setUpMission(engine, play::PlayOptions{*offer}, name, build);  // builds the scene now
 //   play::addPlayCommands(driver, engine);
 
 #include <optional>
@@ -42,12 +42,8 @@ struct PlayOptions {
   GameSettings settings;
 };
 
-// Carries the offer and settings into the map, registers the map's scene source and builds the
-// scene now; the rifle goes to the view controller.
-void setUpMiniMap(plat::headless::EngineLoop& engine, const PlayOptions& options);
-
-// The same for a map built by `build` (a content scene such as "Mountain"): the offer and
-// settings go to StaticValue, the scene's source becomes `build` followed by handing the rifle to
+// A map built by `build` (a content scene such as "Mountain"): the offer and settings go to
+// StaticValue, the scene's source becomes `build` followed by handing the rifle to
 // the view controller (so a restart gets it too), and the scene is built now.
 void setUpMission(plat::headless::EngineLoop& engine, const PlayOptions& options,
                   const std::string& sceneName, plat::World::SceneSource build);

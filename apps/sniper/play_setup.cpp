@@ -1,16 +1,13 @@
-#include "game/mission/play_setup.h"
+#include "apps/sniper/play_setup.h"
 
 #include <charconv>
 
 #include "game/mission/control_camera.h"
 #include "game/mission/game_runner.h"
 #include "game/mission/gun_script.h"
-#include "game/mission/mini_map.h"
 #include "game/mission/mission_creator_script.h"
 #include "game/mission/play_enum_names.h"
-#include "game/mission/register_mission_play.h"
 #include "game/profile/static_value.h"
-#include "game/targets/register_map_objects.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -160,24 +157,6 @@ std::optional<itemInfo> rifleByName(std::string_view name) {
     return std::nullopt;
   }
   return r;
-}
-
-void setUpMiniMap(plat::headless::EngineLoop& engine, const PlayOptions& options) {
-  plat::World& w = engine.world();
-  registerMissionPlayComponents(plat::ComponentRegistry::global());
-  registerMapObjectComponents(plat::ComponentRegistry::global());
-  StaticValue::missionInfo = options.offer;
-  StaticValue::gameSet = options.settings;
-  auto build = [rifle = options.rifle, mag = options.magazineBullets](plat::World& world,
-                                                                      plat::Scene& scene) {
-    minimap::buildMiniMap(world, scene);
-    if (auto* v = viewController(world)) {
-      v->rifle = rifle;
-      v->magazineBullets = mag;
-    }
-  };
-  if (!w.hasSceneSource(minimap::kSceneName)) w.registerScene(minimap::kSceneName, build);
-  build(w, w.createScene(minimap::kSceneName));
 }
 
 void setUpMission(plat::headless::EngineLoop& engine, const PlayOptions& options,

@@ -1,17 +1,14 @@
-#include "mini_map_play.h"
+#include "mission_play.h"
 
+#include "apps/sniper/play_setup.h"
 #include "components.h"
 #include "content_guard.h"
 #include "game/mission/game_runner.h"
-#include "game/mission/mini_map.h"
-#include "game/mission/play_setup.h"
+#include "game/profile/data.h"
+#include "game/profile/save_and_load_data.h"
 #include "game/workshop/item_info_component.h"
 #include "platform/content/content.h"
 #include "platform/core/application.h"
-#include "game/profile/data.h"
-#include "game/profile/save_and_load_data.h"
-
-bool playsMiniMap(const Options& options) { return options.scene == minimap::kSceneName; }
 
 namespace {
 // The player's settings of the local file in the data folder, or the defaults of a fresh device
@@ -53,22 +50,6 @@ std::optional<itemInfo> catalogueRifle(const plat::Content& content, const std::
 }
 }  // namespace
 
-bool startMiniMap(plat::headless::EngineLoop& engine, const Options& options, std::ostream& err) {
-  play::PlayOptions play;
-  if (!readOffer(options, play, err)) return false;
-  if (!options.rifle.empty()) {
-    auto rifle = play::rifleByName(options.rifle);
-    if (!rifle) {
-      err << "sniper: --rifle: no rifle named " << options.rifle << "\n";
-      return false;
-    }
-    play.rifle = *rifle;
-  }
-  registerAllComponents();
-  play::setUpMiniMap(engine, play);
-  return true;
-}
-
 bool startContentMission(plat::headless::EngineLoop& engine, const Options& options, const std::string& scene,
                          std::ostream& err) {
   play::PlayOptions play;
@@ -85,11 +66,11 @@ bool startContentMission(plat::headless::EngineLoop& engine, const Options& opti
   return true;
 }
 
-void addMiniMapCommands(plat::headless::ScriptDriver& driver, plat::headless::EngineLoop& engine) {
+void addMissionCommands(plat::headless::ScriptDriver& driver, plat::headless::EngineLoop& engine) {
   play::addPlayCommands(driver, engine);
 }
 
-void runMiniMap(plat::headless::EngineLoop& engine, const Options& options, std::ostream& out) {
+void runMission(plat::headless::EngineLoop& engine, const Options& options, std::ostream& out) {
   engine.runFor(options.seconds);
   GameRunner* runner = engine.world().findObjectOfType<GameRunner>();
   out << "mission " << (runner ? enumNames(runner->runResult)[std::size_t(runner->runResult)] : "missing")
