@@ -2,6 +2,12 @@
 // The running application as game code sees it: its version text, its data folder, its
 // configuration, quitting and focus. The program (or the headless engine) fills these in at
 // start-up.
+//
+// The start controller hands the server settings to the channel:
+//   const plat::AppConfig& config = plat::Application::config();
+//   SaveDataC::serverAddress = config.serverUrl;  // "http://HOST:PORT//GetData.php"
+//   SaveDataC::chKe = config.accessKey;           // empty when none was found: the server refuses
+// and the local file lives in plat::DataFolder(plat::Application::dataPath()) (empty path: none).
 
 #include <filesystem>
 #include <string>
