@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "frontend/sign_in_dialog.h"
 #include "platform/core/application.h"
 
 namespace frontend {
@@ -69,8 +70,10 @@ std::optional<int> runWindow(plat::app::AppEngine& engine, const RunConfig& conf
     }
   }
   if (setup) setup();
-  engine.setFrameHook([&window](float dt) {
+  SignInDialog signIn(engine.world(), engine.gameServices());
+  engine.setFrameHook([&window, &signIn](float dt) {
     window.pollEvents();
+    signIn.update();
     window.drawFrame(dt);
   });
   int code = 0;
