@@ -21,7 +21,6 @@ GameSettings localSettings() {
 }
 
 bool readOffer(const Options& options, play::PlayOptions& play, std::ostream& err) {
-  play.settings = localSettings();
   if (options.offer) {
     std::string error;
     play.offer = play::parseOfferSpec(*options.offer, error);
@@ -54,6 +53,7 @@ bool startContentMission(plat::headless::EngineLoop& engine, const Options& opti
                          std::ostream& err) {
   play::PlayOptions play;
   if (!readOffer(options, play, err)) return false;
+  play.settings = localSettings();
   plat::Content& content = *plat::Content::of(engine.world());
   if (auto rifle = catalogueRifle(content, options.rifle)) {
     play.rifle = *rifle;

@@ -8,6 +8,10 @@
 //    "gameServices": {"debugLog": false}}
 // A relative keyFile is looked up in the data folder, never in the content folder, so no key
 // ships with the game.
+//
+// The program loads it once; game code reads the result through plat::Application::config()
+// (serverUrl, accessKey, advertGameId, products, gameServices), as platform/core/application.h
+// shows for the start controller.
 
 #include <filesystem>
 #include <stdexcept>

@@ -41,7 +41,7 @@ class AppEngine final : public headless::EngineLoop {
   OffsetWallClock& wallClock() override { return *wallClock_; }
   headless::LogCapture& log() override { return log_; }
   float frameTime() const override { return config_.frameTime; }
-  // Nullopt without a data folder.
+  // nullptr without a data folder.
   DataFolder* dataFolder() { return dataFolder_ ? &*dataFolder_ : nullptr; }
   DesktopGameServices& gameServices() { return *gameServices_; }
 
