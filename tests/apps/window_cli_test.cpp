@@ -7,6 +7,9 @@
 
 #include "tests/apps/cli_run.h"
 
+// Under the sanitizers the leak check is off for this run: the graphics and audio libraries keep
+// allocations for the process's life that a fast unwind cannot tell apart; the window's code is
+// leak-checked in its own test (tests/frontend), which runs in-process with suppressions.
 TEST(WindowCli, TheWindowOpensAtTheStartSceneAndAScriptPlaysIt) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
   std::string err;
@@ -17,7 +20,10 @@ TEST(WindowCli, TheWindowOpensAtTheStartSceneAndAScriptPlaysIt) {
                            "text Canvas/StartScreen/InfoText\n"
                            "scenes\n"
                            "quit\n",
-                           120, "SNIPER_SERVER_KEY=k LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy", &err);
+                           120,
+                           "SNIPER_SERVER_KEY=k LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
+                           "ASAN_OPTIONS=detect_leaks=0",
+                           &err);
   if (err.find("no window") != std::string::npos) GTEST_SKIP() << err;
   EXPECT_EQ(r.out, "ok\nok\nok Pressed\nok StartScean\nok\n") << err;
   EXPECT_EQ(r.exitCode, 0) << err;
