@@ -169,8 +169,10 @@ TEST(AppCli, TheDirectMissionPathTakesTheSettingsOfTheLocalFile) {
       "get **/ViewController ControlCamera zoomIn\n"
       "get **/ViewController ControlCamera scopeMoveSpeedCalX\n";
   auto speed = [&](const fs::path& data) {
-    CliRun r = runSniper("--headless --seed 1 --content " CONTENT_DIR " --scene Mountain --offer killTarget:Frank_Lee "
-                         "--data " + data.string() + " --script -",
+    CliRun r = runSniper("--headless --seed 1 --content " CONTENT_DIR
+                         " --scene Mountain --offer killTarget:Frank_Lee "
+                         "--data " +
+                             data.string() + " --script -",
                          script, 120);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("ok true\n"), std::string::npos) << r.out;  // in the scope
