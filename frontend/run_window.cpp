@@ -3,13 +3,14 @@
 #include <fstream>
 #include <iostream>
 
+#include "frontend/sign_in_dialog.h"
 #include "platform/core/application.h"
 
 namespace frontend {
 
 namespace {
 
-int playScript(plat::headless::Engine& engine, Window& window, const RunConfig& config, std::istream& in,
+int playScript(plat::app::AppEngine& engine, Window& window, const RunConfig& config, std::istream& in,
                std::ostream& out) {
   plat::headless::ScriptDriver driver(engine);
   addWindowCommands(driver, window);
@@ -18,11 +19,11 @@ int playScript(plat::headless::Engine& engine, Window& window, const RunConfig& 
                     [&window] { return !window.closed(); });
 }
 
-int play(plat::headless::Engine& engine, Window& window, const RunConfig& config, std::ostream& err) {
+int play(plat::app::AppEngine& engine, Window& window, const RunConfig& config, std::ostream& err) {
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   double start = engine.world().clock().realtime;
-  while (!window.closed() && !plat::Application::quitRequested()) {
+  while (!window.closed() && !plat::Application::quitRequested() && !engine.stopReason()) {
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = float(double(now - last) / double(frequency));
     last = now;
@@ -52,7 +53,7 @@ void addWindowCommands(plat::headless::ScriptDriver& driver, Window& window) {
   });
 }
 
-std::optional<int> runWindow(plat::headless::Engine& engine, const RunConfig& config,
+std::optional<int> runWindow(plat::app::AppEngine& engine, const RunConfig& config,
                              const std::function<void()>& setup, std::ostream& out, std::ostream& err) {
   Window window(engine.world(), config.window);
   std::string error;
@@ -69,8 +70,10 @@ std::optional<int> runWindow(plat::headless::Engine& engine, const RunConfig& co
     }
   }
   if (setup) setup();
-  engine.setFrameHook([&window](float dt) {
+  SignInDialog signIn(engine.world(), engine.gameServices());
+  engine.setFrameHook([&window, &signIn](float dt) {
     window.pollEvents();
+    signIn.update();
     window.drawFrame(dt);
   });
   int code = 0;

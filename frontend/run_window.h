@@ -1,5 +1,5 @@
 #pragma once
-// Plays the game in a window on the headless engine's world and frame model: each frame the engine
+// Plays the game in a window on the application engine: each frame the engine
 // steps the world by the frame's real time, then the window draws it.
 //   - With a script, the script driver plays it line by line (answers go to `out` as headless)
 //     at the engine's fixed frame time, drawing every frame; the driver gains `screenshot FILE`.
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "frontend/window.h"
-#include "platform/headless/engine.h"
+#include "platform/app/app_engine.h"
 #include "platform/headless/script_driver.h"
 
 namespace frontend {
@@ -32,7 +32,7 @@ void addWindowCommands(plat::headless::ScriptDriver& driver, Window& window);
 
 // nullopt when no window could be opened (the reason goes to `err`): the caller runs headless.
 // `setup` loads the game once the window is up. Otherwise the process's exit code.
-std::optional<int> runWindow(plat::headless::Engine& engine, const RunConfig& config,
+std::optional<int> runWindow(plat::app::AppEngine& engine, const RunConfig& config,
                              const std::function<void()>& setup, std::ostream& out, std::ostream& err);
 
 }  // namespace frontend

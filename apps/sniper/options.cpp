@@ -1,9 +1,17 @@
 #include "options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
+// A finite number (nan and inf are no number of seconds).
 bool parseNumber(const std::string& text, double& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out);
+}
+// A whole number in decimal digits only: no sign, point or exponent, within 64 bits.
+bool parseWhole(const std::string& text, std::uint64_t& out) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && p == text.data() + text.size();
 }
@@ -13,7 +21,7 @@ const char* usage() {
   return "usage: sniper [--headless] [--seed N] [--dt SECONDS] [--seconds N] [--data DIR] [--server URL]\n"
          "              [--key-file FILE] [--script FILE|-] [--events] [--content DIR] [--scene "
          "NAME|FILE.scene.json]\n"
-         "              [--scene MiniMap|NAME [--offer SPEC|ID] [--rifle NAME]]\n"
+         "              [--scene NAME [--offer SPEC|ID] [--rifle NAME]]\n"
          "              [--stats] [--screenshot FILE [--after SECONDS]]\n"
          "       sniper offers [--seed N] [--count N] [--sampler literal|fast]\n";
 }
@@ -49,9 +57,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.screenshotAfter = number;
     } else if (a == "--seed") {
       auto v = value(a);
-      if (!v || !parseNumber(*v, number) || number < 0)
-        return error.empty() ? (error = "--seed needs a number", std::nullopt) : std::nullopt;
-      o.seed = std::uint64_t(number);
+      std::uint64_t seed = 0;
+      if (!v || !parseWhole(*v, seed))
+        return error.empty() ? (error = "--seed needs a whole number from 0 to 2^64 - 1", std::nullopt)
+                             : std::nullopt;
+      o.seed = seed;
     } else if (a == "--dt") {
       auto v = value(a);
       if (!v || !parseNumber(*v, number) || number <= 0 || number > 1)
@@ -88,7 +98,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     return std::nullopt;
   }
   if ((o.offer || !o.rifle.empty()) && o.scene.empty()) {
-    error = "--offer and --rifle play a mission map: add --scene MiniMap or --scene NAME";
+    error = "--offer and --rifle play a mission map: add --scene NAME";
     return std::nullopt;
   }
   return o;

@@ -20,7 +20,7 @@ struct Options {
   // kept short (the demo's story).
   bool events = false;
   std::string scene;  // a scene name from the content folder, or a .scene.json file
-  // The map built in code ("MiniMap"): the offer as a spec or an offer ID, and the rifle's name.
+  // A mission scene: the offer as a spec or an offer ID, and the rifle's name.
   std::optional<std::string> offer;
   std::string rifle;
   std::string content = "content";

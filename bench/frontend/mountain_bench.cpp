@@ -9,7 +9,7 @@
 #include "apps/sniper/components.h"
 #include "frontend/key_controls.h"
 #include "frontend/window.h"
-#include "game/mission/play_setup.h"
+#include "apps/sniper/play_setup.h"
 #include "platform/content/content.h"
 #include "platform/headless/engine.h"
 

@@ -9,6 +9,5 @@ target_sources(game_play PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mission_end.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mission_rewards.cpp
   ${CMAKE_CURRENT_LIST_DIR}/top_score_rows.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/daily_mission_progress.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/mini_map_view.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/daily_mission_progress.cpp)
 target_link_libraries(game_play PUBLIC game_channel plat_content)

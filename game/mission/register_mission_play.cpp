@@ -1,7 +1,6 @@
 #include "game/mission/register_mission_play.h"
 
 #include "game/mission/control_camera.h"
-#include "game/mission/control_camera_stand_in.h"
 #include "game/mission/game_runner.h"
 #include "game/mission/geted_pointst_sc.h"
 #include "game/mission/gun_script.h"
@@ -21,7 +20,6 @@ void registerMissionPlayComponents(plat::ComponentRegistry& registry) {
   registry.add<GameRunner>();
   registry.add<StaticValueComponent>();
   registry.add<gunScript>();
-  registry.add<ControlCameraStandIn>();
   registry.add<ControlCamera>();
   registry.add<Scope>();
   registry.add<GetedPointstSc>();

@@ -1,5 +1,4 @@
-# The mission runner, the rifle and the shot, the view stand-in, the map built in code and the
-# driver's play set-up.
+# The mission runner, the rifle and the shot.
 target_sources(game_play PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/play_enum_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/objects_on_map.cpp
@@ -10,7 +9,4 @@ target_sources(game_play PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/main_gun_class.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gun_script.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bullet_flight.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/control_camera_stand_in.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/mini_map.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/register_mission_play.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/play_setup.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/register_mission_play.cpp)

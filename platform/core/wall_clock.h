@@ -36,14 +36,37 @@ class SystemWallClock final : public WallClock {
   std::chrono::minutes localOffset(TimePoint at) const override;
 };
 
-class FakeWallClock final : public WallClock {
+// A clock a script can set and move (the driver's `clock set` and `clock advance`).
+class SettableWallClock : public WallClock {
+ public:
+  virtual void set(TimePoint t) = 0;
+  virtual void advance(std::chrono::microseconds d) = 0;
+};
+
+// The system clock moved by an offset: it keeps running in real time from wherever it was set,
+// and reads the system clock itself until then.
+class OffsetWallClock final : public SettableWallClock {
+ public:
+  TimePoint utcNow() const override { return system_.utcNow() + offset_; }
+  std::chrono::minutes localOffset(TimePoint at) const override { return system_.localOffset(at); }
+  void set(TimePoint t) override { offset_ = t - system_.utcNow(); }
+  void advance(std::chrono::microseconds d) override { offset_ += d; }
+  std::chrono::microseconds offset() const { return offset_; }
+
+ private:
+  SystemWallClock system_;
+  std::chrono::microseconds offset_{0};
+};
+
+// A clock that moves only when told to (tests, the headless engine).
+class FakeWallClock final : public SettableWallClock {
  public:
   explicit FakeWallClock(TimePoint start = {}, std::chrono::minutes offset = {})
       : now_(start), offset_(offset) {}
   TimePoint utcNow() const override { return now_; }
   std::chrono::minutes localOffset(TimePoint) const override { return offset_; }
-  void set(TimePoint t) { now_ = t; }
-  void advance(std::chrono::microseconds d) { now_ += d; }
+  void set(TimePoint t) override { now_ = t; }
+  void advance(std::chrono::microseconds d) override { now_ += d; }
   void setLocalOffset(std::chrono::minutes offset) { offset_ = offset; }
 
  private:

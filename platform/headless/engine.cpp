@@ -42,35 +42,16 @@ Engine::~Engine() {
   world_.reset();
   if (deviceLogSink_) Log::removeSink(deviceLogSink_);
   WallClock::install(nullptr);
+  Application::setDataPath({});
   if (!temporaryFolder_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(temporaryFolder_, ec);
   }
 }
 
-void Engine::step(std::optional<float> realDt) {
-  float dt = realDt.value_or(config_.frameTime);
+void Engine::stepFrame(float dt) {
   wallClock_->advance(std::chrono::microseconds(std::int64_t(double(dt) * 1e6)));
   world_->step(dt);
-  if (frameHook_) frameHook_(dt);
-}
-
-void Engine::steps(int count) {
-  for (int i = 0; i < count; ++i) step();
-}
-
-void Engine::runFor(double realSeconds) {
-  double end = world_->clock().realtime + realSeconds - 1e-9;
-  while (world_->clock().realtime < end) step();
-}
-
-bool Engine::runUntil(const std::function<bool()>& pred, double maxRealSeconds) {
-  double end = world_->clock().realtime + maxRealSeconds;
-  while (world_->clock().realtime < end) {
-    step();
-    if (pred()) return true;
-  }
-  return pred();
 }
 
 }  // namespace plat::headless

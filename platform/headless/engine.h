@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/wall_clock.h"
+#include "platform/headless/engine_loop.h"
 #include "platform/headless/log_capture.h"
 #include "platform/scene/world.h"
 #include "platform/storage/data_folder.h"
@@ -34,30 +35,23 @@ struct EngineConfig {
   bool deviceLog = true;
 };
 
-class Engine {
+class Engine final : public EngineLoop {
  public:
   explicit Engine(EngineConfig config = {});
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  World& world() { return *world_; }
+  World& world() override { return *world_; }
   const EngineConfig& config() const { return config_; }
-  FakeWallClock& wallClock() { return *wallClock_; }
-  LogCapture& log() { return log_; }
+  FakeWallClock& wallClock() override { return *wallClock_; }
+  LogCapture& log() override { return log_; }
+  float frameTime() const override { return config_.frameTime; }
   DataFolder& dataFolder() { return dataFolder_; }
 
-  // One frame; the wall clock moves with the real clock.
-  void step(std::optional<float> realDt = std::nullopt);
-  void steps(int count);
-  void runFor(double realSeconds);
-  // Steps until pred holds (checked after each frame); false after maxRealSeconds.
-  bool runUntil(const std::function<bool()>& pred, double maxRealSeconds);
-  // Called after every frame the engine steps, with the frame's real time: a window draws the
-  // world and shows it here, so scripts played in a window are seen frame by frame.
-  void setFrameHook(std::function<void(float)> hook) { frameHook_ = std::move(hook); }
-
  private:
+  // The fake wall clock moves with the frame's real time.
+  void stepFrame(float realDt) override;
   static std::filesystem::path makeTemporaryFolder();
 
   EngineConfig config_;
@@ -67,7 +61,6 @@ class Engine {
   DataFolder dataFolder_;
   int deviceLogSink_ = 0;
   std::unique_ptr<World> world_;
-  std::function<void(float)> frameHook_;
 };
 
 }  // namespace plat::headless

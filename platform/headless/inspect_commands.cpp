@@ -105,7 +105,7 @@ std::optional<Result> builtInField(GameObject& object, std::string_view type, st
   return std::nullopt;
 }
 
-void addInspectCommands(ScriptDriver& driver, Engine& engine) {
+void addInspectCommands(ScriptDriver& driver, EngineLoop& engine) {
   // Steps until the object has held its place for a quarter of a second (a physics step does not
   // come every frame, so one unchanged frame proves nothing); an error when the limit runs out.
   driver.addCommand("wait-still", [&driver, &engine](const std::vector<std::string>& a) {

@@ -19,6 +19,6 @@ std::optional<ScriptDriver::Result> builtInField(GameObject& object, std::string
                                                  std::string_view field, const std::string* value);
 
 // wait-still PATH [SECONDS] and sounds.
-void addInspectCommands(ScriptDriver& driver, Engine& engine);
+void addInspectCommands(ScriptDriver& driver, EngineLoop& engine);
 
 }  // namespace plat::headless

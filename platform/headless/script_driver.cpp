@@ -255,7 +255,7 @@ bool setFieldFromText(const FieldRef& field, std::string_view text, std::string&
   return ok;
 }
 
-ScriptDriver::ScriptDriver(Engine& engine) : engine_(engine) {
+ScriptDriver::ScriptDriver(EngineLoop& engine) : engine_(engine) {
   addCoreCommands();
   addInputCommands(*this, engine);
   addInspectCommands(*this, engine);
@@ -358,6 +358,7 @@ int ScriptDriver::run(std::istream& in, std::ostream& out, const Reply& reply,
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     auto result = execute(line);
+    if (engine_.stopReason()) return kStopped;
     if (!result) continue;
     reply(out, *result, line, number);
     out.flush();

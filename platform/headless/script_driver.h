@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/headless/engine.h"
+#include "platform/headless/engine_loop.h"
 
 namespace plat::headless {
 
@@ -36,7 +37,9 @@ class ScriptDriver {
   };
   using Handler = std::function<Result(const std::vector<std::string>& args)>;
 
-  explicit ScriptDriver(Engine& engine);
+  static constexpr int kStopped = 2;
+
+  explicit ScriptDriver(EngineLoop& engine);
 
   void addCommand(std::string name, Handler handler);
   // One line of script (without the line feed); blank lines and lines starting "#" are skipped
@@ -47,7 +50,8 @@ class ScriptDriver {
       std::function<void(std::ostream& out, const Result& result, std::string_view line, int lineNumber)>;
   static void printReply(std::ostream& out, const Result& result, std::string_view line, int lineNumber);
   // Runs a whole script, line by line while `goOn` (when given) allows; stops at the first error.
-  // Returns the process exit code (0, or 1 after an error).
+  // Returns the process exit code (0, 1 after an error, kStopped when the engine was stopped:
+  // the program reports the engine's stop reason).
   int run(std::istream& in, std::ostream& out, const Reply& reply = printReply,
           const std::function<bool()>& goOn = {});
   bool quitRequested() const { return quit_; }
@@ -59,7 +63,7 @@ class ScriptDriver {
 
  private:
   void addCoreCommands();
-  Engine& engine_;
+  EngineLoop& engine_;
   std::map<std::string, Handler, std::less<>> commands_;
   bool quit_ = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/headless/script_driver.h"
 #include "platform/input/input_driver.h"
 #include "platform/input/screen_keyboard.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
@@ -46,19 +47,35 @@ bool onScreenCanvas(const GameObject& o) {
   return false;
 }
 
+// The point of a 3D object a finger aims at: its collider's centre (what a ray must meet for the
+// game's hit test), else its position.
+Vec3 touchPointOf(const GameObject& o) {
+  if (auto* c = o.getComponent<Collider>()) return o.transform().transformPoint(c->center());
+  return o.transform().position();
+}
+
+// The camera the player looks through: the main camera, else the deepest enabled one.
+Camera* activeCamera() {
+  if (Camera* main = Camera::main()) return main;
+  Camera* best = nullptr;
+  for (Camera* c : Camera::allCameras())
+    if (!best || c->depth() > best->depth()) best = c;
+  return best;
+}
+
 // Where a finger must go to touch the object: the centre of a screen-canvas rect, or the screen
-// position of a 3D object as the main camera sees it.
+// point of a 3D object as the active camera sees it.
 std::optional<Vec2> screenPointOf(const GameObject& o, std::string& why) {
   if (auto* rt = o.getComponent<RectTransform>(); rt && onScreenCanvas(o)) {
     auto c = rt->worldCorners();
     return Vec2{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
   }
-  Camera* cam = Camera::main();
+  Camera* cam = activeCamera();
   if (!cam) {
-    why = "no main camera to see " + o.name();
+    why = "no camera to see " + o.name();
     return std::nullopt;
   }
-  Vec3 p = cam->worldToScreenPoint(o.transform().position());
+  Vec3 p = cam->worldToScreenPoint(touchPointOf(o));
   if (p.z <= 0) {
     why = o.name() + " is behind the camera";
     return std::nullopt;
@@ -71,11 +88,11 @@ bool related(const GameObject& a, const GameObject& b) {
 }
 
 // Moves a set of fingers from one place to another over `seconds`, one step per frame.
-void glide(Engine& engine, InputDriver& input, std::vector<int> fingers, std::vector<Vec2> from,
+void glide(EngineLoop& engine, InputDriver& input, std::vector<int> fingers, std::vector<Vec2> from,
            std::vector<Vec2> to, double seconds) {
   for (std::size_t i = 0; i < fingers.size(); ++i) input.touchDown(fingers[i], from[i]);
   engine.step();
-  int frames = std::max(1, int(std::ceil(seconds / engine.config().frameTime - 1e-9)));
+  int frames = std::max(1, int(std::ceil(seconds / engine.frameTime() - 1e-9)));
   for (int f = 1; f <= frames; ++f) {
     float t = float(f) / float(frames);
     for (std::size_t i = 0; i < fingers.size(); ++i)
@@ -88,7 +105,7 @@ void glide(Engine& engine, InputDriver& input, std::vector<int> fingers, std::ve
 
 }  // namespace
 
-void addInputCommands(ScriptDriver& driver, Engine& engine) {
+void addInputCommands(ScriptDriver& driver, EngineLoop& engine) {
   auto input = std::make_shared<InputDriver>(engine.world());
 
   driver.addCommand("tap", [&driver, &engine, input](const std::vector<std::string>& a) {

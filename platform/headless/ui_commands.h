@@ -5,8 +5,8 @@
 namespace plat::headless {
 
 class ScriptDriver;
-class Engine;
+class EngineLoop;
 
-void addInputCommands(ScriptDriver& driver, Engine& engine);
+void addInputCommands(ScriptDriver& driver, EngineLoop& engine);
 
 }  // namespace plat::headless

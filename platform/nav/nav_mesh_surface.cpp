@@ -70,9 +70,11 @@ bool NavMeshSurface::build() {
   std::string key = cacheKey(geometry, settings);
   std::string file = "navmesh-" + key + ".bin";
   DataFolder folder(Application::dataPath());
+  // A run without a data folder keeps its meshes in memory: nothing is written elsewhere.
+  bool onDisk = cacheOnDisk && !folder.path().empty();
 
   std::shared_ptr<NavigationMesh> mesh = memoryCache()[key].lock();
-  if (!mesh && cacheOnDisk)
+  if (!mesh && onDisk)
     if (auto bytes = folder.readText(file)) mesh = NavigationMesh::fromCacheFile(*bytes);
   fromCache_ = mesh != nullptr;
   if (!mesh) {
@@ -82,7 +84,7 @@ bool NavMeshSurface::build() {
       return false;
     }
     // A cache that did not read back (missing, cut short, changed) is replaced by the new bake.
-    if (cacheOnDisk) folder.writeText(file, mesh->cacheFile());
+    if (onDisk) folder.writeText(file, mesh->cacheFile());
   }
   memoryCache()[key] = mesh;
   NavSystem::of(*object().world()).setMesh(mesh);

@@ -8,21 +8,30 @@
 using sniperCli::CliRun;
 using sniperCli::runSniper;
 
-TEST(SniperCli, AScriptPlaysTheStartScreen) {
-  CliRun r = runSniper("--headless --seed 4 --script -",
+namespace {
+const std::string kStart = "--headless --content " FIXTURES "/start";
+}
+
+TEST(SniperCli, WithoutASceneNamedTheStartSceneOpens) {
+  CliRun r = runSniper(kStart + " --seed 4 --script -",
                        "wait-for Canvas/StartScreen/PlayButton\n"
                        "text Canvas/StartScreen/InfoText\n"
                        "tap Canvas/StartScreen/PlayButton\n"
                        "text **/InfoText\n"
-                       "wait-for Target 2\n"
-                       "exists Target\n"
-                       "set Target Walker stops 7\n"
-                       "get Target Walker stops\n"
                        "scenes\n"
                        "quit\n");
-  EXPECT_EQ(r.out,
-            "ok\nok Tap Play\nok\nok Loading Mountain\nok\nok true\nok\nok 7\nok StartScean Mountain\nok\n");
+  EXPECT_EQ(r.out, "ok\nok Tap Play\nok\nok Pressed\nok StartScean\nok\n");
   EXPECT_EQ(r.exitCode, 0);
+  // Without a script the start scene plays for the given seconds.
+  EXPECT_EQ(runSniper(kStart + " --seconds 0.5", "").exitCode, 0);
+}
+
+TEST(SniperCli, AContentFolderWithoutTheStartSceneEndsWithAClearLine) {
+  std::string err;
+  CliRun r = runSniper("--headless --content " FIXTURES " --script -", "step\n", 0, "", &err);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(err.find("sniper: no scene StartScean in " FIXTURES), std::string::npos) << err;
 }
 
 TEST(SniperCli, TheFirstErrorEndsTheRunWithAFailingStatus) {
@@ -35,17 +44,11 @@ TEST(SniperCli, TheFirstErrorEndsTheRunWithAFailingStatus) {
       {"fly away\nstep\n", "error: unknown command \"fly\"\n"},
   };
   for (const auto& c : cases) {
-    CliRun r = runSniper("--headless --script -", c.script);
+    CliRun r = runSniper(kStart + " --script -", c.script);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.exitCode, 1);
   }
   EXPECT_EQ(runSniper("--bogus", "").exitCode, 2);
-}
-
-TEST(SniperCli, TheSmokeScriptOfPlayRunsToTheEnd) {
-  CliRun r = runSniper("--headless --seed 1 --script " SMOKE_SCRIPT, "");
-  EXPECT_EQ(r.exitCode, 0) << r.out;
-  EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out;
 }
 
 TEST(SniperCli, AContentSceneFileIsPlayable) {

@@ -263,7 +263,7 @@ TEST_F(WindowTest, ScriptsPlayInTheWindowAndTakeScreenshots) {
 // fire, ...), next to the window's own.
 TEST(RunWindow, AScriptInTheWindowHasTheGamesOwnCommands) {
   if (!frontend::displayAvailable()) GTEST_SKIP() << "no display";
-  headless::Engine engine({.echoLog = false});
+  app::AppEngine engine({.seed = 1, .echoLog = false});
   auto script = std::filesystem::temp_directory_path() / ("sniper-run-window-" + std::to_string(::getpid()));
   {
     std::ofstream file(script);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "apps/sniper/components.h"
-#include "game/mission/play_setup.h"
+#include "apps/sniper/play_setup.h"
 #include "platform/content/content.h"
 #include "platform/headless/engine.h"
 

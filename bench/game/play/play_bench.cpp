@@ -2,11 +2,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/sniper/play_setup.h"
 #include "game/mission/game_runner.h"
-#include "game/mission/play_setup.h"
 #include "game/targets/person_template.h"
 #include "game/targets/target2.h"
 #include "platform/core/random.h"
+#include "tests/game/mission/mini_map/mini_map_setup.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "apps/sniper/play_setup.h"
 #include "game/hub/camera_control_main.h"
 #include "game/hub/main_game_runer.h"
 #include "game/mission/bolt_rifles_animatio_n_sc.h"
@@ -25,7 +26,6 @@
 #include "game/mission/gun_script.h"
 #include "game/mission/half_automatic_gun.h"
 #include "game/mission/main_animations_script.h"
-#include "game/mission/play_setup.h"
 #include "game/mission/register_mission_play.h"
 #include "game/mission/scope.h"
 #include "game/mission/static_value_component.h"

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "game/mission/offers_command.h"
+#include "apps/sniper/offers_command.h"
 #include "platform/content/content.h"
 
 TEST(MissionImages, ComeFromTheContentsMissionImagesFolderAndReachTheOffers) {

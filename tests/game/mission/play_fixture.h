@@ -5,15 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "apps/sniper/play_setup.h"
 #include "game/mission/control_camera.h"
 #include "game/mission/game_runner.h"
 #include "game/mission/geted_pointst_sc.h"
 #include "game/mission/gun_script.h"
-#include "game/mission/play_setup.h"
 #include "game/targets/target2.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/world.h"
+#include "tests/game/mission/mini_map/mini_map_setup.h"
 
 struct PlayFixture {
   std::unique_ptr<plat::headless::Engine> engine;

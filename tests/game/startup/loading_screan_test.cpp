@@ -7,7 +7,7 @@
 #include <set>
 
 #include "game/mission/control_camera.h"
-#include "game/mission/play_setup.h"
+#include "apps/sniper/play_setup.h"
 #include "game/profile/static_value.h"
 #include "game/startup/screen_settings.h"
 #include "platform/core/random.h"

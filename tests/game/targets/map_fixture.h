@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "game/mission/control_camera_stand_in.h"
 #include "game/targets/map_person.h"
 #include "game/targets/map_runner.h"
 #include "platform/anim/anim_system.h"
@@ -21,6 +20,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_system.h"
 #include "platform/scene/world.h"
+#include "tests/game/mission/mini_map/control_camera_stand_in.h"
 
 namespace mapTest {
 

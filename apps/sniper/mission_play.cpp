@@ -1,15 +1,25 @@
-#include "mini_map_play.h"
+#include "mission_play.h"
 
+#include "apps/sniper/play_setup.h"
 #include "components.h"
+#include "content_guard.h"
 #include "game/mission/game_runner.h"
-#include "game/mission/mini_map.h"
-#include "game/mission/play_setup.h"
+#include "game/profile/data.h"
+#include "game/profile/save_and_load_data.h"
 #include "game/workshop/item_info_component.h"
 #include "platform/content/content.h"
-
-bool playsMiniMap(const Options& options) { return options.scene == minimap::kSceneName; }
+#include "platform/core/application.h"
 
 namespace {
+// The player's settings of the local file in the data folder, or the defaults of a fresh device
+// (a run without a data folder has no file).
+GameSettings localSettings() {
+  const std::filesystem::path& path = plat::Application::dataPath();
+  if (path.empty()) return Data{}.toSettings();
+  plat::DataFolder folder(path);
+  return SaveAndLoadData::LoadData(folder).value_or(Data{}).toSettings();
+}
+
 bool readOffer(const Options& options, play::PlayOptions& play, std::ostream& err) {
   if (options.offer) {
     std::string error;
@@ -39,26 +49,11 @@ std::optional<itemInfo> catalogueRifle(const plat::Content& content, const std::
 }
 }  // namespace
 
-bool startMiniMap(plat::headless::Engine& engine, const Options& options, std::ostream& err) {
-  play::PlayOptions play;
-  if (!readOffer(options, play, err)) return false;
-  if (!options.rifle.empty()) {
-    auto rifle = play::rifleByName(options.rifle);
-    if (!rifle) {
-      err << "sniper: --rifle: no rifle named " << options.rifle << "\n";
-      return false;
-    }
-    play.rifle = *rifle;
-  }
-  registerAllComponents();
-  play::setUpMiniMap(engine, play);
-  return true;
-}
-
-bool startContentMission(plat::headless::Engine& engine, const Options& options, const std::string& scene,
+bool startContentMission(plat::headless::EngineLoop& engine, const Options& options, const std::string& scene,
                          std::ostream& err) {
   play::PlayOptions play;
   if (!readOffer(options, play, err)) return false;
+  play.settings = localSettings();
   plat::Content& content = *plat::Content::of(engine.world());
   if (auto rifle = catalogueRifle(content, options.rifle)) {
     play.rifle = *rifle;
@@ -67,16 +62,15 @@ bool startContentMission(plat::headless::Engine& engine, const Options& options,
     return false;
   }
   registerAllComponents();
-  play::setUpMission(engine, play, scene,
-                     [&content, scene](plat::World&, plat::Scene& s) { content.buildScene(scene, s); });
+  play::setUpMission(engine, play, scene, guardedScene(content, scene, engine));
   return true;
 }
 
-void addMiniMapCommands(plat::headless::ScriptDriver& driver, plat::headless::Engine& engine) {
+void addMissionCommands(plat::headless::ScriptDriver& driver, plat::headless::EngineLoop& engine) {
   play::addPlayCommands(driver, engine);
 }
 
-void runMiniMap(plat::headless::Engine& engine, const Options& options, std::ostream& out) {
+void runMission(plat::headless::EngineLoop& engine, const Options& options, std::ostream& out) {
   engine.runFor(options.seconds);
   GameRunner* runner = engine.world().findObjectOfType<GameRunner>();
   out << "mission " << (runner ? enumNames(runner->runResult)[std::size_t(runner->runResult)] : "missing")

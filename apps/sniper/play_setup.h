@@ -3,10 +3,10 @@
 // ("killTarget:Frank_Lee,kilInTime:30") or an offer ID, the rifle, and the driver commands
 // `fire`, `reload` and `aim PATH`.
 //
-// The program wires `sniper --headless --scene MiniMap --offer SPEC` as:
+// The program wires `sniper --headless --scene Mountain --offer SPEC` as:
 //   std::string err;
-//   auto offer = play::parseOfferSpec(spec, err);            // nullopt + err on a bad spec
-//   play::setUpMiniMap(engine, play::PlayOptions{*offer});    // registers and loads "MiniMap"
+//   auto offer = play::parseOfferSpec(spec, err);                     // nullopt + err on a bad spec
+//   play::setUpMission(engine, play::PlayOptions{*offer}, name, build);  // builds the scene now
 //   play::addPlayCommands(driver, engine);
 
 #include <optional>
@@ -16,7 +16,7 @@
 #include "game/mission/mision_info_sc.h"
 #include "game/profile/game_settings.h"
 #include "game/workshop/item_info.h"
-#include "platform/headless/engine.h"
+#include "platform/headless/engine_loop.h"
 #include "platform/headless/script_driver.h"
 
 namespace play {
@@ -42,19 +42,15 @@ struct PlayOptions {
   GameSettings settings;
 };
 
-// Carries the offer and settings into the map, registers the map's scene source and builds the
-// scene now; the rifle goes to the view controller.
-void setUpMiniMap(plat::headless::Engine& engine, const PlayOptions& options);
-
-// The same for a map built by `build` (a content scene such as "Mountain"): the offer and
-// settings go to StaticValue, the scene's source becomes `build` followed by handing the rifle to
+// A map built by `build` (a content scene such as "Mountain"): the offer and settings go to
+// StaticValue, the scene's source becomes `build` followed by handing the rifle to
 // the view controller (so a restart gets it too), and the scene is built now.
-void setUpMission(plat::headless::Engine& engine, const PlayOptions& options, const std::string& sceneName,
-                  plat::World::SceneSource build);
+void setUpMission(plat::headless::EngineLoop& engine, const PlayOptions& options,
+                  const std::string& sceneName, plat::World::SceneSource build);
 
 // fire (ok true/false), reload, aim PATH (turns the firing rig so that the scope's ray meets the
 // centre of the object's collider), aimed (the object the scope's ray meets and its distance),
 // objectives (one line: state:text per objective), score.
-void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engine& engine);
+void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::EngineLoop& engine);
 
 }  // namespace play

@@ -1,16 +1,13 @@
-#include "game/mission/play_setup.h"
+#include "apps/sniper/play_setup.h"
 
 #include <charconv>
 
 #include "game/mission/control_camera.h"
 #include "game/mission/game_runner.h"
 #include "game/mission/gun_script.h"
-#include "game/mission/mini_map.h"
 #include "game/mission/mission_creator_script.h"
 #include "game/mission/play_enum_names.h"
-#include "game/mission/register_mission_play.h"
 #include "game/profile/static_value.h"
-#include "game/targets/register_map_objects.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -162,26 +159,8 @@ std::optional<itemInfo> rifleByName(std::string_view name) {
   return r;
 }
 
-void setUpMiniMap(plat::headless::Engine& engine, const PlayOptions& options) {
-  plat::World& w = engine.world();
-  registerMissionPlayComponents(plat::ComponentRegistry::global());
-  registerMapObjectComponents(plat::ComponentRegistry::global());
-  StaticValue::missionInfo = options.offer;
-  StaticValue::gameSet = options.settings;
-  auto build = [rifle = options.rifle, mag = options.magazineBullets](plat::World& world,
-                                                                      plat::Scene& scene) {
-    minimap::buildMiniMap(world, scene);
-    if (auto* v = viewController(world)) {
-      v->rifle = rifle;
-      v->magazineBullets = mag;
-    }
-  };
-  if (!w.hasSceneSource(minimap::kSceneName)) w.registerScene(minimap::kSceneName, build);
-  build(w, w.createScene(minimap::kSceneName));
-}
-
-void setUpMission(plat::headless::Engine& engine, const PlayOptions& options, const std::string& sceneName,
-                  plat::World::SceneSource build) {
+void setUpMission(plat::headless::EngineLoop& engine, const PlayOptions& options,
+                  const std::string& sceneName, plat::World::SceneSource build) {
   plat::World& w = engine.world();
   StaticValue::missionInfo = options.offer;
   StaticValue::gameSet = options.settings;
@@ -197,7 +176,7 @@ void setUpMission(plat::headless::Engine& engine, const PlayOptions& options, co
   withRifle(w, w.createScene(sceneName));
 }
 
-void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::Engine& engine) {
+void addPlayCommands(plat::headless::ScriptDriver& driver, plat::headless::EngineLoop& engine) {
   plat::World* w = &engine.world();
   driver.addCommand("fire", [w](const std::vector<std::string>&) {
     auto* v = viewController(*w);

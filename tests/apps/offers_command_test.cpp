@@ -1,4 +1,4 @@
-#include "game/mission/offers_command.h"
+#include "apps/sniper/offers_command.h"
 
 #include <gtest/gtest.h>
 

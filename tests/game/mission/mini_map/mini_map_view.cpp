@@ -1,4 +1,4 @@
-#include "game/mission/mini_map_view.h"
+#include "tests/game/mission/mini_map/mini_map_view.h"
 
 #include "game/mission/geted_pointst_sc.h"
 #include "game/mission/gun_script.h"

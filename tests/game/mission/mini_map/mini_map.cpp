@@ -1,13 +1,11 @@
-#include "game/mission/mini_map.h"
+#include "tests/game/mission/mini_map/mini_map.h"
 
 #include "platform/ui/rect_transform.h"
 
 #include "game/mission/bullet_ejected.h"
-#include "game/mission/control_camera_stand_in.h"
 #include "game/mission/game_runner.h"
 #include "game/mission/gun_script.h"
 #include "game/mission/main_animations_script.h"
-#include "game/mission/mini_map_view.h"
 #include "game/mission/static_value_component.h"
 #include "game/targets/barrel.h"
 #include "game/targets/day_time_light_maps_set.h"
@@ -30,6 +28,8 @@
 #include "platform/render/light.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
+#include "tests/game/mission/mini_map/control_camera_stand_in.h"
+#include "tests/game/mission/mini_map/mini_map_view.h"
 
 using plat::Vec3;
 using Anim = Stops::onReachPintAnimation;

@@ -1,4 +1,4 @@
-#include "game/mission/control_camera_stand_in.h"
+#include "tests/game/mission/mini_map/control_camera_stand_in.h"
 
 #include "game/mission/game_runner.h"
 #include "game/mission/gun_script.h"

@@ -1,0 +1,60 @@
+#pragma once
+// The application engine: the one engine the program runs on, window or not. The system wall
+// clock (moved by an offset when a script sets it), the device's data folder, a device random
+// seed unless one is given, the HTTP client polled once per frame, the desktop game services and
+// the configuration. The window, when there is one, draws from the frame hook.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/application.h"
+#include "platform/headless/engine_loop.h"
+#include "platform/services/desktop_game_services.h"
+#include "platform/storage/data_folder.h"
+
+namespace plat::app {
+
+struct AppEngineConfig {
+  float frameTime = 1.f / 60;  // realDt of a step without one (scripts)
+  float fixedDelta = 0.02f;
+  float maxDelta = 1.f / 3;
+  std::optional<std::uint64_t> seed;  // none: seeded from the device
+  // Empty: no data folder; nothing is written to disk and caches stay in memory.
+  std::filesystem::path dataFolder;
+  AppConfig config;
+  std::string version = "1.0";
+  Vec2 screenSize{1920, 1080};
+  bool echoLog = true;
+};
+
+class AppEngine final : public headless::EngineLoop {
+ public:
+  explicit AppEngine(AppEngineConfig config);
+  ~AppEngine() override;
+  AppEngine(const AppEngine&) = delete;
+  AppEngine& operator=(const AppEngine&) = delete;
+
+  World& world() override { return *world_; }
+  OffsetWallClock& wallClock() override { return *wallClock_; }
+  headless::LogCapture& log() override { return log_; }
+  float frameTime() const override { return config_.frameTime; }
+  // nullptr without a data folder.
+  DataFolder* dataFolder() { return dataFolder_ ? &*dataFolder_ : nullptr; }
+  DesktopGameServices& gameServices() { return *gameServices_; }
+
+ private:
+  void stepFrame(float realDt) override { world_->step(realDt); }
+
+  AppEngineConfig config_;
+  headless::LogCapture log_;
+  std::shared_ptr<OffsetWallClock> wallClock_;
+  std::optional<DataFolder> dataFolder_;
+  int deviceLogSink_ = 0;
+  std::unique_ptr<World> world_;
+  DesktopGameServices* gameServices_ = nullptr;
+};
+
+}  // namespace plat::app
