@@ -1,7 +1,6 @@
 #include "server/connection_table.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace server {
 
@@ -9,28 +8,26 @@ ConnectionTable::ConnectionTable(std::size_t maxTotal, std::size_t maxPerPeer)
     : maxTotal_(std::max<std::size_t>(1, maxTotal)), maxPerPeer_(std::max<std::size_t>(1, maxPerPeer)) {}
 
 ConnectionTable::Id ConnectionTable::admit(const std::string& peer, std::weak_ptr<Member> member) {
-  std::vector<std::weak_ptr<Member>> evicted;
+  std::weak_ptr<Member> evicted;
   Id id = 0;
   {
     std::lock_guard lock(mutex_);
     auto found = peers_.find(peer);
-    Peer* p = found == peers_.end() ? nullptr : &found->second;
-    // Which connections must go to make room: first the peer's own oldest idle one, then, if the
-    // total is still at its cap, the oldest idle one of anyone.
-    Id forPeer = 0, forTotal = 0;
-    if (p && p->count >= maxPerPeer_) {
-      if (p->idle.empty()) return 0;
-      forPeer = p->idle.front();
+    // At the peer's cap its own oldest idle connection goes; otherwise, at the total cap, the
+    // oldest idle one of anyone. Either way one place is enough for the newcomer.
+    Id victim = 0;
+    if (found != peers_.end() && found->second.count >= maxPerPeer_) {
+      if (found->second.idle.empty()) return 0;
+      victim = found->second.idle.front();
+    } else if (entries_.size() >= maxTotal_) {
+      if (idle_.empty()) return 0;
+      victim = idle_.front();
     }
-    if (entries_.size() - (forPeer ? 1 : 0) >= maxTotal_) {
-      auto it = std::find_if(idle_.begin(), idle_.end(), [&](Id i) { return i != forPeer; });
-      if (it == idle_.end()) return 0;
-      forTotal = *it;
+    if (victim) {
+      evicted = drop(victim);
+      ++evictions_;
     }
-    for (Id victim : {forPeer, forTotal}) {
-      if (victim) evicted.push_back(drop(victim));
-    }
-    p = &peers_[peer];  // found again: a drop may have erased it
+    Peer* p = &peers_[peer];  // looked up again: the drop may have erased it
     id = nextId_++;
     Entry& e = entries_[id];
     e.peerName = peer;
@@ -38,11 +35,8 @@ ConnectionTable::Id ConnectionTable::admit(const std::string& peer, std::weak_pt
     e.member = std::move(member);
     ++p->count;
     setIdle(e, id);
-    evictions_ += evicted.size();
   }
-  for (auto& weak : evicted) {
-    if (auto m = weak.lock()) m->evict();
-  }
+  if (auto m = evicted.lock()) m->evict();
   return id;
 }
 

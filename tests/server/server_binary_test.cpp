@@ -1,6 +1,9 @@
-// Header and body abuse against the built server binary: heads far over the cap and bodies far over
-// the limit, many at once and without the key, leave the process's memory where it was.
+// The built server binary: heads far over the cap and bodies far over the limit, many at once and
+// without the key, leave the process's memory where it was; the metrics page is served on the
+// listener asked for and nowhere else; SIGTERM ends it cleanly.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 
 #include <string>
 #include <thread>
@@ -28,7 +31,7 @@ int abuse(int port, const std::string& start, const std::string& piece) {
   return c.read(milliseconds(5000)).status;
 }
 
-TEST(ServerMemory, HeadAndBodyAbuseKeepsTheProcessSmall) {
+TEST(ServerBinary, HeadAndBodyAbuseKeepsTheProcessSmall) {
   ServerProcess server(freePort(), AccessKeys::generate());
   ASSERT_TRUE(server.waitReady());
   long long before = server.residentBytes();
@@ -67,6 +70,33 @@ TEST(ServerMemory, HeadAndBodyAbuseKeepsTheProcessSmall) {
   RawConnection c(server.port());
   c.send(postRequest(server.form(44, "0", "")));
   EXPECT_EQ(c.read(milliseconds(5000)).status, 200);
+}
+
+RawAnswer get(int port, const std::string& path) {
+  RawConnection c(port);
+  c.send("GET " + path + " HTTP/1.1\r\nHost: a\r\n\r\n");
+  return c.read(milliseconds(5000));
+}
+
+TEST(ServerBinary, MetricsOnlyOnTheirListener) {
+  int metricsPort = freePort();
+  ServerProcess server(freePort(), AccessKeys::generate(),
+                       {"--metrics-listen", "127.0.0.1:" + std::to_string(metricsPort)});
+  ASSERT_TRUE(server.waitReady());
+  RawAnswer page = get(metricsPort, "/metrics");
+  EXPECT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("sniper_requests_total{type=\"0\",status=\"200\"}"), std::string::npos)
+      << page.body;
+  EXPECT_EQ(get(server.port(), "/metrics").status, 404);
+  EXPECT_EQ(get(metricsPort, "/GetData.php").status, 404);
+  int status = server.terminate();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  // Without the option nothing listens there.
+  ServerProcess plain(freePort(), AccessKeys::generate());
+  ASSERT_TRUE(plain.waitReady());
+  EXPECT_EQ(get(plain.port(), "/metrics").status, 404);
+  EXPECT_FALSE(RawConnection(metricsPort).connected());
 }
 
 }  // namespace
