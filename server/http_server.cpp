@@ -17,8 +17,8 @@
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
+#include <boost/beast/http/status.hpp>
 #include <boost/beast/http/string_body.hpp>
-#include <boost/beast/http/write.hpp>
 
 #include <atomic>
 #include <optional>
@@ -149,7 +149,10 @@ class Connection : public ConnectionTable::Member, public std::enable_shared_fro
         handler_(std::move(handler)),
         stream_(std::move(socket)),
         peer_(std::move(peer)),
-        buffer_(limits_.maxHeadBytes + kBufferSlack) {}
+        buffer_(limits_.maxHeadBytes + kBufferSlack) {
+    beast::error_code ignored;
+    stream_.socket().non_blocking(true, ignored);  // a worker's write never waits for the peer
+  }
 
   ~Connection() override { server_.table.remove(id_); }
 
@@ -167,7 +170,6 @@ class Connection : public ConnectionTable::Member, public std::enable_shared_fro
   // byte of the next request arrives.
   void awaitRequest() {
     parser_.reset();
-    response_.reset();
     if (buffer_.size() > 0) return beginRequest();  // the next request came with the last one
     buffer_.shrink_to_fit();
     server_.table.idle(id_);
@@ -257,7 +259,8 @@ class Connection : public ConnectionTable::Member, public std::enable_shared_fro
     report(status, reason);
     HttpAnswer answer;
     answer.status = status;
-    write(std::move(answer), true);
+    encode(std::move(answer), true);
+    sendFrom(0);
   }
 
   void complete() {
@@ -278,30 +281,63 @@ class Connection : public ConnectionTable::Member, public std::enable_shared_fro
       } catch (const std::exception&) {
         answer = HttpAnswer{500, {}, {}};
       }
-      asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
-        if (!self->closed_) self->write(std::move(answer), false);
-      });
+      self->answerFromWorker(std::move(answer));
     });
   }
 
-  void write(HttpAnswer answer, bool endsConnection) {
+  // The worker sends the answer itself when the socket takes it whole at once (answers are small,
+  // so it nearly always does), which spares a hand-off to the I/O thread before the peer has it.
+  // Nothing else touches the connection meanwhile: no operation is pending on it and a busy
+  // connection is never pushed out. What the socket does not take goes to the I/O thread.
+  void answerFromWorker(HttpAnswer answer) {
+    encode(std::move(answer), false);
+    beast::error_code ec;
+    std::size_t sent = stream_.socket().write_some(asio::buffer(out_), ec);
+    if (ec == asio::error::would_block || ec == asio::error::try_again) {
+      ec = {};
+      sent = 0;
+    }
+    asio::post(stream_.get_executor(), [self = shared_from_this(), ec, sent] {
+      if (ec || self->closed_) return self->close();
+      if (sent == self->out_.size()) return self->afterWrite();
+      self->sendFrom(sent);
+    });
+  }
+
+  // The answer's bytes into out_; whether the connection stays open after it.
+  void encode(HttpAnswer answer, bool endsConnection) {
     unsigned version = parser_ ? parser_->get().version() : 11;
     ++served_;
     keepAlive_ = !endsConnection && parser_ && parser_->is_done() && parser_->get().keep_alive() &&
                  served_ < limits_.keepAliveRequests;
     lingerAfter_ = endsConnection;
-    response_.emplace(static_cast<http::status>(answer.status), version == 10 ? 10 : 11);
-    for (auto& [name, value] : answer.headers) response_->set(name, value);
-    response_->body() = std::move(answer.body);
-    response_->keep_alive(keepAlive_);
-    response_->prepare_payload();
+    auto reason = http::obsolete_reason(static_cast<http::status>(answer.status));
+    out_.clear();
+    out_ += version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+    out_ += std::to_string(answer.status);
+    out_ += ' ';
+    out_.append(reason.data(), reason.size());
+    out_ += "\r\n";
+    for (auto& [name, value] : answer.headers) out_ += name + ": " + value + "\r\n";
+    if (version == 10 && keepAlive_) out_ += "Connection: keep-alive\r\n";
+    if (version != 10 && !keepAlive_) out_ += "Connection: close\r\n";
+    out_ += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n\r\n";
+    out_ += answer.body;
+  }
+
+  void sendFrom(std::size_t offset) {
     stream_.expires_after(limits_.writeTimeout);
-    http::async_write(stream_, *response_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      if (ec || self->closed_) return self->close();
-      if (self->keepAlive_) return self->awaitRequest();
-      if (self->lingerAfter_) return self->linger();
-      self->close();
-    });
+    asio::async_write(stream_, asio::buffer(out_.data() + offset, out_.size() - offset),
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        if (ec || self->closed_) return self->close();
+                        self->afterWrite();
+                      });
+  }
+
+  void afterWrite() {
+    if (keepAlive_) return awaitRequest();
+    if (lingerAfter_) return linger();
+    close();
   }
 
   // Ends the connection gently: our side is done, what the peer still sends is dropped.
@@ -309,7 +345,6 @@ class Connection : public ConnectionTable::Member, public std::enable_shared_fro
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
     parser_.reset();
-    response_.reset();
     buffer_.consume(buffer_.size());
     server_.table.idle(id_);  // may be pushed out like any idle connection
     stream_.expires_after(kLingerTime);
@@ -342,7 +377,7 @@ class Connection : public ConnectionTable::Member, public std::enable_shared_fro
   std::string peer_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
-  std::optional<http::response<http::string_body>> response_;
+  std::string out_;  // the answer being sent
   ConnectionTable::Id id_ = 0;
   Clock::time_point started_, requestDeadline_;
   int served_ = 0;
