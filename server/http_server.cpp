@@ -62,7 +62,7 @@ namespace {
 // sends is read and dropped for a while: closing with unread bytes would reset the connection and
 // could destroy the answer before the peer reads it.
 constexpr auto kLingerTime = std::chrono::milliseconds(1000);
-constexpr std::size_t kLingerBytes = 1 << 20;
+constexpr std::size_t kLingerBytes = 256 << 10;
 // What an idle connection reads into while it waits: the start of its next request.
 constexpr std::size_t kIdleRead = 512;
 // Room in a connection's buffer beyond the head cap: a full read past the cap still fits, so the

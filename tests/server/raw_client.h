@@ -22,7 +22,7 @@ class RawConnection {
   RawConnection(int port, const char* from = "127.0.0.1");
   ~RawConnection();
   RawConnection(RawConnection&& other) noexcept;
-  RawConnection& operator=(RawConnection&&) = delete;
+  RawConnection& operator=(RawConnection&& other) noexcept;
   RawConnection(const RawConnection&) = delete;
 
   bool connected() const { return fd_ >= 0; }
