@@ -7,10 +7,11 @@
 namespace server {
 
 WorkerPool::WorkerPool(int threads) {
-  for (int i = 0; i < std::max(1, threads); ++i) {
-    threads_.emplace_back([this] {
+  for (int i = 0; i < std::max(1, threads); ++i) workers_.push_back(std::make_unique<Worker>());
+  for (auto& w : workers_) {
+    w->thread = std::thread([this, worker = w.get()] {
       pthread_setname_np(pthread_self(), "sniper-worker");
-      work();
+      work(*worker);
     });
   }
 }
@@ -18,37 +19,51 @@ WorkerPool::WorkerPool(int threads) {
 WorkerPool::~WorkerPool() { stop(); }
 
 void WorkerPool::post(std::function<void()> job) {
+  Worker* wake = nullptr;
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
     jobs_.push_back(std::move(job));
+    if (!idle_.empty()) {
+      wake = idle_.back();
+      idle_.pop_back();
+    }
   }
-  wake_.notify_one();
+  if (wake) wake->wake.release();
 }
 
 void WorkerPool::stop() {
+  std::vector<Worker*> sleeping;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    sleeping.swap(idle_);
   }
-  wake_.notify_all();
-  for (auto& t : threads_) {
-    if (t.joinable()) t.join();
+  for (Worker* w : sleeping) w->wake.release();
+  for (auto& w : workers_) {
+    if (w->thread.joinable()) w->thread.join();
   }
-  threads_.clear();
 }
 
-void WorkerPool::work() {
+void WorkerPool::work(Worker& self) {
   for (;;) {
     std::function<void()> job;
     {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
+      std::lock_guard lock(mutex_);
+      if (!jobs_.empty()) {
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      } else if (stopping_) {
+        return;
+      } else {
+        idle_.push_back(&self);
+      }
     }
-    job();
+    if (job) {
+      job();
+    } else {
+      self.wake.acquire();  // released by post() or stop(), once per time on the idle list
+    }
   }
 }
 
