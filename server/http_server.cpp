@@ -65,6 +65,8 @@ constexpr auto kLingerTime = std::chrono::milliseconds(1000);
 constexpr std::size_t kLingerBytes = 256 << 10;
 // What an idle connection reads into while it waits: the start of its next request.
 constexpr std::size_t kIdleRead = 512;
+// An answer buffer up to this size is kept for the connection's next answer.
+constexpr std::size_t kKeptAnswerBytes = 4096;
 // Room in a connection's buffer beyond the head cap: a full read past the cap still fits, so the
 // parser is the one that reports the cap.
 constexpr std::size_t kBufferSlack = 4096;
@@ -139,8 +141,9 @@ struct HttpServer::Impl {
 
 namespace {
 
-// One client connection. Everything on it runs on its I/O thread, apart from the handler (a
-// worker) and evict() (whoever admitted a newcomer), which both come back through post().
+// One client connection. Everything on it runs on its I/O thread, apart from the handler and the
+// first attempt to send its answer (a worker, while nothing else touches the connection) and
+// evict() (whoever admitted a newcomer); both come back through post().
 class Connection : public ConnectionTable::Member, public std::enable_shared_from_this<Connection> {
  public:
   Connection(Core& server, std::shared_ptr<const HttpHandler> handler, tcp::socket socket, std::string peer)
@@ -170,6 +173,7 @@ class Connection : public ConnectionTable::Member, public std::enable_shared_fro
   // byte of the next request arrives.
   void awaitRequest() {
     parser_.reset();
+    if (out_.capacity() > kKeptAnswerBytes) out_ = std::string();
     if (buffer_.size() > 0) return beginRequest();  // the next request came with the last one
     buffer_.shrink_to_fit();
     server_.table.idle(id_);

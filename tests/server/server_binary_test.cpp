@@ -79,8 +79,9 @@ RawAnswer get(int port, const std::string& path) {
 }
 
 TEST(ServerBinary, MetricsOnlyOnTheirListener) {
-  int metricsPort = freePort();
-  ServerProcess server(freePort(), AccessKeys::generate(),
+  auto ports = freePorts(3);
+  int metricsPort = ports[0];
+  ServerProcess server(ports[1], AccessKeys::generate(),
                        {"--metrics-listen", "127.0.0.1:" + std::to_string(metricsPort)});
   ASSERT_TRUE(server.waitReady());
   RawAnswer page = get(metricsPort, "/metrics");
@@ -93,7 +94,7 @@ TEST(ServerBinary, MetricsOnlyOnTheirListener) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
   // Without the option nothing listens there.
-  ServerProcess plain(freePort(), AccessKeys::generate());
+  ServerProcess plain(ports[2], AccessKeys::generate());
   ASSERT_TRUE(plain.waitReady());
   EXPECT_EQ(get(plain.port(), "/metrics").status, 404);
   EXPECT_FALSE(RawConnection(metricsPort).connected());

@@ -20,17 +20,25 @@ extern char** environ;
 
 namespace server::testing {
 
-int freePort() {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(s);
-  return ntohs(addr.sin_port);
+std::vector<int> freePorts(int count) {
+  // All bound at once, so that the kernel cannot hand out one port twice.
+  std::vector<int> sockets, ports;
+  for (int i = 0; i < count; ++i) {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    sockets.push_back(s);
+    ports.push_back(ntohs(addr.sin_port));
+  }
+  for (int s : sockets) ::close(s);
+  return ports;
 }
+
+int freePort() { return freePorts(1).front(); }
 
 ServerProcess::ServerProcess(int port, std::string key, const std::vector<std::string>& extraArgs)
     : port_(port), key_(std::move(key)) {
@@ -80,6 +88,11 @@ std::string ServerProcess::form(int type, const std::string& owner, const std::s
 
 bool ServerProcess::waitReady() {
   for (int i = 0; i < 500 && pid_ > 0; ++i) {
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;  // it ended: a bad option, a port in use
+      return false;
+    }
     RawConnection c(port_);
     if (c.connected() && c.send(postRequest(form(0, "0", ""))) &&
         c.read(std::chrono::milliseconds(1000)).status == 200) {

@@ -8,8 +8,9 @@
 
 namespace server::testing {
 
-// A loopback port that was free a moment ago.
+// A loopback port that was free a moment ago; `count` distinct ones.
 int freePort();
+std::vector<int> freePorts(int count);
 
 class ServerProcess {
  public:
@@ -18,7 +19,7 @@ class ServerProcess {
   ServerProcess(int port, std::string key, const std::vector<std::string>& extraArgs = {});
   ~ServerProcess();  // SIGTERM, then waits; the folder is removed
 
-  // Waits until the endpoint answers a request with the key.
+  // Waits until the endpoint answers a request with the key; false at once if the process ended.
   bool waitReady();
   int port() const { return port_; }
   const std::string& key() const { return key_; }
