@@ -1,9 +1,8 @@
 #include "server/game_server.h"
 
-#include <httplib.h>
+#include <sys/resource.h>
 
-#include <sys/socket.h>
-
+#include <algorithm>
 #include <ctime>
 
 #include "server/form.h"
@@ -40,159 +39,124 @@ double msSince(SteadyClock::time_point t0) {
   return std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count();
 }
 
+HttpAnswer status(int code) { return HttpAnswer{code, {}, {}}; }
+
+HttpAnswer onlyAllows(const char* method) { return HttpAnswer{405, {{"Allow", method}}, {}}; }
+
+// Half the descriptors the process may open go to client connections; the rest stay for the
+// store, the log and the listeners, so that accepting never starves them.
+std::size_t connectionCap(std::size_t wanted) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
+  return std::max<std::size_t>(1, std::min<std::size_t>(wanted, limit.rlim_cur / 2));
+}
+
 }  // namespace
 
-// The library listens with a backlog of 5, which drops connections when many game clients start at
-// once; listening again on the bound socket raises it.
-class ListeningServer : public httplib::Server {
- public:
-  void raiseBacklog(int backlog) { ::listen(svr_sock_, backlog); }
-};
-
-struct GameServer::Impl {
-  ListeningServer http;
-};
-
 GameServer::GameServer(ServerConfig config, AccessKeys keys, Store& store, RequestLog& log)
-    : impl_(std::make_unique<Impl>()),
-      config_(std::move(config)),
+    : config_(std::move(config)),
       keys_(std::move(keys)),
       store_(store),
-      log_(log) {
-  httplib::Server& http = impl_->http;
-  const std::string endpoint = endpointPath(config_.prefix);
-  const bool loopback = isLoopbackHost(config_.host);
-  int threads = std::max(1, config_.threads);
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-  http.set_payload_max_length(config_.maxBodyBytes);
-  http.set_read_timeout(5, 0);
-  http.set_write_timeout(5, 0);
-  http.set_keep_alive_max_count(static_cast<std::size_t>(std::max(1, config_.keepAliveRequests)));
-  // Answers are small; without this they wait for the peer's delayed acknowledgement.
-  http.set_tcp_nodelay(true);
-
-  // The game parses answers byte for byte, so they are never compressed: the library would do so
-  // for text answers whenever the peer offers it.
-  http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
-    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-
-  auto finish = [this](const httplib::Request& req, httplib::Response& res, int type, int status,
-                       SteadyClock::time_point t0, std::string_view note) {
-    res.status = status;
-    double ms = msSince(t0);
-    metrics_.recordRequest(type, status, ms / 1000.0);
-    log_.request(req.remote_addr, type, status, ms, note);
+      log_(log),
+      endpoint_(endpointPath(config_.prefix)) {
+  HttpLimits limits;
+  limits.maxHeadBytes = config_.maxHeadBytes;
+  limits.maxBodyBytes = config_.maxBodyBytes;
+  limits.headTimeout = config_.headTimeout;
+  limits.requestTimeout = config_.requestTimeout;
+  limits.idleTimeout = config_.idleTimeout;
+  limits.keepAliveRequests = std::max(1, config_.keepAliveRequests);
+  limits.maxConnections = connectionCap(config_.maxConnections);
+  limits.maxConnectionsPerPeer = config_.maxConnectionsPerPeer;
+  HttpEvents events;
+  events.refused = [this](const HttpRefusal& r) {
+    metrics_.recordRequest(-1, r.status, r.ms / 1000.0);
+    log_.request(r.peer, -1, r.status, r.ms, r.reason);
   };
-
-  http.Post(".*", [this, endpoint, finish](const httplib::Request& req, httplib::Response& res,
-                                           const httplib::ContentReader& reader) {
-    auto t0 = SteadyClock::now();
-    if (collapseSlashes(req.path) != endpoint) return finish(req, res, -1, 404, t0, "wrong path");
-    if (!isFormContentType(req.get_header_value("Content-Type"))) {
-      return finish(req, res, -1, 415, t0, "not a form");
-    }
-    std::string body;
-    bool tooBig = false;
-    bool read = reader([&](const char* data, std::size_t length) {
-      if (body.size() + length > config_.maxBodyBytes) {
-        tooBig = true;
-        return false;
-      }
-      body.append(data, length);
-      return true;
-    });
-    if (!read || tooBig) {
-      res.set_header("Connection", "close");
-      bool limit = tooBig || res.status == 413;
-      return finish(req, res, -1, limit ? 413 : 400, t0, limit ? "body too large" : "body unreadable");
-    }
-    auto form = decodeForm(body);
-    if (!form) return finish(req, res, -1, 400, t0, "broken form encoding");
-    const std::string* key = form->find(kKeyField);
-    if (!key || !keys_.accepts(*key)) return finish(req, res, -1, 403, t0, "access key missing or wrong");
-
-    Request request;
-    const std::string* type = form->find(kTypeField);
-    request.type = type ? parseType(*type) : -1;
-    if (const std::string* owner = form->find(kOwnerField)) request.owner = *owner;
-    if (const std::string* payload = form->find(kPayloadField)) request.payload = *payload;
-    request.now = static_cast<std::int64_t>(std::time(nullptr));
-    request.deadline = t0 + config_.deadline;
-    request.rules = &config_.rules;
-    try {
-      Answer answer = dispatch(request, store_);
-      res.set_content(answer.text, "text/plain; charset=utf-8");
-      res.set_header("Cache-Control", "no-store");
-      finish(req, res, request.type, 200, t0, answer.note);
-    } catch (const StoreError& e) {
-      metrics_.recordStoreError();
-      bool retry = e.kind() == StoreError::Kind::kRetry;
-      finish(req, res, request.type, retry ? 503 : 500, t0, std::string("store: ") + e.what());
-    } catch (const std::exception& e) {
-      finish(req, res, request.type, 500, t0, std::string("defect: ") + e.what());
-    }
-  });
-
-  http.Get(".*", [this, endpoint, loopback, finish](const httplib::Request& req, httplib::Response& res) {
-    auto t0 = SteadyClock::now();
-    if (collapseSlashes(req.path) == endpoint) {
-      res.set_header("Allow", "POST");
-      return finish(req, res, -1, 405, t0, "method not allowed");
-    }
-    if (req.path != "/metrics") return finish(req, res, -1, 404, t0, "wrong path");
-    if (!loopback) {
-      // Off loopback the page needs the access key as a bearer token.
-      std::string auth = req.get_header_value("Authorization");
-      constexpr std::string_view kBearer = "Bearer ";
-      bool ok = auth.size() > kBearer.size() && std::string_view(auth).substr(0, kBearer.size()) == kBearer &&
-                keys_.accepts(std::string_view(auth).substr(kBearer.size()));
-      if (!ok) return finish(req, res, -1, 403, t0, "metrics need the access key");
-    }
-    res.set_content(metrics_.render(), "text/plain; version=0.0.4; charset=utf-8");
-    finish(req, res, -1, 200, t0, "metrics");
-  });
-
-  auto otherMethod = [endpoint, finish](const httplib::Request& req, httplib::Response& res) {
-    auto t0 = SteadyClock::now();
-    if (collapseSlashes(req.path) != endpoint) return finish(req, res, -1, 404, t0, "wrong path");
-    res.set_header("Allow", "POST");
-    finish(req, res, -1, 405, t0, "method not allowed");
-  };
-  http.Put(".*", otherMethod);
-  http.Delete(".*", otherMethod);
-  http.Patch(".*", otherMethod);
-  http.Options(".*", otherMethod);
+  events.connectionRefused = [this] { metrics_.recordConnectionRefused(); };
+  http_ = std::make_unique<HttpServer>(limits, std::max(1, config_.threads), std::max(1, config_.ioThreads),
+                                       std::move(events));
 }
 
 GameServer::~GameServer() { stop(); }
 
+HttpAnswer GameServer::finish(const HttpRequest& request, HttpAnswer answer, int type,
+                              std::string_view note) {
+  double ms = msSince(request.complete);
+  metrics_.recordRequest(type, answer.status, ms / 1000.0);
+  log_.request(request.peer, type, answer.status, ms, note);
+  return answer;
+}
+
+HttpAnswer GameServer::serveGame(const HttpRequest& req) {
+  const bool atEndpoint = collapseSlashes(req.path) == endpoint_;
+  if (!atEndpoint) return finish(req, status(404), -1, "wrong path");
+  if (req.method != "POST") return finish(req, onlyAllows("POST"), -1, "method not allowed");
+  if (!isFormContentType(req.contentType)) return finish(req, status(415), -1, "not a form");
+  auto form = decodeForm(req.body);
+  if (!form) return finish(req, status(400), -1, "broken form encoding");
+  const std::string* key = form->find(kKeyField);
+  if (!key || !keys_.accepts(*key)) return finish(req, status(403), -1, "access key missing or wrong");
+
+  Request request;
+  const std::string* type = form->find(kTypeField);
+  request.type = type ? parseType(*type) : -1;
+  if (const std::string* owner = form->find(kOwnerField)) request.owner = *owner;
+  if (const std::string* payload = form->find(kPayloadField)) request.payload = *payload;
+  request.now = static_cast<std::int64_t>(std::time(nullptr));
+  request.deadline = req.complete + config_.deadline;
+  request.rules = &config_.rules;
+  try {
+    Answer answer = dispatch(request, store_);
+    HttpAnswer ok{200,
+                  {{"Content-Type", "text/plain; charset=utf-8"}, {"Cache-Control", "no-store"}},
+                  std::move(answer.text)};
+    return finish(req, std::move(ok), request.type, answer.note);
+  } catch (const StoreError& e) {
+    metrics_.recordStoreError();
+    bool retry = e.kind() == StoreError::Kind::kRetry;
+    return finish(req, status(retry ? 503 : 500), request.type, std::string("store: ") + e.what());
+  } catch (const std::exception& e) {
+    return finish(req, status(500), request.type, std::string("defect: ") + e.what());
+  }
+}
+
+HttpAnswer GameServer::serveMetrics(const HttpRequest& req) {
+  if (req.path != "/metrics") return finish(req, status(404), -1, "wrong path");
+  if (req.method != "GET") return finish(req, onlyAllows("GET"), -1, "method not allowed");
+  metrics_.setConnections(http_->openConnections(), http_->evictedConnections());
+  HttpAnswer page{200, {{"Content-Type", "text/plain; version=0.0.4; charset=utf-8"}}, metrics_.render()};
+  return finish(req, std::move(page), -1, "metrics");
+}
+
 bool GameServer::bind(std::string* reason) {
-  httplib::Server& http = impl_->http;
-  if (config_.port == 0) {
-    port_ = http.bind_to_any_port(config_.host);
-  } else {
-    port_ = http.bind_to_port(config_.host, config_.port) ? config_.port : -1;
+  port_ = http_->listen(
+      config_.host, config_.port, [this](const HttpRequest& r) { return serveGame(r); }, reason);
+  if (port_ <= 0) return false;
+  if (!config_.metricsHost.empty()) {
+    metricsPort_ = http_->listen(
+        config_.metricsHost, config_.metricsPort, [this](const HttpRequest& r) { return serveMetrics(r); },
+        reason);
+    if (metricsPort_ <= 0) return false;
   }
-  if (port_ <= 0) {
-    *reason = "cannot listen on " + config_.host + ":" + std::to_string(config_.port);
-    return false;
-  }
-  impl_->http.raiseBacklog(1024);
   return true;
 }
 
-void GameServer::run() { impl_->http.listen_after_bind(); }
-
-void GameServer::start() {
-  thread_ = std::thread([this] { run(); });
-  while (!impl_->http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+void GameServer::run() {
+  start();
+  std::unique_lock lock(runMutex_);
+  stopped_.wait(lock, [this] { return stopping_; });
 }
 
+void GameServer::start() { http_->start(); }
+
 void GameServer::stop() {
-  impl_->http.stop();
-  if (thread_.joinable()) thread_.join();
+  http_->stop();
+  {
+    std::lock_guard lock(runMutex_);
+    stopping_ = true;
+  }
+  stopped_.notify_all();
 }
 
 }  // namespace server

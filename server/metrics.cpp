@@ -63,6 +63,17 @@ std::string Metrics::render() const {
   out += "# HELP sniper_store_errors_total Requests that failed because of the store.\n";
   out += "# TYPE sniper_store_errors_total counter\n";
   out += "sniper_store_errors_total " + std::to_string(storeErrors_.load(kRelaxed)) + "\n";
+  out += "# HELP sniper_connections_open Client connections open on the game's endpoint and this page.\n";
+  out += "# TYPE sniper_connections_open gauge\n";
+  out += "sniper_connections_open " + std::to_string(connectionsOpen_.load(kRelaxed)) + "\n";
+  out += "# HELP sniper_connections_evicted_total Idle connections closed to make room for new ones.\n";
+  out += "# TYPE sniper_connections_evicted_total counter\n";
+  out += "sniper_connections_evicted_total " + std::to_string(connectionsEvicted_.load(kRelaxed)) + "\n";
+  out +=
+      "# HELP sniper_connections_refused_total New connections closed at once: every one they could "
+      "replace was busy.\n";
+  out += "# TYPE sniper_connections_refused_total counter\n";
+  out += "sniper_connections_refused_total " + std::to_string(connectionsRefused_.load(kRelaxed)) + "\n";
   return out;
 }
 

@@ -8,7 +8,8 @@ namespace server {
 
 std::string usage() {
   return "usage: sniper-server [--listen HOST:PORT] [--prefix PATH] [--store sqlite:FILE|postgresql://...] "
-         "[--key-file FILE] [--threads N] [--start-money N] [--start-gold N] [--sqlite-sync full|normal] "
+         "[--key-file FILE] [--threads N] [--metrics-listen HOST:PORT] [--max-connections N] "
+         "[--max-connections-per-peer N] [--start-money N] [--start-gold N] [--sqlite-sync full|normal] "
          "[--quiet]";
 }
 
@@ -18,6 +19,18 @@ std::optional<int> parseCount(const std::string& text, int lo, int hi) {
   auto v = parseInt32(text);
   if (!v || *v < lo || *v > hi) return std::nullopt;
   return *v;
+}
+
+// HOST:PORT, with the brackets of an IPv6 host taken off.
+bool parseAddress(const std::string& text, std::string* host, int* port) {
+  auto colon = text.rfind(':');
+  auto p = colon == std::string::npos ? std::nullopt : parseCount(text.substr(colon + 1), 0, 65535);
+  if (!p || colon == 0) return false;
+  *host = text.substr(0, colon);
+  if (host->size() > 2 && host->front() == '[' && host->back() == ']')
+    *host = host->substr(1, host->size() - 2);
+  *port = *p;
+  return true;
 }
 
 }  // namespace
@@ -42,6 +55,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       continue;
     }
     if (a != "--listen" && a != "--prefix" && a != "--store" && a != "--key-file" && a != "--threads" &&
+        a != "--metrics-listen" && a != "--max-connections" && a != "--max-connections-per-peer" &&
         a != "--start-money" && a != "--start-gold") {
       *reason = "unknown option " + a;
       return std::nullopt;
@@ -51,18 +65,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
     const std::string& v = args[++i];
-    if (a == "--listen") {
-      auto colon = v.rfind(':');
-      auto port = colon == std::string::npos ? std::nullopt : parseCount(v.substr(colon + 1), 0, 65535);
-      if (!port || colon == 0) {
-        *reason = "--listen needs HOST:PORT";
+    if (a == "--listen" || a == "--metrics-listen") {
+      bool game = a == "--listen";
+      if (!parseAddress(v, game ? &o.server.host : &o.server.metricsHost,
+                        game ? &o.server.port : &o.server.metricsPort)) {
+        *reason = a + " needs HOST:PORT";
         return std::nullopt;
       }
-      o.server.host = v.substr(0, colon);
-      if (o.server.host.size() > 2 && o.server.host.front() == '[' && o.server.host.back() == ']') {
-        o.server.host = o.server.host.substr(1, o.server.host.size() - 2);
+    } else if (a == "--max-connections" || a == "--max-connections-per-peer") {
+      auto n = parseCount(v, 1, 1000000);
+      if (!n) {
+        *reason = a + " needs a number from 1 to 1000000";
+        return std::nullopt;
       }
-      o.server.port = *port;
+      (a == "--max-connections" ? o.server.maxConnections : o.server.maxConnectionsPerPeer) =
+          static_cast<std::size_t>(*n);
     } else if (a == "--prefix") {
       o.server.prefix = v;
     } else if (a == "--store") {

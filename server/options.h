@@ -22,8 +22,9 @@ struct Options {
 };
 
 // Parses --listen HOST:PORT, --prefix PATH, --store sqlite:FILE|postgresql://..., --key-file FILE,
-// --threads N, --start-money N, --start-gold N, --sqlite-sync full|normal, --quiet. Absent (with a one-line
-// reason) on a bad option.
+// --threads N, --metrics-listen HOST:PORT (no metrics without it), --max-connections N,
+// --max-connections-per-peer N, --start-money N, --start-gold N, --sqlite-sync full|normal, --quiet.
+// Absent (with a one-line reason) on a bad option.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string* reason);
 
 // Opens the store the option names; throws StoreError with a reason when it cannot.

@@ -1,5 +1,8 @@
 // sniper-server: the game's account server. See `sniper-server --help`.
-#include <csignal>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,15 +14,18 @@
 
 namespace {
 
-server::GameServer* gServer = nullptr;
-
-void onSignal(int) {
-  if (gServer) gServer->stop();
-}
-
 int fail(const std::string& reason) {
   std::fprintf(stderr, "sniper-server: %s\n", reason.c_str());
   return 2;
+}
+
+// Every client connection takes a descriptor: the soft limit goes up to the hard one.
+void raiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
 }
 
 }  // namespace
@@ -46,6 +52,15 @@ int main(int argc, char** argv) {
   }
   if (!keys) return fail(reason);
 
+  // SIGINT and SIGTERM are taken by this thread with sigwait below; blocked before any other
+  // thread starts, so that none of them is interrupted by one.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  raiseDescriptorLimit();
+
   std::unique_ptr<server::Store> store;
   try {
     store = server::openStore(options->store, options->server.threads, options->sqliteSync);
@@ -58,12 +73,16 @@ int main(int argc, char** argv) {
   server::RequestLog startLog;
   server::GameServer game(options->server, std::move(*keys), *store, log);
   if (!game.bind(&reason)) return fail(reason);
-  gServer = &game;
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
+  game.start();
+  std::string metrics = game.metricsPort() > 0 ? " metrics on " + options->server.metricsHost + ":" +
+                                                     std::to_string(game.metricsPort())
+                                               : "";
   startLog.message("sniper-server listening on " + options->server.host + ":" + std::to_string(game.port()) +
-                   " endpoint " + server::endpointPath(options->server.prefix) + " store " + store->kind());
-  game.run();
+                   " endpoint " + server::endpointPath(options->server.prefix) + metrics + " store " +
+                   store->kind());
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  game.stop();
   startLog.message("sniper-server stopped");
   return 0;
 }

@@ -1,7 +1,8 @@
 // Load on the game server: 64 concurrent clients replay the game's start-up chain and its saves
 // against the real server (SQLite store in a temporary folder, request log written to a file) over
-// loopback HTTP, and the same client code hits a bare cpp-httplib "hello" server with the same
-// thread count and connection settings as the baseline. See README.md for what is measured.
+// loopback HTTP, and the same client code hits a bare "hello" server on the same HTTP layer with the
+// same threads and connection settings as the baseline. A cpp-httplib "hello" server (the layer the
+// game server had before) runs beside them for comparison. See README.md for what is measured.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <httplib.h>
@@ -25,6 +26,7 @@
 #include "server/access_keys.h"
 #include "server/form.h"
 #include "server/game_server.h"
+#include "server/http_server.h"
 #include "server/sqlite_store.h"
 #include "server/values.h"
 #include "tests/server/pg_cluster.h"
@@ -35,7 +37,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kClients = 64;
-constexpr int kThreads = 64;  // one per client: the library serves a connection per thread
+constexpr int kThreads = 64;  // the game server's workers; cpp-httplib serves a connection per thread
 constexpr int kRounds = 20;   // save rounds per game session; then the client starts a new account
 constexpr int kKeepAliveRequests = server::ServerConfig{}.keepAliveRequests;
 constexpr int kWindows = 3;  // measured windows per server, alternating between the two
@@ -161,18 +163,57 @@ void measureWindow(const std::vector<int>& ports, const std::string& key, int wi
   }
 }
 
-// The bare baseline: the same library, thread count and connection settings as the game server,
-// answering "hello" to the same requests (the library still parses the form body).
-class HelloServer : public httplib::Server {
+// The baseline: the game server's HTTP layer with the same I/O and worker threads, limits and
+// keep-alive, whose handler answers "hello" to the same requests (the layer still reads the whole
+// form body and hands it to a worker).
+class LayerHello {
  public:
-  HelloServer() {
+  LayerHello() : http_(limits(), kThreads, server::ServerConfig{}.ioThreads) {
+    std::string reason;
+    port_ = http_.listen(
+        "127.0.0.1", 0,
+        [](const server::HttpRequest&) {
+          return server::HttpAnswer{200, {{"Content-Type", "text/plain"}}, "hello"};
+        },
+        &reason);
+    http_.start();
+  }
+  int port() const { return port_; }
+
+ private:
+  static server::HttpLimits limits() {
+    server::HttpLimits l;
+    l.keepAliveRequests = kKeepAliveRequests;
+    return l;
+  }
+  server::HttpServer http_;
+  int port_ = 0;
+};
+
+// The baseline of the layer before: cpp-httplib with a thread per connection, TCP_NODELAY, the same
+// backlog and keep-alive limit, answering "hello" (the library still parses the form body).
+class HttplibHello : public httplib::Server {
+ public:
+  HttplibHello() {
     set_tcp_nodelay(true);
     set_keep_alive_max_count(kKeepAliveRequests);
     new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
     Post("/GetData.php",
          [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    port_ = bind_to_any_port("127.0.0.1");
+    ::listen(svr_sock_, 1024);  // the library's backlog of 5 drops connections under load
+    thread_ = std::thread([this] { listen_after_bind(); });
+    while (!is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  void raiseBacklog(int backlog) { ::listen(svr_sock_, backlog); }
+  ~HttplibHello() {
+    stop();
+    thread_.join();
+  }
+  int port() const { return port_; }
+
+ private:
+  int port_ = 0;
+  std::thread thread_;
 };
 
 // The game server(s) under load: the ports the clients spread over, the access key, and what keeps
@@ -183,24 +224,20 @@ struct GameUnderTest {
   std::shared_ptr<void> running;
 };
 
-// Both servers run side by side; their measured windows alternate, so that a change in the load
-// of a shared machine falls on both alike.
+// The servers run side by side: the game, a "hello" on the same HTTP layer (the baseline), and a
+// "hello" on cpp-httplib (the layer before); their measured windows alternate, so that a change in
+// the load of a shared machine falls on all alike.
 void runVsHello(benchmark::State& state, const char* label, const std::function<GameUnderTest()>& start) {
-  Totals game, hello;
+  Totals game, hello, httplibHello;
   for (auto _ : state) {
     GameUnderTest target = start();
-    HelloServer helloServer;
-    int helloPort = helloServer.bind_to_any_port("127.0.0.1");
-    helloServer.raiseBacklog(1024);
-    std::thread serveHello([&] { helloServer.listen_after_bind(); });
-    while (!helloServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
+    LayerHello layerHello;
+    HttplibHello oldHello;
     for (int w = 0; w < kWindows; ++w) {
-      measureWindow({helloPort}, std::string(64, 'k'), w, hello);
+      measureWindow({layerHello.port()}, std::string(64, 'k'), w, hello);
       measureWindow(target.ports, target.key, w, game);
+      measureWindow({oldHello.port()}, std::string(64, 'k'), w, httplibHello);
     }
-    helloServer.stop();
-    serveHello.join();
   }
   double ratio = game.requestsPerSecond() / std::max(1.0, hello.requestsPerSecond());
   state.counters["game_req_per_s"] = game.requestsPerSecond();
@@ -210,12 +247,17 @@ void runVsHello(benchmark::State& state, const char* label, const std::function<
   state.counters["hello_req_per_s"] = hello.requestsPerSecond();
   state.counters["hello_p50_ms"] = hello.percentileMs(50);
   state.counters["hello_p99_ms"] = hello.percentileMs(99);
+  state.counters["httplib_hello_req_per_s"] = httplibHello.requestsPerSecond();
   state.counters["ratio"] = ratio;
   std::printf(
       "%s: game server / hello baseline: %.2f (%.0f vs %.0f requests/s, p50 %.2f vs %.2f ms, p99 %.2f vs "
       "%.2f ms, %zu failures, %d clients)\n",
       label, ratio, game.requestsPerSecond(), hello.requestsPerSecond(), game.percentileMs(50),
       hello.percentileMs(50), game.percentileMs(99), hello.percentileMs(99), game.failures, kClients);
+  std::printf("%s: cpp-httplib hello: %.0f requests/s, p50 %.2f ms, p99 %.2f ms (game server / it: %.2f)\n",
+              label, httplibHello.requestsPerSecond(), httplibHello.percentileMs(50),
+              httplibHello.percentileMs(99),
+              game.requestsPerSecond() / std::max(1.0, httplibHello.requestsPerSecond()));
 }
 
 // The game server in this process as sniper-server runs it on SQLite, with the request log written

@@ -1,6 +1,6 @@
 // The transport side of the endpoint over real HTTP: access key, paths, methods, content types,
 // size limits, form encoding, answer headers, the per-request deadline, store failures, the log and
-// the metrics page.
+// the metrics page's listener.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -149,36 +149,65 @@ TEST_F(HttpTest, StoreFailureAnswers503AndStoresNothing) {
   EXPECT_EQ(server_->ask(2, id).substr(0, 6), "7$7$7$");
 }
 
-TEST_F(HttpTest, MetricsOnLoopback) {
-  server_->send(44, "0", "");
-  server_->post("type=44");
-  Reply r = server_->get("/metrics");
-  EXPECT_EQ(r.status, 200);
-  EXPECT_NE(r.body.find("sniper_requests_total{type=\"44\",status=\"200\"} 1"), std::string::npos) << r.body;
-  EXPECT_NE(r.body.find("sniper_requests_total{type=\"none\",status=\"403\"} 1"), std::string::npos);
-  EXPECT_NE(r.body.find("sniper_request_seconds_bucket{le=\"+Inf\"} 2"), std::string::npos);
-  EXPECT_NE(r.body.find("sniper_store_errors_total 0"), std::string::npos);
+// The metrics page has a listener of its own; the game's port never serves it, key or not.
+class HttpMetrics : public ::testing::Test {
+ protected:
+  std::unique_ptr<GameServer> serve(ServerConfig config) {
+    std::string reason;
+    auto game =
+        std::make_unique<GameServer>(config, *AccessKeys::fromList({key_}, &reason), fresh_.store(), log_);
+    EXPECT_TRUE(game->bind(&reason)) << reason;
+    game->start();
+    return game;
+  }
+  FreshStore fresh_;
+  std::string key_ = AccessKeys::generate();
+  RequestLog log_{[](const std::string&) {}};
+};
+
+TEST_F(HttpMetrics, OnTheirOwnListener) {
+  ServerConfig config;
+  config.metricsHost = "127.0.0.1";
+  auto game = serve(config);
+  ASSERT_GT(game->metricsPort(), 0);
+  ASSERT_NE(game->metricsPort(), game->port());
+  httplib::Client client("127.0.0.1", game->port());
+  client.Post("/GetData.php", "reLzTeThvYvTe=" + key_ + "&type=44&lkqp897=0", kFormType);
+  client.Post("/GetData.php", "type=44", kFormType);
+  httplib::Client metrics("127.0.0.1", game->metricsPort());
+  auto r = metrics.Get("/metrics");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_NE(r->body.find("sniper_requests_total{type=\"44\",status=\"200\"} 1"), std::string::npos)
+      << r->body;
+  EXPECT_NE(r->body.find("sniper_requests_total{type=\"none\",status=\"403\"} 1"), std::string::npos);
+  EXPECT_NE(r->body.find("sniper_request_seconds_bucket{le=\"+Inf\"} 2"), std::string::npos);
+  EXPECT_NE(r->body.find("sniper_store_errors_total 0"), std::string::npos);
+  EXPECT_NE(r->body.find("sniper_connections_open "), std::string::npos);
+  // Nothing else is served there, and the page is not served beside the game's endpoint.
+  auto post = metrics.Post("/GetData.php", "reLzTeThvYvTe=" + key_ + "&type=44&lkqp897=0", kFormType);
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->status, 404);
+  auto onGame = client.Get("/metrics", {{"Authorization", "Bearer " + key_}});
+  ASSERT_TRUE(onGame);
+  EXPECT_EQ(onGame->status, 404);
 }
 
-TEST(HttpMetrics, NeedTheKeyOffLoopback) {
-  FreshStore fresh;
-  std::string reason;
-  std::string key = AccessKeys::generate();
-  RequestLog log([](const std::string&) {});
-  ServerConfig config;
-  config.host = "0.0.0.0";  // every address: the page then needs the key
-  GameServer game(config, *AccessKeys::fromList({key}, &reason), fresh.store(), log);
-  ASSERT_TRUE(game.bind(&reason)) << reason;
-  game.start();
-  httplib::Client client("127.0.0.1", game.port());
-  auto none = client.Get("/metrics");
-  ASSERT_TRUE(none);
-  EXPECT_EQ(none->status, 403);
-  auto wrong = client.Get("/metrics", {{"Authorization", "Bearer " + std::string(64, 'x')}});
-  EXPECT_EQ(wrong->status, 403);
-  auto right = client.Get("/metrics", {{"Authorization", "Bearer " + key}});
-  EXPECT_EQ(right->status, 200);
-  game.stop();
+TEST_F(HttpMetrics, OffUnlessAsked) {
+  for (const char* host : {"127.0.0.1", "0.0.0.0"}) {
+    ServerConfig config;
+    config.host = host;
+    auto game = serve(config);
+    EXPECT_EQ(game->metricsPort(), 0);
+    httplib::Client client("127.0.0.1", game->port());
+    for (const std::string& auth : {std::string(), "Bearer " + key_}) {
+      httplib::Headers headers;
+      if (!auth.empty()) headers.emplace("Authorization", auth);
+      auto r = client.Get("/metrics", headers);
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->status, 404) << host << " " << (auth.empty() ? "without" : "with") << " the key";
+    }
+  }
 }
 
 class PrefixedHttpTest : public HttpTest {
