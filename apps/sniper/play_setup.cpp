@@ -170,6 +170,8 @@ void setUpMission(plat::headless::EngineLoop& engine, const PlayOptions& options
     if (auto* v = viewController(world)) {
       v->rifle = rifle;
       v->magazineBullets = mag;
+      // No loading screen runs the opening here: the hands come up as the map starts.
+      v->showHandsOnStart = true;
     }
   };
   w.registerScene(sceneName, withRifle);

@@ -19,7 +19,7 @@
 
 #include "server/access_keys.h"
 #include "tests/server/raw_client.h"
-#include "tests/server/server_process.h"
+#include "tests/server/watched_server.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ struct Answers {
 };
 
 // Asks type 44 every 20 ms until `stop`, alternating a new connection and a kept-alive one.
-Answers normalClient(const server::testing::ServerProcess& server, const std::atomic<bool>& stop) {
+Answers normalClient(const server::testing::WatchedServer& server, const std::atomic<bool>& stop) {
   Answers answers;
   const std::string request = postRequest(server.form(44, "0", ""));
   std::optional<RawConnection> kept;
@@ -143,7 +143,7 @@ long long abuse(int port, int kind, const std::atomic<bool>& stop) {
 
 int main(int argc, char** argv) {
   const auto phase = std::chrono::seconds(argc > 1 ? std::atoi(argv[1]) : 30);
-  server::testing::ServerProcess server(server::testing::freePort(), server::AccessKeys::generate());
+  server::testing::WatchedServer server(server::testing::freeWatchPort(), server::AccessKeys::generate());
   if (!server.waitReady()) {
     std::fprintf(stderr, "stress: the server did not start\n");
     return 2;

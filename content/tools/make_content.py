@@ -1384,7 +1384,7 @@ def write_mountain():
     scope["id"] = "scopeHunter"
     rifle["children"].append(scope)
     view = node("ViewController", id="view", comps=[
-        {"type": "ControlCamera", "targetBlood": {"tpl": "BloodPool"}, "showHandsOnStart": True,
+        {"type": "ControlCamera", "targetBlood": {"tpl": "BloodPool"}, "showHandsOnStart": False,
          "canvas": obj("#canvas"), "fireButtons": obj("#fireButtons"), "zoomButton": obj("#zoomButton"),
          "FireScope": obj("#fireScope"), "score": obj("#scoreText", "Text"), "vindText": obj("#windText", "Text"),
          "guideZoomImage": obj("#guideZoom"), "noBulletInGunSound": audio("NoBullets"),

@@ -446,6 +446,7 @@ bool MainGameRuner::PlayMission(const MisionInfoSc* info, const std::string& mis
   if (findByName(loadBullet, rifle->info.selectedBulletsName))
     carried.bullet = rifle->info.selectedBulletsName;
   StaticValue::selectedGun = carried;
+  StaticValue::selectedGunInfo = rifle->info;
   if (info) StaticValue::missionInfo = *info;
   StaticValue::gameSet = gameSettings;
   StaticValue::debug = debug;

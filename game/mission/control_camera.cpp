@@ -103,6 +103,8 @@ void ControlCamera::start() {
   dificulty = settings().gameDifficulty;
   if (plat::Transform* g = find::findChildBayTag("Gun", transform()))
     gun_ = g->object().getComponent<gunScript>();
+  // Coming from the hub, the rifle is the one selected there.
+  if (!rifle && StaticValue::SelectedGunInfo()) rifle = StaticValue::SelectedGunInfo();
   if (gunScript* arms = LoadArms()) gun_ = arms;
   findSceneParts();
   if (gun_) {

@@ -9,5 +9,6 @@ void StaticValue::reset() {
   bonusBuyed = false;
   guideZoom = false;
   selectedGun.reset();
+  selectedGunInfo.reset();
   dailyMissions.clear();
 }

@@ -8,6 +8,7 @@
 
 #include "game/mission/mision_info_sc.h"
 #include "game/profile/game_settings.h"
+#include "game/workshop/item_info.h"
 
 class StaticValue {
  public:
@@ -38,6 +39,9 @@ class StaticValue {
     bool operator==(const CarriedRifle&) const = default;
   };
   static const std::optional<CarriedRifle>& SelectedGun() { return selectedGun; }
+  // The selected rifle's catalogue record as the hub holds it (its stats and loaded bullet kind),
+  // which the mission's view hands to the rifle it mounts.
+  static const std::optional<itemInfo>& SelectedGunInfo() { return selectedGunInfo; }
   static void SelectedGun(std::optional<CarriedRifle> v) { selectedGun = std::move(v); }
   // The hub's daily missions in their local-file text, carried into the mission and back.
   static const std::string& DailyMissions() { return dailyMissions; }
@@ -54,5 +58,6 @@ class StaticValue {
   static inline bool bonusBuyed = false;
   static inline bool guideZoom = false;
   static inline std::optional<CarriedRifle> selectedGun;
+  static inline std::optional<itemInfo> selectedGunInfo;
   static inline std::string dailyMissions;
 };

@@ -92,18 +92,13 @@ void StartSceanGameRunner::onDestroy() {
 }
 
 void StartSceanGameRunner::configureChannel() {
-  if (!SaveDataC::serverAddress.empty()) return;
-  plat::Content* content = plat::Content::of(*object().world());
-  if (!content) return;
-  const plat::Json& config = content->config();
-  auto it = config.find("serverAddress");
-  if (it == config.end() || !it->is_string() || it->get<std::string>().empty()) return;
-  // A server base is completed to its endpoint; a full endpoint address is taken as it is.
-  std::string address = it->get<std::string>();
-  constexpr std::string_view kEndpoint = "GetData.php";
-  bool endpoint = address.size() >= kEndpoint.size() &&
-                  address.compare(address.size() - kEndpoint.size(), kEndpoint.size(), kEndpoint) == 0;
-  SaveDataC::serverAddress = endpoint ? address : SaveDataC::endpointUnder(address);
+  // The program's configuration (content/config.json and the command line); a channel already set
+  // up by whoever started the game (tests) keeps its settings.
+  const plat::AppConfig& config = plat::Application::config();
+  PlayGamesServices::debugLog = config.gameServices.debugLog;
+  if (!SaveDataC::serverAddress.empty() || config.serverUrl.empty()) return;
+  SaveDataC::serverAddress = config.serverUrl;
+  SaveDataC::chKe = config.accessKey;
 }
 
 plat::GameObject& StartSceanGameRunner::instantiateInStartScene(const plat::GameObject& original) {

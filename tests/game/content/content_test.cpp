@@ -684,6 +684,9 @@ TEST(MountainPlay, PeopleWalkTheirRoutesWithoutErrorsAndTheMapIsHeard) {
   plat::Content::load(engine.world(), SNIPER_REPO_CONTENT);
   engine.world().loadSceneAdditive("Mountain");
   ASSERT_TRUE(engine.runUntil([&] { return !engine.world().findObjectsOfType<Target2>().empty(); }, 5));
+  // The loading screen's end runs the opening: the rifle is raised.
+  ASSERT_TRUE(engine.runUntil([] { return GameRunner::curent() != nullptr; }, 5));
+  GameRunner::curent()->StartGameAnimations(true);
   std::vector<Target2*> people = engine.world().findObjectsOfType<Target2>();
   ASSERT_FALSE(people.empty());
   std::map<std::string, plat::Vec3> start;

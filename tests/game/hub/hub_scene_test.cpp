@@ -277,6 +277,8 @@ TEST_F(HubTest, PlayingCarriesTheScopedSelectedRifleAndRefusesWithoutOne) {
   ASSERT_TRUE(StaticValue::selectedGun.has_value());
   EXPECT_EQ(StaticValue::selectedGun->gun, "BoltRifle");
   EXPECT_EQ(StaticValue::selectedGun->scope, hub.loadScope.front()->object().name());
+  ASSERT_TRUE(StaticValue::selectedGunInfo.has_value());
+  EXPECT_EQ(StaticValue::selectedGunInfo->name, hub.selectedGun->info.name);
   ASSERT_TRUE(StaticValue::missionInfo.has_value());
   EXPECT_EQ(StaticValue::missionInfo->ID, 4);
   ASSERT_TRUE(StaticValue::gameSet.has_value());
