@@ -37,11 +37,7 @@ void PhysicsSystem::removeCollider(Collider& c) {
   if (c.system_ != this || !c.proxy_) return;
   ColliderProxy& p = *c.proxy_;
   std::uint64_t id = p.id;
-  ++colliderRemovals_;
-  if (dispatching_)
-    leftWhileDispatching_.push_back(id);
-  else
-    std::erase_if(pairs_, [id](const Pair& pr) { return pr.trigger == id || pr.other == id; });
+  std::erase_if(pairs_, [id](const Pair& pr) { return pr.trigger == id || pr.other == id; });
   unplaceCollider(p);
   leaveGroup(p);
   if (p.body) {

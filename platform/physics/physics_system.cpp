@@ -91,6 +91,8 @@ void PhysicsSystem::physicsStep(float dt) {
     }
   }
   updateTriggers();
+  // The hooks run after the pass, from its list: whatever they do to colliders cannot disturb it.
+  sendTriggerEvents();
 }
 
 namespace Physics {

@@ -1,14 +1,11 @@
-// The trigger pass: after a step, the (trigger, other) pairs that overlap are found, compared with
-// the previous step's and turned into a buffered list of enter, stay and exit events; the hooks
-// are called from that list once the pass is over, so no game code runs inside it.
+// The trigger pass: after a step, the (trigger, other) pairs that overlap are found and compared
+// with the previous step's into a list of enter, stay and exit events. No game code runs here: the
+// hooks are called from the list once the pass is over (trigger_events.cpp).
 #include "platform/physics/physics_system.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <exception>
-
-#include "platform/core/log.h"
 #include "platform/physics/proxies.h"
 #include "platform/physics/query_tree.h"
 
@@ -17,40 +14,6 @@ namespace plat {
 using namespace physics_detail;
 
 namespace {
-unsigned hookBit(int kind) {
-  return kind == 0 ? Component::kTriggerEnter : kind == 1 ? Component::kTriggerStay : Component::kTriggerExit;
-}
-
-// The trigger hooks the object's active and enabled components have.
-unsigned triggerHooksOn(const GameObject& o) {
-  unsigned bits = 0;
-  for (auto& c : o.components())
-    if (c->isActiveAndEnabled()) bits |= c->triggerHooks();
-  return bits;
-}
-
-void callTriggerHook(GameObject& o, int kind, Collider& other, const Ref<Collider>& otherRef) {
-  Ref<GameObject> self(o);
-  for (std::size_t i = 0; self && i < o.components().size(); ++i) {
-    Component* c = o.components()[i].get();
-    if (!(c->triggerHooks() & hookBit(kind)) || !c->isActiveAndEnabled()) continue;
-    if (!otherRef) return;
-    try {
-      if (kind == 0)
-        c->onTriggerEnter(other);
-      else if (kind == 1)
-        c->onTriggerStay(other);
-      else
-        c->onTriggerExit(other);
-    } catch (const std::exception& e) {
-      Log::error(std::string(kind == 0   ? "onTriggerEnter"
-                             : kind == 1 ? "onTriggerStay"
-                                         : "onTriggerExit") +
-                 " of " + std::string(c->typeName()) + " on \"" + o.name() + "\" failed: " + e.what());
-    }
-  }
-}
-
 struct OverlapResult : btCollisionWorld::ContactResultCallback {
   bool hit = false;
   bool needsCollision(btBroadphaseProxy*) const override { return true; }
@@ -178,72 +141,29 @@ void PhysicsSystem::updateTriggers() {
   std::vector<Pair> before;
   before.swap(pairs_);
 
-  // One event per pair, in pair order: enter (new), stay (kept), exit (gone). Colliders that leave
-  // meanwhile have their pairs taken out of `now` afterwards.
-  dispatching_ = true;
-  leftWhileDispatching_.clear();
-  std::uint64_t removals = colliderRemovals_;
+  // One event per pair, in pair order: enter (new), stay (kept), exit (gone). Both lists' proxies
+  // are alive: a collider that left physics took its pairs with it.
+  events_.clear();
+  auto add = [this](TriggerEventKind kind, const Pair& pr) {
+    // A contact found this step may carry who hears it (kept while nothing's activity changes).
+    bool known = kind != TriggerEventKind::Exit;
+    events_.push_back({kind, Ref<Collider>(pr.triggerProxy->collider), Ref<Collider>(pr.otherProxy->collider),
+                       known ? pr.listeners : 0u, known ? pr.listenersVersion : ~std::uint64_t(0)});
+  };
   std::size_t i = 0, j = 0;
   while (i < before.size() || j < now.size()) {
-    bool valid = colliderRemovals_ == removals;
     if (j == now.size() || (i < before.size() && before[i] < now[j])) {
-      dispatch(2, before[i++], valid);
+      add(TriggerEventKind::Exit, before[i++]);
     } else if (i == before.size() || now[j] < before[i]) {
-      dispatch(0, now[j++], valid);
+      add(TriggerEventKind::Enter, now[j++]);
     } else {
-      dispatch(1, now[j], valid);
+      add(TriggerEventKind::Stay, now[j]);
       ++i;
       ++j;
     }
   }
-  dispatching_ = false;
-  if (!leftWhileDispatching_.empty())
-    std::erase_if(now, [this](const Pair& pr) {
-      return std::find(leftWhileDispatching_.begin(), leftWhileDispatching_.end(), pr.trigger) !=
-                 leftWhileDispatching_.end() ||
-             std::find(leftWhileDispatching_.begin(), leftWhileDispatching_.end(), pr.other) !=
-                 leftWhileDispatching_.end();
-    });
   pairs_.swap(now);
   pairScratch_.swap(before);
-}
-
-unsigned PhysicsSystem::listenersOf(ColliderProxy& p) {
-  std::uint64_t version = Component::activityVersion();
-  if (p.listenersVersion != version || p.listenersBody != p.body) {
-    GameObject& o = p.collider->object();
-    p.listeners = triggerHooksOn(o);
-    if (p.body && &p.body->rb->object() != &o) p.listeners |= triggerHooksOn(p.body->rb->object());
-    p.listenersVersion = version;
-    p.listenersBody = p.body;
-  }
-  return p.listeners;
-}
-
-void PhysicsSystem::dispatch(int kind, const Pair& pair, bool proxiesValid) {
-  ColliderProxy* pa = pair.triggerProxy;
-  ColliderProxy* pb = pair.otherProxy;
-  if (!proxiesValid) {
-    auto ia = findById(colliders_, pair.trigger), ib = findById(colliders_, pair.other);
-    if (ia == colliders_.end() || ib == colliders_.end()) return;  // left physics meanwhile
-    pa = ia->get();
-    pb = ib->get();
-  }
-  // A contact found this step may carry who hears it (kept while nothing's activity changed).
-  bool known = proxiesValid && kind != 2 && pair.listenersVersion == Component::activityVersion();
-  unsigned heard = known ? pair.listeners : listenersOf(*pa) | listenersOf(*pb);
-  if (!(heard & hookBit(kind))) return;
-  Ref<Collider> a(pa->collider), b(pb->collider);
-  auto send = [this, kind](const Ref<Collider>& self, const Ref<Collider>& other) {
-    if (!self || !other) return;
-    GameObject& o = self->object();
-    Rigidbody* rb = bodyOf(*self);
-    Ref<GameObject> bodyObject(rb && &rb->object() != &o ? &rb->object() : nullptr);
-    callTriggerHook(o, kind, *other, other);
-    if (GameObject* bo = bodyObject.get(); bo && other) callTriggerHook(*bo, kind, *other, other);
-  };
-  send(a, b);
-  send(b, a);
 }
 
 }  // namespace plat
