@@ -44,6 +44,9 @@ struct TriggerEvent {
   std::uint64_t listenersVersion = ~std::uint64_t(0);
 };
 
+// The Component hook flag of an event kind.
+unsigned triggerHookBit(TriggerEventKind kind);
+
 class PhysicsSystem final : public WorldSystem {
  public:
   PhysicsSystem();

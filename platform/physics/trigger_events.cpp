@@ -11,8 +11,7 @@
 
 namespace plat {
 
-namespace {
-unsigned hookBit(TriggerEventKind kind) {
+unsigned triggerHookBit(TriggerEventKind kind) {
   switch (kind) {
     case TriggerEventKind::Enter:
       return Component::kTriggerEnter;
@@ -24,6 +23,7 @@ unsigned hookBit(TriggerEventKind kind) {
   return Component::kTriggerExit;
 }
 
+namespace {
 const char* hookName(TriggerEventKind kind) {
   switch (kind) {
     case TriggerEventKind::Enter:
@@ -48,7 +48,7 @@ void callTriggerHook(GameObject& o, TriggerEventKind kind, Collider& other, cons
   Ref<GameObject> self(o);
   for (std::size_t i = 0; self && i < o.components().size(); ++i) {
     Component* c = o.components()[i].get();
-    if (!(c->triggerHooks() & hookBit(kind)) || !c->isActiveAndEnabled()) continue;
+    if (!(c->triggerHooks() & triggerHookBit(kind)) || !c->isActiveAndEnabled()) continue;
     if (!otherRef) return;
     try {
       switch (kind) {
@@ -92,7 +92,7 @@ void PhysicsSystem::sendTriggerEvents() {
     unsigned heard = event.listenersVersion == Component::activityVersion()
                          ? event.listeners
                          : listenersOf(*a->proxy_) | listenersOf(*b->proxy_);
-    if (!(heard & hookBit(event.kind))) continue;
+    if (!(heard & triggerHookBit(event.kind))) continue;
     auto send = [this, kind = event.kind](const Ref<Collider>& self, const Ref<Collider>& other) {
       if (!self || !other) return;
       GameObject& o = self->object();

@@ -144,9 +144,17 @@ void PhysicsSystem::updateTriggers() {
   // One event per pair, in pair order: enter (new), stay (kept), exit (gone). Both lists' proxies
   // are alive: a collider that left physics took its pairs with it.
   events_.clear();
-  auto add = [this](TriggerEventKind kind, const Pair& pr) {
+  // Until the first event someone hears, no hook runs that could switch a listener on: the events
+  // nobody hears before it are left out, as sending them would skip them anyway.
+  bool heardOne = false;
+  auto add = [&](TriggerEventKind kind, const Pair& pr) {
     // A contact found this step may carry who hears it (kept while nothing's activity changes).
-    bool known = kind != TriggerEventKind::Exit;
+    bool known = kind != TriggerEventKind::Exit && pr.listenersVersion == Component::activityVersion();
+    if (!heardOne) {
+      unsigned heard = known ? pr.listeners : listenersOf(*pr.triggerProxy) | listenersOf(*pr.otherProxy);
+      if (!(heard & triggerHookBit(kind))) return;
+      heardOne = true;
+    }
     events_.push_back({kind, Ref<Collider>(pr.triggerProxy->collider), Ref<Collider>(pr.otherProxy->collider),
                        known ? pr.listeners : 0u, known ? pr.listenersVersion : ~std::uint64_t(0)});
   };

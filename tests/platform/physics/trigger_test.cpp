@@ -254,5 +254,35 @@ TEST(Triggers, OtherSideSwitchedOffAndOnInAHookStillHearsItsEnter) {
   EXPECT_EQ(s.world.system<PhysicsSystem>()->triggerPairCount(), 1u);
 }
 
+// Switches a component on from inside an enter hook.
+class Enabler final : public ComponentT<Enabler> {
+ public:
+  static constexpr std::string_view kTypeName = "Enabler";
+  Component* target = nullptr;
+  void onTriggerEnter(Collider&) override { target->setEnabled(true); }
+};
+
+// A listener switched on by a hook hears the later events of the same step; events before the
+// first one anybody hears reach nobody.
+TEST(Triggers, ListenerSwitchedOnByAHookHearsTheRestOfTheStep) {
+  for (bool enablerFirst : {true, false}) {
+    SCOPED_TRACE(enablerFirst ? "switched on before its event" : "switched on after its event");
+    TriggerScene s;
+    auto& first = s.box("V1", {0, 0, 0}, {4, 4, 4}, true);
+    auto& second = s.box("V2", {0, 0, 0}, {4, 4, 4}, true);
+    auto& p = s.box("P", {0, 0, 0}, {1, 1, 1});
+    p.object().addComponent<Rigidbody>().setKinematic(true);
+    GameObject& listening = enablerFirst ? second.object() : first.object();
+    GameObject& switching = enablerFirst ? first.object() : second.object();
+    auto& log = s.log(listening);
+    log.setEnabled(false);
+    switching.addComponent<Enabler>().target = &log;
+    s.steps(1);
+    EXPECT_EQ(s.lines, enablerFirst ? Lines{"V2: enter P"} : Lines{});
+    s.steps(1);
+    EXPECT_EQ(log.stays, 1);
+  }
+}
+
 }  // namespace
 }  // namespace plat
