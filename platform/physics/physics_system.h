@@ -11,9 +11,9 @@
 // trigger contacts are compared with the previous step into a list of enter, stay and exit events,
 // which are sent once the pass is over, in (trigger, other) registration order, to the components
 // of both colliders' objects and of their rigid bodies' objects when those differ. An event whose
-// collider was destroyed or left physics by the time it is sent is dropped. A pair needs a rigid body on at
-// least one side and two different bodies. A collider that leaves physics drops its pairs without
-// an exit.
+// collider was destroyed or left physics by the time it is sent is dropped. A pair needs a rigid
+// body on at least one side and two different bodies. A collider that leaves physics drops its
+// pairs without an exit.
 
 #include <cstdint>
 #include <memory>
