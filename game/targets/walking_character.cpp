@@ -23,7 +23,10 @@ void WalkingCharacter::Move(plat::Vec3 move) {
   m_TurnAmount = std::atan2(local.x, local.z);
   m_ForwardAmount = local.z;
   float turnSpeed = plat::mathf::lerp(m_StationaryTurnSpeed, m_MovingTurnSpeed, m_ForwardAmount);
-  transform().rotate({0, m_TurnAmount * turnSpeed * plat::Time::delta(), 0});
+  // A zero turn (standing, or facing the way to go) leaves the transform, and so the person's
+  // colliders and their physics group, unmarked.
+  if (float turn = m_TurnAmount * turnSpeed * plat::Time::delta(); turn != 0)
+    transform().rotate({0, turn, 0});
   if (auto* a = animator()) {
     a->setFloat(forwardHash_ ? forwardHash_ : plat::Animator::hash("Forward"), m_ForwardAmount, 0.1f,
                 plat::Time::delta());

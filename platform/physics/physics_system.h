@@ -8,11 +8,12 @@
 // agents follow them). When something is dynamic, pending forces are applied, static colliders
 // and kinematic bodies take their poses from the transforms, as do dynamic bodies moved by game
 // code, the world is simulated and dynamic poses are written back to the transforms. Then
-// trigger contacts are compared with the previous step and enter, stay and
-// exit are sent, in (trigger, other) registration order, to the components of both colliders'
-// objects and of their rigid bodies' objects when those differ. A pair needs a rigid body on at
-// least one side and two different bodies. A collider that leaves physics drops its pairs without
-// an exit.
+// trigger contacts are compared with the previous step into a list of enter, stay and exit events,
+// which are sent once the pass is over, in (trigger, other) registration order, to the components
+// of both colliders' objects and of their rigid bodies' objects when those differ. An event whose
+// collider was destroyed or left physics by the time it is sent is dropped. A pair needs a rigid
+// body on at least one side and two different bodies. A collider that leaves physics drops its
+// pairs without an exit.
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,19 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 
 namespace plat {
+
+enum class TriggerEventKind { Enter, Stay, Exit };
+
+// One trigger pair's change in a step, kept until the next step's trigger pass.
+struct TriggerEvent {
+  TriggerEventKind kind;
+  Ref<Collider> trigger, other;
+  unsigned listeners = 0;  // who hears it, while Component::activityVersion() is listenersVersion
+  std::uint64_t listenersVersion = ~std::uint64_t(0);
+};
+
+// The Component hook flag of an event kind.
+unsigned triggerHookBit(TriggerEventKind kind);
 
 class PhysicsSystem final : public WorldSystem {
  public:
@@ -75,7 +89,8 @@ class PhysicsSystem final : public WorldSystem {
   Rigidbody* bodyOf(const Collider& c) const;
 
  private:
-  // Ordered by registration ids; the proxies are for the dispatch while no collider has left.
+  // Ordered by registration ids. A collider leaving physics takes its pairs with it, so the
+  // proxies of a listed pair are alive.
   struct Pair {
     std::uint64_t trigger, other;
     ColliderProxy* triggerProxy = nullptr;
@@ -113,8 +128,9 @@ class PhysicsSystem final : public WorldSystem {
   void makeMobile(GroupProxy& g);
   void updateGroups(bool all);
   void writeBack(BodyProxy& b);
+  // Finds the step's pairs and turns them into events_; no game code runs meanwhile.
   void updateTriggers();
-  void dispatch(int kind, const Pair& pair, bool proxiesValid);
+  void sendTriggerEvents();
   static unsigned listenersOf(ColliderProxy& p);
   bool exactOverlap(ColliderProxy& a, ColliderProxy& b);
   // Calls fn on each collider passing the mask whose bounds the ray meets within `reach`, brought
@@ -140,9 +156,8 @@ class PhysicsSystem final : public WorldSystem {
   std::vector<GroupProxy*> staleGroups_;  // to gather before the next query
   std::vector<Pair> pairs_;               // overlapping trigger pairs after the last step, sorted
   std::vector<Pair> pairScratch_;
-  bool dispatching_ = false;                         // trigger hooks are being called
-  std::vector<std::uint64_t> leftWhileDispatching_;  // colliders that left physics meanwhile
-  std::vector<GroupProxy*> triggerGroups_;           // the groups with triggers
+  std::vector<TriggerEvent> events_;        // of the last trigger pass
+  std::vector<GroupProxy*> triggerGroups_;  // the groups with triggers
   struct TriggerEntry {
     std::uint64_t id;
     GroupProxy* group;
@@ -151,8 +166,7 @@ class PhysicsSystem final : public WorldSystem {
   std::vector<TriggerEntry> triggerOrder_;  // every trigger by registration id
   bool triggerOrderStale_ = true;
   std::vector<std::pair<float, GroupProxy*>> mobileSweep_;  // for the trigger pass
-  std::uint64_t staticVersion_ = 0;     // changes when a group without a body moves, comes or goes
-  std::uint64_t colliderRemovals_ = 0;  // counts colliders leaving, so that a dispatch sees one left
+  std::uint64_t staticVersion_ = 0;  // changes when a group without a body moves, comes or goes
   std::uint64_t nextColliderId_ = 1;
   std::uint64_t nextBodyId_ = 1;
   Vec3 gravity_{0, -9.81f, 0};

@@ -1,6 +1,8 @@
 // A headless Mountain mission: how many simulated seconds the game runs per second of wall time
 // (people walking and looking, physics, navigation, animation, the runner and the view), and the
-// memory the process holds after the map has loaded.
+// memory the process holds after the map has loaded. This is the steady state: loading, the
+// navigation bake and the first second are left out, and the rate is of wall time. The whole
+// process from exec to exit is timed from outside (bench/platform/physics/README.md).
 
 #include <benchmark/benchmark.h>
 
@@ -44,5 +46,5 @@ static void BM_MountainMission(benchmark::State& state) {
   state.counters["simulated_s_per_wall_s"] =
       benchmark::Counter(simulated * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MountainMission)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MountainMission)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK_MAIN();

@@ -190,5 +190,99 @@ TEST(Triggers, HandlerDestroyingTheOtherSideIsSafe) {
   EXPECT_EQ(s.world.findByName("Victim"), nullptr);
 }
 
+// Switches a collider off (and, if asked, straight back on) from inside an enter hook.
+class Switcher final : public ComponentT<Switcher> {
+ public:
+  static constexpr std::string_view kTypeName = "Switcher";
+  Collider* target = nullptr;  // nullptr: the other side
+  bool backOn = false;
+  int enters = 0;
+  void onTriggerEnter(Collider& other) override {
+    if (enters++ > 0) return;
+    Collider& c = target ? *target : other;
+    c.setEnabled(false);
+    if (backOn) c.setEnabled(true);
+  }
+};
+
+// The hooks run from the step's list of events: a collider switched off by an earlier hook
+// hears nothing more of that list and loses its pairs without an exit; one switched back on at
+// once hears the rest of the list, and its pairs start over with an enter on the next step.
+TEST(Triggers, HooksSwitchingCollidersOffAndOnDuringTheSameStep) {
+  struct Case {
+    bool backOn;
+    Lines firstStep, secondStep;
+    std::size_t pairsAfter;
+  };
+  const Case cases[] = {
+      {false, {"V1: enter P"}, {}, 1},
+      {true, {"V1: enter P", "V2: enter P"}, {"V2: enter P"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.backOn ? "back on" : "left off");
+    TriggerScene s;
+    auto& v1 = s.box("V1", {0, 0, 0}, {4, 4, 4}, true);
+    s.log(v1.object());
+    auto& v2 = s.box("V2", {0, 0, 0}, {4, 4, 4}, true);
+    s.log(v2.object());
+    auto& p = s.box("P", {0, 0, 0}, {1, 1, 1});
+    p.object().addComponent<Rigidbody>().setKinematic(true);
+    auto& sw = v1.object().addComponent<Switcher>();
+    sw.target = &v2;
+    sw.backOn = c.backOn;
+    s.steps(1);
+    EXPECT_EQ(s.lines, c.firstStep);
+    s.lines.clear();
+    s.steps(1);
+    EXPECT_EQ(s.lines, c.secondStep);
+    EXPECT_EQ(s.world.system<PhysicsSystem>()->triggerPairCount(), c.pairsAfter);
+  }
+}
+
+// The other side switched off and on inside the hook: its own side still hears this step's enter.
+TEST(Triggers, OtherSideSwitchedOffAndOnInAHookStillHearsItsEnter) {
+  TriggerScene s;
+  auto& v = s.box("V", {0, 0, 0}, {4, 4, 4}, true);
+  v.object().addComponent<Switcher>().backOn = true;
+  auto& p = s.box("P", {0, 0, 0}, {1, 1, 1});
+  p.object().addComponent<Rigidbody>().setKinematic(true);
+  s.log(p.object());
+  s.steps(1);
+  EXPECT_EQ(s.lines, (Lines{"P: enter V"}));
+  s.steps(1);  // the pair was dropped with the switch: it enters again
+  EXPECT_EQ(s.lines, (Lines{"P: enter V", "P: enter V"}));
+  EXPECT_EQ(s.world.system<PhysicsSystem>()->triggerPairCount(), 1u);
+}
+
+// Switches a component on from inside an enter hook.
+class Enabler final : public ComponentT<Enabler> {
+ public:
+  static constexpr std::string_view kTypeName = "Enabler";
+  Component* target = nullptr;
+  void onTriggerEnter(Collider&) override { target->setEnabled(true); }
+};
+
+// A listener switched on by a hook hears the later events of the same step; events before the
+// first one anybody hears reach nobody.
+TEST(Triggers, ListenerSwitchedOnByAHookHearsTheRestOfTheStep) {
+  for (bool enablerFirst : {true, false}) {
+    SCOPED_TRACE(enablerFirst ? "switched on before its event" : "switched on after its event");
+    TriggerScene s;
+    auto& first = s.box("V1", {0, 0, 0}, {4, 4, 4}, true);
+    auto& second = s.box("V2", {0, 0, 0}, {4, 4, 4}, true);
+    auto& p = s.box("P", {0, 0, 0}, {1, 1, 1});
+    p.object().addComponent<Rigidbody>().setKinematic(true);
+    GameObject& listening = enablerFirst ? second.object() : first.object();
+    GameObject& switching = enablerFirst ? first.object() : second.object();
+    auto& log = s.log(listening);
+    log.setEnabled(false);
+    switching.addComponent<Enabler>().target = &log;
+    s.steps(1);
+    EXPECT_EQ(s.lines, enablerFirst ? Lines{"V2: enter P"} : Lines{});
+    s.steps(1);
+    EXPECT_EQ(log.stays, 1);
+  }
+}
+
 }  // namespace
 }  // namespace plat
