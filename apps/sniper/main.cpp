@@ -21,6 +21,7 @@
 #include "platform/content/content_error.h"
 #include "platform/core/log.h"
 #include "platform/headless/script_driver.h"
+#include "account_commands.h"
 #include "story_script.h"
 
 namespace {
@@ -107,7 +108,9 @@ int run(plat::app::AppEngine& engine, const Options& options, const SceneChoice&
   bool mission = !options.scene.empty();
   auto addCommands = [&](plat::headless::ScriptDriver& driver) {
     plat::app::addAppCommands(driver, engine);
-    if (mission) addMissionCommands(driver, engine);
+    addAccountCommands(driver, engine);
+    // The mission commands answer only while a map is loaded: a journey reaches one from the hub.
+    addMissionCommands(driver, engine);
   };
   if (!options.headless && frontend::displayAvailable()) {
     // A display: the same game and scripts in a window (headless again if none opens).
@@ -172,6 +175,7 @@ int main(int argc, char** argv) {
   config.frameTime = options->dt;
   config.seed = options->seed;
   config.dataFolder = *data;
+  config.paceRequests = !options->script.empty() && (options->headless || !frontend::displayAvailable());
   std::string keyProblem;
   try {
     config.config =

@@ -1,5 +1,8 @@
 #include "platform/app/app_engine.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/core/random.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/net/http_system.h"
@@ -29,6 +32,12 @@ AppEngine::AppEngine(AppEngineConfig config)
   gameServices_ = &world_->addSystem<DesktopGameServices>(config_.dataFolder);
   gameServices_->setDebugLog(config_.config.gameServices.debugLog);
   Screen::setSize(int(config_.screenSize.x), int(config_.screenSize.y));
+}
+
+void AppEngine::stepFrame(float realDt) {
+  if (config_.paceRequests && net::HttpSystem::of(*world_).client().inFlight() > 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(std::int64_t(double(realDt) * 1e6)));
+  world_->step(realDt);
 }
 
 AppEngine::~AppEngine() {

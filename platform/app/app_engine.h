@@ -28,6 +28,10 @@ struct AppEngineConfig {
   std::string version = "1.0";
   Vec2 screenSize{1920, 1080};
   bool echoLog = true;
+  // Frames stepped faster than real time (a headless script) give the server its time: while
+  // requests are in flight each frame also waits a little real time, so that answers arrive
+  // after about as many frames as they would on screen.
+  bool paceRequests = false;
 };
 
 class AppEngine final : public headless::EngineLoop {
@@ -46,7 +50,7 @@ class AppEngine final : public headless::EngineLoop {
   DesktopGameServices& gameServices() { return *gameServices_; }
 
  private:
-  void stepFrame(float realDt) override { world_->step(realDt); }
+  void stepFrame(float realDt) override;
 
   AppEngineConfig config_;
   headless::LogCapture log_;

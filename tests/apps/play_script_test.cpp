@@ -133,7 +133,17 @@ class PlayScript : public testing::Test {
 TEST_F(PlayScript, WithoutADisplayPlaysTheHeadlessDemoAgainstItsServerAndStopsIt) {
   start({});
   EXPECT_EQ(finish(), 0) << fileText(output);
-  EXPECT_NE(fileText(output).find("> wait-end: won"), std::string::npos) << fileText(output);
+  // A new player's first sitting: a guest in the hub with the starting money, a mission from the
+  // board won, and home again with its reward counted up.
+  std::string story = fileText(output);
+  std::size_t at = 0;
+  for (const char* line : {"> text: gh1", "> text: 1,000", "> text: Kill Frank Lee",
+                           "> scenes: StartScean Mountain", "objective ticked: Kill Frank Lee",
+                           "> wait-end: won", "> scenes: StartScean MainGarage", "> text: 1,550"}) {
+    std::size_t found = story.find(line, at);
+    EXPECT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << story;
+    if (found != std::string::npos) at = found;
+  }
   EXPECT_TRUE(allGone());
   // The server kept its store and a key only its owner reads in the data folder.
   EXPECT_TRUE(fs::exists(data / "sniper-server.sqlite"));
