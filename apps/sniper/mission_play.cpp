@@ -1,11 +1,15 @@
 #include "mission_play.h"
 
+#include <algorithm>
+
 #include "apps/sniper/play_setup.h"
 #include "components.h"
 #include "content_guard.h"
 #include "game/mission/game_runner.h"
+#include "game/mission/targets_names.h"
 #include "game/profile/data.h"
 #include "game/profile/save_and_load_data.h"
+#include "game/targets/target2.h"
 #include "game/workshop/item_info_component.h"
 #include "platform/content/content.h"
 #include "platform/core/application.h"
@@ -47,6 +51,30 @@ std::optional<itemInfo> catalogueRifle(const plat::Content& content, const std::
   if (best) return best->info;
   return std::nullopt;
 }
+// A map without a runner, or without the person an objective names, would run unwinnable: say so
+// and refuse instead.
+bool missionCanBePlayed(plat::World& world, const play::PlayOptions& play, const std::string& scene,
+                        std::ostream& err) {
+  if (!world.findObjectOfType<GameRunner>()) {
+    err << "sniper: scene " << scene
+        << " has no mission runner (GameRunner): it cannot be played as a mission\n";
+    return false;
+  }
+  if (!play.offer) return true;
+  std::vector<Target2*> people = world.findObjectsOfType<Target2>();
+  for (const MissionInfo& m : play.offer->missions) {
+    if (m.missinonsInfo != MissionInfo::missions::killTarget) continue;
+    bool there =
+        std::any_of(people.begin(), people.end(), [&](Target2* t) { return t->targetName == m.nameTarget; });
+    if (!there) {
+      err << "sniper: scene " << scene << " has no " << TargetsNames::displayName(m.nameTarget)
+          << ", the offer's named target\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool startContentMission(plat::headless::EngineLoop& engine, const Options& options, const std::string& scene,
@@ -63,7 +91,7 @@ bool startContentMission(plat::headless::EngineLoop& engine, const Options& opti
   }
   registerAllComponents();
   play::setUpMission(engine, play, scene, guardedScene(content, scene, engine));
-  return true;
+  return engine.stopReason() || missionCanBePlayed(engine.world(), play, scene, err);
 }
 
 void addMissionCommands(plat::headless::ScriptDriver& driver, plat::headless::EngineLoop& engine) {

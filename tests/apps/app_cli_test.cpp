@@ -191,3 +191,41 @@ TEST(AppCli, TheDirectMissionPathTakesTheSettingsOfTheLocalFile) {
   fs::remove_all(fresh);
   fs::remove_all(kept);
 }
+
+TEST(AppCli, AMissionThatCannotBeWonIsRefused) {
+  // Mountain with its named targets' names taken off: none of them is the offer's target any more.
+  fs::path content = freshFolder("unwinnable");
+  fs::copy(CONTENT_DIR, content, fs::copy_options::recursive);
+  std::string scene = fileText(content / "scenes" / "Mountain.scene.json");
+  for (const char* name : {"Bob_Usoru", "Frank_Lee", "Isamu_Shiu", "Men_with_suitcase", "Sergej_Dolivio"}) {
+    std::string field = std::string("\"targetName\": \"") + name + "\"";
+    for (std::size_t at; (at = scene.find(field)) != std::string::npos;)
+      scene.replace(at, field.size(), "\"targetName\": \"none\"");
+  }
+  std::ofstream(content / "scenes" / "Mountain.scene.json") << scene;
+
+  struct Case {
+    std::string args;
+    std::string error;
+  };
+  const Case cases[] = {
+      // A scene without a mission runner.
+      {"--headless --scene " FIXTURES "/start/scenes/StartScean.scene.json --offer killTarget:Frank_Lee",
+       "sniper: scene StartScean has no mission runner (GameRunner): it cannot be played as a mission"},
+      // The offer names a target the map does not hold.
+      {"--headless --content " + content.string() + " --scene Mountain --offer killTarget:Frank_Lee",
+       "sniper: scene Mountain has no Frank Lee, the offer's named target"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    CliRun r = runSniper(c.args + " --script -", "quit\n", 60, "SNIPER_SERVER_KEY=k", &err);
+    EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << err;
+    EXPECT_NE(err.find(c.error), std::string::npos) << c.args << "\n" << err;
+  }
+  // The shipped map plays the same offer.
+  CliRun fine = runSniper("--headless --content " CONTENT_DIR
+                          " --scene Mountain --offer killTarget:Frank_Lee --script -",
+                          "quit\n", 60, "SNIPER_SERVER_KEY=k");
+  EXPECT_EQ(fine.exitCode, 0);
+  fs::remove_all(content);
+}
