@@ -372,7 +372,10 @@ void SceneRenderer::draw(const plat::World& world, int pixelWidth, int pixelHeig
     glUniform1i(u_.texture, 0);
     setLights(world);
     drawCamera(*c.camera, aspect, world);
-    if (c.overlay) drawOverlay(*c.overlay, pixelWidth, pixelHeight);
+    if (c.overlay) {
+      drawStacked(*c.camera, *c.overlay, aspect, world, pixelWidth, pixelHeight);
+      drawOverlay(*c.overlay, pixelWidth, pixelHeight);
+    }
   }
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -384,12 +387,37 @@ void SceneRenderer::draw(const plat::World& world, int pixelWidth, int pixelHeig
   materialCount_ = int(std::unique(materialsSeen_.begin(), materialsSeen_.end()) - materialsSeen_.begin());
 }
 
-void SceneRenderer::drawCamera(const plat::Camera& camera, float aspect, const plat::World& world) {
+void SceneRenderer::drawStacked(const plat::Camera& view, const plat::ScopeOverlay& overlay, float aspect,
+                                const plat::World& world, int pixelWidth, int pixelHeight) {
+  if (view.overlayStack().empty()) return;
+  // The stacked cameras (the scope's magnified picture) fill the opening; the mask drawn next
+  // covers the rest. They draw whether or not they are switched on: the view camera carries them.
+  ScopeGeometry g = scopeGeometry(pixelWidth, pixelHeight, overlay.maskRadius);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(GLint(g.picture.x), GLint(g.picture.y), GLsizei(g.picture.width + 1),
+            GLsizei(g.picture.height + 1));
+  for (const plat::Ref<plat::Camera>& stacked : view.overlayStack()) {
+    if (!stacked) continue;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glUseProgram(program_);
+    // The view camera's narrowing (holding the breath) narrows the magnified picture alike.
+    float tanView = std::tan(plat::mathf::kDeg2Rad * view.fieldOfView() / 2);
+    float tanScope = std::tan(plat::mathf::kDeg2Rad * stacked->fieldOfView() / 2);
+    float fov =
+        2 * std::atan(tanScope * tanView / std::tan(plat::mathf::kDeg2Rad * 30)) * plat::mathf::kRad2Deg;
+    drawCamera(*stacked, aspect, world, fov);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::drawCamera(const plat::Camera& camera, float aspect, const plat::World& world,
+                               std::optional<float> fieldOfView) {
   const auto& lightmaps = plat::RenderSystem::of(const_cast<plat::World&>(world)).lightmaps;
   const plat::Transform& t = camera.transform();
-  plat::Mat4 viewProj =
-      perspective(camera.fieldOfView(), aspect, camera.nearClipPlane(), camera.farClipPlane()) *
-      viewMatrix(t.position(), t.rotation());
+  plat::Mat4 viewProj = perspective(fieldOfView.value_or(camera.fieldOfView()), aspect,
+                                    camera.nearClipPlane(), camera.farClipPlane()) *
+                        viewMatrix(t.position(), t.rotation());
   setMatrix(u_.viewProj, viewProj);
   setVec3(u_.cameraPos, t.position());
   plat::LayerMask mask = camera.cullingMask();

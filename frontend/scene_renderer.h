@@ -21,6 +21,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,12 @@ class SceneRenderer {
   };
   void collect(const plat::World& world);
   void setLights(const plat::World& world);
-  void drawCamera(const plat::Camera& camera, float aspect, const plat::World& world);
+  // With a field of view, it replaces the camera's own.
+  void drawCamera(const plat::Camera& camera, float aspect, const plat::World& world,
+                  std::optional<float> fieldOfView = std::nullopt);
+  // The cameras stacked on a scope view camera, inside the scope's opening.
+  void drawStacked(const plat::Camera& view, const plat::ScopeOverlay& overlay, float aspect,
+                   const plat::World& world, int pixelWidth, int pixelHeight);
   void drawOverlay(const plat::ScopeOverlay& overlay, int pixelWidth, int pixelHeight);
 
   GLuint program_ = 0;

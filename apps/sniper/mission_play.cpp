@@ -51,16 +51,17 @@ std::optional<itemInfo> catalogueRifle(const plat::Content& content, const std::
   if (best) return best->info;
   return std::nullopt;
 }
-// A map without a runner, or without the person an objective names, would run unwinnable: say so
-// and refuse instead.
+// An offer on a map without a runner, or without the person an objective names, would run
+// unwinnable: say so and refuse instead.
 bool missionCanBePlayed(plat::World& world, const play::PlayOptions& play, const std::string& scene,
                         std::ostream& err) {
+  // A scene played without an offer is only looked at.
+  if (!play.offer) return true;
   if (!world.findObjectOfType<GameRunner>()) {
     err << "sniper: scene " << scene
         << " has no mission runner (GameRunner): it cannot be played as a mission\n";
     return false;
   }
-  if (!play.offer) return true;
   std::vector<Target2*> people = world.findObjectsOfType<Target2>();
   for (const MissionInfo& m : play.offer->missions) {
     if (m.missinonsInfo != MissionInfo::missions::killTarget) continue;

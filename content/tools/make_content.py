@@ -1131,7 +1131,8 @@ def item(name, display, info, level, money, gold, build, families, kind, **extra
     return c
 
 
-SCOPE_OVERLAY = {"type": "ScopeOverlay", "texture": {"texture": "Scope/OverlayHunter"}, "maskRadius": 0.45}
+SCOPE_OVERLAY = {"type": "ScopeOverlay", "texture": {"texture": "Scope/OverlayHunter"}, "maskRadius": 0.45,
+                 "material": {"material": "ScopeOverlay"}}
 
 
 def write_catalogue():
