@@ -20,9 +20,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The file's text; empty when it cannot be read (a /proc entry of a process that just ended fails
+// mid-read, which the stream reports by throwing).
 std::string fileText(const fs::path& p) {
-  std::ifstream in(p);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  try {
+    std::ifstream in(p);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 // Processes whose command line names `fragment` (the test's own data folder), by program name.
