@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_system.h"
+#include "platform/headless/world_hash.h"
 
 namespace plat::headless {
 namespace {
@@ -106,6 +108,14 @@ std::optional<Result> builtInField(GameObject& object, std::string_view type, st
 }
 
 void addInspectCommands(ScriptDriver& driver, EngineLoop& engine) {
+  // The world's fingerprint (positions, turns and the engine log): equal across runs of one seed.
+  driver.addCommand("hash", [&engine](const std::vector<std::string>& a) {
+    if (!a.empty()) return Result::failure("usage: hash");
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx",
+                  static_cast<unsigned long long>(worldHash(engine.world(), &engine.log())));
+    return Result::success(text);
+  });
   // Steps until the object has held its place for a quarter of a second (a physics step does not
   // come every frame, so one unchanged frame proves nothing); an error when the limit runs out.
   driver.addCommand("wait-still", [&driver, &engine](const std::vector<std::string>& a) {
