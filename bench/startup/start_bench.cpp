@@ -132,11 +132,17 @@ class Game {
     if (!r || !r->ok) throw std::runtime_error("tap " + path + ": " + (r ? r->value : "no reply"));
   }
 
-  // One frame at the fixed frame time; real time for the network while a request waits.
+  // One frame at the fixed frame time; real time for the network while a request waits. Paced,
+  // a frame lasts at least the frame time in real time too, as on a 60 Hz screen.
   void step() {
+    auto began = Clock::now();
     engine_.step();
-    if (inFlight()) std::this_thread::sleep_for(kNetworkWait);
+    if (paced)
+      std::this_thread::sleep_until(began + std::chrono::duration<double>(engine_.frameTime()));
+    else if (inFlight())
+      std::this_thread::sleep_for(kNetworkWait);
   }
+  bool paced = false;
   void stepUntil(const std::function<bool()>& done, const char* what) {
     auto until = Clock::now() + 20s;
     while (!done()) {
@@ -144,9 +150,10 @@ class Game {
       step();
     }
   }
-  // The start screen up, with nothing on its way to or from the server.
-  void waitForStartScreen() {
-    stepUntil([&] { return exists(kPlay) && !inFlight(); }, "the start screen");
+  // The start screen up with `button` (PLAY once a name is known, else the sign-in buttons), and
+  // nothing on its way to or from the server.
+  void waitForStartScreen(const char* button) {
+    stepUntil([&] { return exists(button) && !inFlight(); }, "the start screen");
   }
   // "Play as guest": the server's new guest signed in and its data loaded.
   void playAsGuest() {
@@ -189,7 +196,10 @@ struct Milestones {
 Milestones pressPlay(Game& game) {
   Milestones m;
   m.pressed = {Clock::now(), game.frame()};
+  // The tap's press and release frames, paced like the rest.
+  auto began = Clock::now();
   game.tap(kPlay);
+  if (game.paced) std::this_thread::sleep_until(began + std::chrono::duration<double>(2.0 / 60));
   auto mark = [&](Progress& p) { p = {Clock::now(), game.frame()}; };
   bool hubBeforeFrame = false;
   bool chainDone = false, hubStepped = false;
@@ -247,7 +257,7 @@ void BM_PlayToHubReturningPlayer(benchmark::State& state) {
   {
     // The first sitting makes the guest and plays once; it is not measured.
     Game first(device.path());
-    first.waitForStartScreen();
+    first.waitForStartScreen(kGuest);
     first.playAsGuest();
     pressPlay(first);
   }
@@ -255,7 +265,8 @@ void BM_PlayToHubReturningPlayer(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto game = std::make_unique<Game>(device.path());
-    game->waitForStartScreen();
+    game->waitForStartScreen(kPlay);
+    game->paced = state.range(0) != 0;
     state.ResumeTiming();
     report(state, pressPlay(*game), sum);
     state.PauseTiming();
@@ -272,8 +283,9 @@ void BM_PlayToHubFreshGuest(benchmark::State& state) {
     state.PauseTiming();
     auto device = std::make_unique<TempFolder>("sniper-bench-start-device");
     auto game = std::make_unique<Game>(device->path());
-    game->waitForStartScreen();
+    game->waitForStartScreen(kGuest);
     game->playAsGuest();
+    game->paced = state.range(0) != 0;
     state.ResumeTiming();
     report(state, pressPlay(*game), sum);
     state.PauseTiming();
@@ -284,8 +296,31 @@ void BM_PlayToHubFreshGuest(benchmark::State& state) {
   counters(state, sum);
 }
 
-BENCHMARK(BM_PlayToHubReturningPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_PlayToHubFreshGuest)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+// Argument "paced": 0 frames back to back, 1 each frame at least 1/60 s of real time.
+BENCHMARK(BM_PlayToHubReturningPlayer)
+    ->ArgName("paced")
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK(BM_PlayToHubReturningPlayer)
+    ->ArgName("paced")
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(BM_PlayToHubFreshGuest)
+    ->ArgName("paced")
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK(BM_PlayToHubFreshGuest)
+    ->ArgName("paced")
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 
