@@ -225,29 +225,30 @@ Milestones pressPlay(Game& game) {
   return m;
 }
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+// The moments' sums over the iterations, from the press.
+struct Totals {
+  double ms[3] = {};
+  double frames[3] = {};
+};
 
-// Manual time: the press to the hub's first frame, without the hold. The rest as counters, each
-// the mean over the iterations.
-void report(benchmark::State& state, const Milestones& m, Milestones& sum) {
+// Manual time: the press to the hub's first frame, without the hold. The moments go to the totals.
+void report(benchmark::State& state, const Milestones& m, Totals& totals) {
   state.SetIterationTime(std::chrono::duration<double>(m.hubFirstFrame.at - m.pressed.at).count());
-  sum.chainEnd.at += m.chainEnd.at - m.pressed.at;
-  sum.chainEnd.frame += m.chainEnd.frame - m.pressed.frame;
-  sum.hubFirstFrame.at += m.hubFirstFrame.at - m.pressed.at;
-  sum.hubFirstFrame.frame += m.hubFirstFrame.frame - m.pressed.frame;
-  sum.hubShown.at += m.hubShown.at - m.pressed.at;
-  sum.hubShown.frame += m.hubShown.frame - m.pressed.frame;
+  const Progress* moments[3] = {&m.chainEnd, &m.hubFirstFrame, &m.hubShown};
+  for (int i = 0; i < 3; ++i) {
+    totals.ms[i] += std::chrono::duration<double, std::milli>(moments[i]->at - m.pressed.at).count();
+    totals.frames[i] += double(moments[i]->frame - m.pressed.frame);
+  }
 }
 
-void counters(benchmark::State& state, const Milestones& sum) {
+// Each moment as the mean over the iterations.
+void counters(benchmark::State& state, const Totals& totals) {
+  const char* names[3] = {"chain", "hub", "shown"};
   double n = double(state.iterations());
-  auto since0 = [](Clock::time_point t) { return ms(t - Clock::time_point()); };
-  state.counters["chain_ms"] = since0(sum.chainEnd.at) / n;
-  state.counters["chain_frames"] = double(sum.chainEnd.frame) / n;
-  state.counters["hub_ms"] = since0(sum.hubFirstFrame.at) / n;
-  state.counters["hub_frames"] = double(sum.hubFirstFrame.frame) / n;
-  state.counters["shown_ms"] = since0(sum.hubShown.at) / n;
-  state.counters["shown_frames"] = double(sum.hubShown.frame) / n;
+  for (int i = 0; i < 3; ++i) {
+    state.counters[std::string(names[i]) + "_ms"] = totals.ms[i] / n;
+    state.counters[std::string(names[i]) + "_frames"] = totals.frames[i] / n;
+  }
 }
 
 // A returning player: the device folder holds the local file of a guest whose account is on the
@@ -261,24 +262,24 @@ void BM_PlayToHubReturningPlayer(benchmark::State& state) {
     first.playAsGuest();
     pressPlay(first);
   }
-  Milestones sum;
+  Totals totals;
   for (auto _ : state) {
     state.PauseTiming();
     auto game = std::make_unique<Game>(device.path());
     game->waitForStartScreen(kPlay);
     game->paced = state.range(0) != 0;
     state.ResumeTiming();
-    report(state, pressPlay(*game), sum);
+    report(state, pressPlay(*game), totals);
     state.PauseTiming();
     game.reset();
     state.ResumeTiming();
   }
-  counters(state, sum);
+  counters(state, totals);
 }
 
 // A fresh guest: "Play as guest" first (its account made on the server), then PLAY.
 void BM_PlayToHubFreshGuest(benchmark::State& state) {
-  Milestones sum;
+  Totals totals;
   for (auto _ : state) {
     state.PauseTiming();
     auto device = std::make_unique<TempFolder>("sniper-bench-start-device");
@@ -287,13 +288,13 @@ void BM_PlayToHubFreshGuest(benchmark::State& state) {
     game->playAsGuest();
     game->paced = state.range(0) != 0;
     state.ResumeTiming();
-    report(state, pressPlay(*game), sum);
+    report(state, pressPlay(*game), totals);
     state.PauseTiming();
     game.reset();
     device.reset();
     state.ResumeTiming();
   }
-  counters(state, sum);
+  counters(state, totals);
 }
 
 // Argument "paced": 0 frames back to back, 1 each frame at least 1/60 s of real time.
