@@ -4,10 +4,10 @@
 // whole way a player waits: the load chain of requests, the hub scene's load, and the loading
 // screen's hold.
 //
-// Frames are stepped back to back at the fixed frame time (1/60 s of game time each); while a
-// request is in flight each frame also sleeps a little real time, so the server's threads get
-// their turn. The times are the machine's real time for that; the frame counts say how long the
-// same way takes on screen at 60 frames a second, where a frame lasts 1/60 s whatever it does.
+// Every frame is stepped at the fixed frame time (1/60 s of the game's clocks). Back to back, a
+// frame also sleeps a little real time while a request is in flight, so the server's threads get
+// their turn: the time is what the start-up costs the machine. Paced, every frame lasts at least
+// 1/60 s of real time, as on a 60 Hz screen: the time is what a player waits.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -132,8 +132,9 @@ class Game {
     if (!r || !r->ok) throw std::runtime_error("tap " + path + ": " + (r ? r->value : "no reply"));
   }
 
-  // One frame at the fixed frame time; real time for the network while a request waits. Paced,
-  // a frame lasts at least the frame time in real time too, as on a 60 Hz screen.
+  // Each frame lasts at least the frame time in real time too, as on a 60 Hz screen.
+  bool paced = false;
+  // One frame at the fixed frame time; real time for the network while a request waits.
   void step() {
     auto began = Clock::now();
     engine_.step();
@@ -142,7 +143,6 @@ class Game {
     else if (inFlight())
       std::this_thread::sleep_for(kNetworkWait);
   }
-  bool paced = false;
   void stepUntil(const std::function<bool()>& done, const char* what) {
     auto until = Clock::now() + 20s;
     while (!done()) {
