@@ -117,6 +117,10 @@ RequestId CurlHttpClient::post(FormRequest request, Completion done) {
   }
   curl_easy_setopt(e, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
   transfers_.emplace(id, std::move(t));
+  // Start the exchange now rather than at the next frame's poll: the request leaves in the frame
+  // that makes it. No completion runs here (they are delivered from poll() only).
+  int running = 0;
+  curl_multi_perform(asMulti(multi_), &running);
   return id;
 }
 
