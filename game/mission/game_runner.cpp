@@ -6,7 +6,6 @@
 #include <array>
 
 #include "game/mission/mission_links.h"
-#include "game/mission/mission_view.h"
 #include "game/mission/play_enum_names.h"
 #include "game/mission/static_value_component.h"
 #include "game/profile/static_value.h"
@@ -14,6 +13,7 @@
 #include "game/targets/day_time_light_maps_set.h"
 #include "game/targets/info_of_target.h"
 #include "game/targets/moution_game_runer.h"
+#include "game/targets/ports/mission_view.h"
 #include "game/targets/target2.h"
 #include "platform/core/log.h"
 #include "platform/scene/world.h"
@@ -67,7 +67,7 @@ MissionView* GameRunner::view() const {
 void GameRunner::start() {
   if (plat::Transform* bg = transform().find("BackgroundSound"))
     backgroundAudioSource = bg->object().getComponent<plat::AudioSource>();
-  curent_ = this;
+  running_ = plat::Ref<plat::Component>(this);
   if (object().getComponent<StaticValueComponent>()) {
     missionInfo = StaticValue::missionInfo;
     if (StaticValue::gameSet) gameSettings = StaticValue::gameSet;
@@ -127,7 +127,7 @@ void GameRunner::removeNightLightMaps() {
 }
 
 void GameRunner::onDestroy() {
-  if (curent_.get() == this) curent_.reset();
+  if (running_.get() == this) running_.reset();
 }
 
 void GameRunner::registerPeople() {

@@ -11,12 +11,12 @@
 #include "game/mission/bullet_projectails.h"
 #include "game/mission/game_runner_audio.h"
 #include "game/mission/mision_info_sc.h"
-#include "game/mission/target_status.h"
 #include "game/profile/channel/channel_askers.h"
 #include "game/profile/game_settings.h"
 #include "game/profile/spesel_list.h"
-#include "game/targets/map_runner.h"
-#include "game/targets/stops.h"
+#include "game/targets/ports/map_runner.h"
+#include "game/targets/ports/stops.h"
+#include "game/targets/ports/target_status.h"
 #include "game/targets/target2.h"
 #include "game/ui/custom_check_box.h"
 #include "platform/audio/audio_source.h"
@@ -35,12 +35,11 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   static constexpr float kPhysicsStep = 0.02f;
 
   // The runner of the running map.
-  static GameRunner* curent() { return curent_.get(); }
+  static GameRunner* curent() { return dynamic_cast<GameRunner*>(running_.get()); }
 
   // --- shared with people
+  // (the hide points, the taken ones and onPersonDied are the port's, MapRunner)
   std::vector<plat::Ref<Target2>> allBodyGuards;
-  std::vector<Stops> pointsToHide;
-  speselList wisitedHidenPoints{0};
   std::vector<Stops> targetsBodyguard, targetsProtectedPerson;
 
   // --- shot effects
@@ -93,8 +92,6 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   // --- what happens in the run, for whoever reports it (the headless demo prints it)
   // An objective's state changed (see objectiveState).
   plat::Event<int> onObjectiveChanged;
-  // A person died: the part hit (0 head, 1 body, 2 arms, 3 legs).
-  plat::Event<Target2&, int> onPersonDied;
   // The alarm: the caller has called every bodyguard (the run is lost).
   plat::Event<Target2&> onAlarm;
   // The end count-down started: lost or won.
@@ -120,21 +117,22 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   void onDestroy() override;
 
   // --- called by people and map objects
-  void targetHit(int ID, int hitInParts, bool checkMission);
+  void targetHit(int ID, int hitInParts, bool checkMission) override;
   void AchivedAllPoints(int ID) override;
   void AchivedAllPointsXP();
   void TargetDiedMissionFaild(int ID) override;
-  void CallAllBodyguards(Target2& callPerson);
-  void GameOver(int t, bool gameover);
+  void CallAllBodyguards(Target2& callPerson) override;
+  void GameOver(int t, bool gameover) override;
   Target2* findClosestBodyguard(plat::Vec3 position, float minDistence) const override;
-  void stopGuard(plat::GameObject* guard, plat::GameObject* deadPerson, plat::GameObject* callPerson);
+  void stopGuard(plat::GameObject* guard, plat::GameObject* deadPerson,
+                 plat::GameObject* callPerson) override;
   plat::GameObject* findGuard(plat::GameObject* guard) const;
   void addNewHiddenPoint(plat::GameObject& point);
   bool updateRotatoinOnHidenPoint(plat::GameObject& point);
-  bool findAliveBodyGuard() const;
-  bool findAliveTarget() const;
+  bool findAliveBodyGuard() const override;
+  bool findAliveTarget() const override;
   void findClosestTargetAndSendToPoint(plat::Vec3 pointOnMap);
-  void setTargetInfo();
+  void setTargetInfo() override;
   bool CanPlaySound() const override;
   const bulletProjectails* FindProjectailc(sameInfo::bullet bType) const;
 
@@ -210,7 +208,6 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   bool endActed_ = false;            // home or quit from an end window was pressed
   MissionView* view() const;
 
-  static plat::Ref<GameRunner> curent_;
   plat::Ref<plat::GameObject> countDown_;
   std::vector<std::string> countDownShown_;
   bool timerStarted_ = false;
@@ -218,5 +215,3 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
 };
 
 std::span<const std::string_view> enumNames(GameRunner::runEnd);
-
-inline plat::Ref<GameRunner> GameRunner::curent_;

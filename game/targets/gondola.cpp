@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/targets/map_runner.h"
 #include "game/targets/moution_game_runer.h"
+#include "game/targets/ports/map_runner.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/world.h"
 

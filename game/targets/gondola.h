@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/targets/map_person.h"
+#include "game/targets/ports/map_person.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 

@@ -1,7 +1,7 @@
 #include "game/targets/gondola_controler.h"
 
-#include "game/targets/map_person.h"
 #include "game/targets/moution_game_runer.h"
+#include "game/targets/ports/map_person.h"
 #include "platform/physics/collider.h"
 
 void gondolaControler::visitFields(plat::FieldVisitor& v) {

@@ -1,9 +1,9 @@
 #include "game/targets/moution_game_runer.h"
 
-#include "game/mission/mission_view.h"
 #include "game/targets/gondola.h"
 #include "game/targets/gondola_controler.h"
 #include "game/targets/gondola_on_ground.h"
+#include "game/targets/ports/mission_view.h"
 #include "platform/core/random.h"
 #include "platform/scene/world.h"
 
