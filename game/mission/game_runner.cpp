@@ -1,5 +1,5 @@
-// GameRunner: scene start, registration, objectives, rule flags, the end test and count-down,
-// the alarm, the alert board and the run clock.
+// GameRunner: scene start, registration, the objectives as the run resolves them and their rows,
+// the count-down, the alarm, the alert board and the run clock.
 
 #include "game/mission/game_runner.h"
 
@@ -82,10 +82,7 @@ void GameRunner::start() {
   }
   wisitedHidenPoints = speselList(int(pointsToHide.size()));
   registerPeople();
-  if (missionInfo) {
-    missionAchived.assign(missionInfo->missions.size(), false);
-    missionFailed_.assign(missionInfo->missions.size(), false);
-  }
+  if (missionInfo) openObjectives();
   layOutObjectives();
   setRuleFlags();
   if (canvas)
@@ -191,78 +188,16 @@ void GameRunner::layOutObjectives() {
   }
 }
 
-void GameRunner::setRuleFlags() {
-  if (!missionInfo) return;
-  for (std::size_t i = 0; i < missionInfo->missions.size(); ++i) {
-    if (missionAchived[i]) continue;
-    const MissionInfo& m = missionInfo->missions[i];
-    switch (m.missinonsInfo) {
-      case Kind::kilInTime:
-        finishInTimeMis = true;
-        timeToFinishInSec = m.timeInSec;
-        findImsihinInTime = int(i);
-        break;
-      case Kind::BodyGuardHeadShot:
-        missionHeadshot = true;
-        break;
-      case Kind::BodyGuardNoHeadShot:
-        missionNoHeadshot = true;
-        break;
-      case Kind::killInBullets:
-        minUsedBullets = m.bulletReq;
-        break;
-      case Kind::NoZoom:
-        noZoomMission = true;
-        break;
-      case Kind::NoHoldBreth:
-        noHoldBreathMis = true;
-        break;
-      case Kind::noReload:
-        noReloadMis = true;
-        break;
-      default:
-        break;
-    }
-  }
-}
-
 // ---------------------------------------------------------------- objective bookkeeping
 
-int GameRunner::firstOpen(Kind kind) const {
-  if (!missionInfo) return -1;
-  for (std::size_t i = 0; i < missionInfo->missions.size(); ++i)
-    if (!missionAchived[i] && missionInfo->missions[i].missinonsInfo == kind) return int(i);
-  return -1;
-}
-
-bool GameRunner::hasObjective(Kind kind) const {
-  if (!missionInfo) return false;
-  for (auto& m : missionInfo->missions)
-    if (m.missinonsInfo == kind) return true;
-  return false;
-}
-
-void GameRunner::tick(int index) {
-  if (index < 0 || index >= int(missionAchived.size())) return;
-  int was = objectiveState(index);
-  missionAchived[std::size_t(index)] = true;
-  missionFailed_[std::size_t(index)] = false;
-  if (auto& row = missionsInfoCheckbox[std::size_t(index)]) row->checkBox(true);
-  if (objectiveState(index) != was) onObjectiveChanged.invoke(index);
-}
-
-void GameRunner::setCheckBox(int index) {
-  if (index < 0 || index >= int(missionAchived.size())) return;
-  int was = objectiveState(index);
-  missionAchived[std::size_t(index)] = true;
-  missionFailed_[std::size_t(index)] = true;
-  if (auto& row = missionsInfoCheckbox[std::size_t(index)]) row->checkBoxToRead(true);
-  if (objectiveState(index) != was) onObjectiveChanged.invoke(index);
-}
-
-int GameRunner::objectiveState(int index) const {
-  if (index < 0 || index >= int(missionAchived.size()) || !missionAchived[std::size_t(index)]) return 0;
-  return missionFailed_[std::size_t(index)] ? 2 : 1;
+void GameRunner::objectiveResolved(int index, bool failed, bool changed) {
+  if (auto& row = missionsInfoCheckbox[std::size_t(index)]) {
+    if (failed)
+      row->checkBoxToRead(true);
+    else
+      row->checkBox(true);
+  }
+  if (changed) onObjectiveChanged.invoke(index);
 }
 
 std::string GameRunner::objectiveText(int index) const {
@@ -364,71 +299,13 @@ void GameRunner::TargetDiedMissionFaild(int ID) {
   checkIfIsMissionFinished();
 }
 
-void GameRunner::CheckIfAchivedAllPoints() {
-  if (!missionInfo) return;
-  int resolvedMain = 0;
-  for (int i = 0; i < missionInfo->mainMissionCount && i < int(missionAchived.size()); ++i)
-    if (missionAchived[std::size_t(i)]) ++resolvedMain;
-  bool allMain = resolvedMain == missionInfo->mainMissionCount;
-  int shots = view() ? view()->usetBullets : 0;
-  for (std::size_t i = 0; i < missionInfo->missions.size(); ++i) {
-    if (missionAchived[i]) continue;
-    Kind k = missionInfo->missions[i].missinonsInfo;
-    if (allMain) {
-      switch (k) {
-        case Kind::kilInTime:
-          if (finishInTime) tick(int(i));
-          break;
-        case Kind::BodyGuardHeadShot:
-          if (onlyHeadshot) tick(int(i));
-          break;
-        case Kind::BodyGuardNoHeadShot:
-          if (onlyBodyParts) tick(int(i));
-          break;
-        case Kind::killInBullets:
-          if (minUsedBullets < shots) {
-            setCheckBox(int(i));
-            setMIssionMinBullets = false;
-          } else {
-            tick(int(i));
-          }
-          break;
-        case Kind::targetAtLast:
-        case Kind::NoZoom:
-        case Kind::NoHoldBreth:
-        case Kind::noReload:
-          tick(int(i));
-          break;
-        default:
-          break;
-      }
-    } else if (k == Kind::killInBullets && minUsedBullets < shots) {
-      setCheckBox(int(i));
-      setMIssionMinBullets = false;
-    } else if (k == Kind::targetAtLast && targetKild) {
-      setCheckBox(int(i));
-      targetKildFirst = false;
-    }
-  }
-}
+void GameRunner::CheckIfAchivedAllPoints() { resolveRuleObjectives(view() ? view()->usetBullets : 0); }
 
 void GameRunner::checkIfIsMissionFinished() {
   if (gameOverMissions || !missionInfo) return;
   CheckIfAchivedAllPoints();
-  for (bool b : missionAchived)
-    if (!b) return;
+  if (!allResolved()) return;
   GameOver(4, !checkIfMissionIsComplited());
-}
-
-bool GameRunner::checkIfMissionIsComplited() const {
-  bool ok = targetKildFirst && onlyHeadshot && onlyBodyParts && finishInTime && setMIssionMinBullets &&
-            noHoldBreath && noReload;
-  if (noZoomMission) ok = ok && noZoom;
-  // A kill objective is met only by its own kill: one whose target left the map loses the run,
-  // whoever else rode away.
-  for (std::size_t i = 0; i < missionInfo->missions.size(); ++i)
-    if (missionInfo->missions[i].missinonsInfo == Kind::killTarget && objectiveState(int(i)) != 1) ok = false;
-  return ok;
 }
 
 void GameRunner::fireBut() {

@@ -11,6 +11,7 @@
 #include "game/mission/bullet_projectails.h"
 #include "game/mission/game_runner_audio.h"
 #include "game/mission/mision_info_sc.h"
+#include "game/mission/mission_rules.h"
 #include "game/profile/channel/channel_askers.h"
 #include "game/profile/game_settings.h"
 #include "game/profile/spesel_list.h"
@@ -26,7 +27,10 @@
 
 class MissionView;
 
-class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public MissionAsker {
+class GameRunner : public plat::ComponentT<GameRunner>,
+                   public MapRunner,
+                   public MissionAsker,
+                   public MissionRules {
  public:
   static constexpr std::string_view kTypeName = "GameRunner";
   static constexpr int kExecutionOrder = -100;  // registers the people before they start
@@ -69,9 +73,7 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   plat::Ref<plat::AudioSource> backgroundAudioSource;
 
   // --- run data
-  std::optional<MisionInfoSc> missionInfo;
   std::vector<targetStatus> allTargetsOnMap;
-  std::vector<bool> missionAchived;
   plat::Ref<plat::GameObject> missionInfoSpownPoint;
   std::vector<plat::Ref<CustomCheckBox>> missionsInfoCheckbox;
   int randomBodyguardNumber = 0;
@@ -99,17 +101,7 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   // The won or lost window is open (tempGameOverScrean, runResult).
   plat::Event<> onEndWindow;
 
-  // --- rule flags from the objectives
-  bool finishInTimeMis = false;
-  int timeToFinishInSec = 0;
-  int findImsihinInTime = -1;
-  bool missionHeadshot = false, missionNoHeadshot = false;
-  int minUsedBullets = 0;
-  bool noZoomMission = false, noHoldBreathMis = false, noReloadMis = false;
-  // nothing has gone wrong yet
-  bool finishInTime = true, onlyHeadshot = true, onlyBodyParts = true, targetKildFirst = true,
-       setMIssionMinBullets = true, noHoldBreath = true, noZoom = true, noReload = true;
-  bool targetKild = false;
+  // (the objectives, their rule flags and the end test are MissionRules')
   float findTargetInRadious = 5;
 
   // --- hooks
@@ -170,8 +162,6 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   void SetGameSettings(const GameSettings& settings) { gameSettings = settings; }
   void UnloadTensSound();
 
-  // The objective list's state: 0 open, 1 ticked, 2 failed.
-  int objectiveState(int index) const;
   // The text shown for objective index.
   std::string objectiveText(int index) const;
   // The count-down text, empty when none is shown.
@@ -187,13 +177,9 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   void setUpLighting();
   void removeNightLightMaps();
   void layOutObjectives();
-  void setRuleFlags();
-  void tick(int index);
-  void setCheckBox(int index);  // failed
-  int firstOpen(MissionInfo::missions kind) const;
-  bool hasObjective(MissionInfo::missions kind) const;
+  // Ticks or fails the objective's row and tells onObjectiveChanged.
+  void objectiveResolved(int index, bool failed, bool changed) override;
   void checkIfIsMissionFinished();
-  bool checkIfMissionIsComplited() const;
   void refreshBodyguardText(int index);
   plat::Routine gameOverRoutine();
   plat::Routine timer();
@@ -204,8 +190,7 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   void showTopRows(const std::string& rows, std::string_view content);
   void stopForEndWindow();
   void normalSpeedUnlessStopped(bool leaving);
-  std::vector<bool> missionFailed_;  // per objective: resolved as failed
-  bool endActed_ = false;            // home or quit from an end window was pressed
+  bool endActed_ = false;  // home or quit from an end window was pressed
   MissionView* view() const;
 
   plat::Ref<plat::GameObject> countDown_;
