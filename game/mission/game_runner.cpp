@@ -128,23 +128,10 @@ void GameRunner::onDestroy() {
 }
 
 void GameRunner::registerPeople() {
-  int keptGuards = 0;
-  for (plat::GameObject* o : object().world()->findAllWithTag("Target")) {
-    auto* t = o->getComponent<Target2>();
-    if (!t) continue;
-    if (t->targStatusInGame == Role::bodyguard) {
-      if (keptGuards >= randomBodyguardNumber) {
-        plat::destroy(*o);
-        continue;
-      }
-      ++keptGuards;
-      allBodyGuards.emplace_back(t);
-    }
-    allTargetsOnMap.emplace_back(t->targetName, t->targStatusInGame, plat::Ref<Target2>(t));
-    t->ID = int(allTargetsOnMap.size()) - 1;
-    if (!t->gameRunner) t->gameRunner = this;
-    if (MissionView* v = view(); v && v->targetBlood) t->bloodOnGround = plat::instantiate(*v->targetBlood);
-  }
+  registerPeopleOf(*object().world(), randomBodyguardNumber, [this](Target2& t) {
+    if (!t.gameRunner) t.gameRunner = this;
+    if (MissionView* v = view(); v && v->targetBlood) t.bloodOnGround = plat::instantiate(*v->targetBlood);
+  });
 }
 
 void GameRunner::layOutObjectives() {
@@ -394,17 +381,7 @@ void GameRunner::CallAllBodyguards(Target2& callPerson) {
 // ---------------------------------------------------------------- people
 
 Target2* GameRunner::findClosestBodyguard(Vec3 position, float minDistence) const {
-  Target2* best = nullptr;
-  float bestDistance = minDistence;
-  for (auto& g : allBodyGuards) {
-    if (!g || g->isDead || g->ProtocolPenic()) continue;
-    float d = Vec3::distance(position, g->transform().position());
-    if (d <= bestDistance) {
-      bestDistance = d;
-      best = g.get();
-    }
-  }
-  return best;
+  return closestBodyguard(position, minDistence);
 }
 
 void GameRunner::stopGuard(plat::GameObject* guard, plat::GameObject* deadPerson,
@@ -416,39 +393,17 @@ void GameRunner::stopGuard(plat::GameObject* guard, plat::GameObject* deadPerson
     }
 }
 
-plat::GameObject* GameRunner::findGuard(plat::GameObject* guard) const {
-  for (auto& g : allBodyGuards)
-    if (g && guard && &g->object() == guard) return guard;
-  return nullptr;
-}
+plat::GameObject* GameRunner::findGuard(plat::GameObject* guard) const { return keptGuard(guard); }
 
-void GameRunner::addNewHiddenPoint(plat::GameObject& point) {
-  Stops s;
-  s.targetPoint = point;
-  s.rotatPosition = point.transform().eulerAngles();
-  pointsToHide.push_back(s);
-}
+void GameRunner::addNewHiddenPoint(plat::GameObject& point) { addHidePoint(pointsToHide, point); }
 
 bool GameRunner::updateRotatoinOnHidenPoint(plat::GameObject& point) {
-  for (auto& s : pointsToHide)
-    if (s.targetPoint.get() == &point) {
-      s.rotatPosition = point.transform().eulerAngles();
-      return true;
-    }
-  return false;
+  return updateHidePoint(pointsToHide, point);
 }
 
-bool GameRunner::findAliveBodyGuard() const {
-  for (auto& g : allBodyGuards)
-    if (g && !g->isDead) return true;
-  return false;
-}
+bool GameRunner::findAliveBodyGuard() const { return anyBodyGuardAlive(); }
 
-bool GameRunner::findAliveTarget() const {
-  for (auto& e : allTargetsOnMap)
-    if (e.targPositionInGame == Role::target && !e.isDead && e.present()) return true;
-  return false;
-}
+bool GameRunner::findAliveTarget() const { return anyTargetAlive(); }
 
 void GameRunner::findClosestTargetAndSendToPoint(Vec3 p) {
   for (auto& e : allTargetsOnMap) {

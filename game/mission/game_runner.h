@@ -12,6 +12,7 @@
 #include "game/mission/game_runner_audio.h"
 #include "game/mission/mision_info_sc.h"
 #include "game/mission/mission_rules.h"
+#include "game/mission/people_on_map.h"
 #include "game/profile/channel/channel_askers.h"
 #include "game/profile/game_settings.h"
 #include "game/profile/spesel_list.h"
@@ -30,7 +31,8 @@ class MissionView;
 class GameRunner : public plat::ComponentT<GameRunner>,
                    public MapRunner,
                    public MissionAsker,
-                   public MissionRules {
+                   public MissionRules,
+                   public PeopleOnMap {
  public:
   static constexpr std::string_view kTypeName = "GameRunner";
   static constexpr int kExecutionOrder = -100;  // registers the people before they start
@@ -42,8 +44,8 @@ class GameRunner : public plat::ComponentT<GameRunner>,
   static GameRunner* curent() { return dynamic_cast<GameRunner*>(running_.get()); }
 
   // --- shared with people
-  // (the hide points, the taken ones and onPersonDied are the port's, MapRunner)
-  std::vector<plat::Ref<Target2>> allBodyGuards;
+  // (the hide points, the taken ones and onPersonDied are the port's, MapRunner; the people and
+  // bodyguards registered are PeopleOnMap's)
   std::vector<Stops> targetsBodyguard, targetsProtectedPerson;
 
   // --- shot effects
@@ -73,7 +75,6 @@ class GameRunner : public plat::ComponentT<GameRunner>,
   plat::Ref<plat::AudioSource> backgroundAudioSource;
 
   // --- run data
-  std::vector<targetStatus> allTargetsOnMap;
   plat::Ref<plat::GameObject> missionInfoSpownPoint;
   std::vector<plat::Ref<CustomCheckBox>> missionsInfoCheckbox;
   int randomBodyguardNumber = 0;
