@@ -3,6 +3,9 @@
 target_sources(game_play PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/scope.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_camera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/control_camera_look.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/control_camera_markers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/control_camera_sway.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_camera_buttons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/geted_pointst_sc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game_runner_breath.cpp

@@ -4,10 +4,10 @@
 
 #include "game/mission/game_runner.h"
 #include "game/mission/gun_script.h"
-#include "game/mission/mission_view.h"
 #include "game/mission/objects_on_map.h"
-#include "game/mission/shot_reactors.h"
 #include "game/profile/find.h"
+#include "game/targets/ports/mission_view.h"
+#include "game/targets/ports/shot_reactors.h"
 #include "game/targets/target2.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/world.h"

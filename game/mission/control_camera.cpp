@@ -1,5 +1,6 @@
-// ControlCamera: scene start, the per-frame aim ray and input, the per-physics-step level of
-// detail, sway and recoil, and the look speeds.
+// ControlCamera: scene start, the per-frame aim ray and highlight, the per-physics-step level of
+// detail, and the scope's blur. Looking and zooming, the screen-edge markers, and sway and recoil
+// have files of their own.
 
 #include "game/mission/control_camera.h"
 
@@ -19,7 +20,6 @@
 #include "game/targets/target2.h"
 #include "platform/content/content.h"
 #include "platform/core/random.h"
-#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
@@ -30,8 +30,6 @@ using plat::Vec2;
 using plat::Vec3;
 
 namespace {
-constexpr std::string_view kScopeMatYaw = "Vector1_65bc54f1383a434e990d4190801c0719";
-constexpr std::string_view kScopeMatPitch = "Vector1_c4bc9eb895b74608a54989c3e285aed9";
 constexpr std::string_view kScopeMatBlur = "Texture2D_12f749a2eb6e4a99979a9e25e54c0b99";
 
 bool glowsUnderCrossHair(const plat::GameObject& o) {
@@ -212,22 +210,6 @@ void ControlCamera::findSceneParts() {
   if (!audioSource) audioSource = object().getComponent<plat::AudioSource>();
 }
 
-void ControlCamera::setSteadiness(float stability, float recoil) {
-  gunIdleAnimationRotation = maxGunStability + minGunStability - maxGunStability * stability / 100;
-  normalIdleAnimationRotation = gunIdleAnimationRotation;
-  Recoil1 = recoil;
-}
-
-void ControlCamera::calculateZoomSpeed() {
-  float zoom = scope_ ? scope_->curentZoom : 0;
-  bool scoped = zoomIn && zoom != 0;
-  int s = settings().sensitivity;
-  float w = float(plat::Screen::width()), h = float(plat::Screen::height());
-  // The vertical speed takes half the sensitivity in whole numbers, as it always has.
-  scopeMoveSpeedCalX = (scoped ? float(s) / zoom * scopeMoveSpeed : 90.f) / w;
-  scopeMoveSpeedCalY = (scoped ? float(s / 2) / zoom * scopeMoveSpeed : 45.f) / h;
-}
-
 // ---------------------------------------------------------------- every frame
 
 plat::Camera* ControlCamera::aimCamera() const {
@@ -306,136 +288,6 @@ plat::Routine ControlCamera::releaseGlow() {
   glowReleasing_ = false;
 }
 
-void ControlCamera::readInput() {
-  GameRunner* r = theRunner();
-  if (debug_ && scope_ && zoomIn && canZoom) {
-    float step = plat::Input::getKey(plat::Key::Q) ? 0.5f : plat::Input::getKey(plat::Key::E) ? -0.5f : 0.f;
-    double now = plat::Time::time();
-    if (step != 0 && scope_->zoomInOrOut(step, float(now - lastZoom_))) {
-      lastZoom_ = now;
-      currentZoom = scope_->curentZoom;
-      calculateZoomSpeed();
-      if (r) r->noUseZoom(false);
-    }
-  }
-  auto touches = plat::Input::touches();
-  if (touches.empty()) {
-    onbutton = false;
-    canZoom = true;
-    turnAllowed_ = true;
-    sliderInUse_ = false;
-    trackedFinger_ = -1;
-    return;
-  }
-  if (touches.size() == 1) {
-    const plat::Touch& t = touches[0];
-    if (onbutton || !turnAllowed_) return;
-    if (t.phase == plat::TouchPhase::Began || t.fingerId != trackedFinger_) {
-      trackedFinger_ = t.fingerId;
-      touchStart_ = t.position;
-      startX_ = xAngle;
-      startY_ = yAngle;
-    } else if (t.phase == plat::TouchPhase::Moved) {
-      yAngle = plat::mathf::clamp(startY_ - (t.position.y - touchStart_.y) * scopeMoveSpeedCalY, -50.f, 50.f);
-      xAngle = plat::mathf::clamp(startX_ + (t.position.x - touchStart_.x) * scopeMoveSpeedCalX, minRotate,
-                                  maxRotate);
-    }
-    return;
-  }
-  trackedFinger_ = -1;
-  if (zoomIn && canZoom && !sliderInUse_) pinch(touches[0], touches[1]);
-}
-
-void ControlCamera::pinch(const plat::Touch& a, const plat::Touch& b) {
-  float now = Vec2::distance(a.position, b.position);
-  float before = Vec2::distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
-  float step = plat::mathf::clamp((now - before) / kPinchPixelsPerStep, -1.f, 1.f);
-  GameRunner* r = theRunner();
-  double t = plat::Time::time();
-  if (!scope_) return;
-  if (scope_->zoomInOrOut(step, float(t - lastZoom_))) {
-    currentZoom = scope_->curentZoom;
-    calculateZoomSpeed();
-    lastZoom_ = t;
-    noUseZoom = false;
-    if (r) r->noUseZoom(false);
-    turnAllowed_ = false;
-  }
-  bool above = scope_->curentZoom > float(scope_->MinZoom);
-  if (r) r->noUseZoom(above);
-  if (above && guideZoomImage) plat::destroy(*guideZoomImage);
-}
-
-void ControlCamera::turnRifle() {
-  plat::Transform* pivot = rifflePivot ? &rifflePivot->transform() : transform().parent();
-  if (!pivot) return;
-  plat::Quat want = plat::Quat::euler(yAngle, xAngle, 0);
-  pivot->setLocalRotation(plat::Quat::slerp(pivot->localRotation(), want, 0.09f));
-  if (scopeMat) {
-    auto* m = const_cast<plat::Material*>(scopeMat);
-    plat::Quat q = pivot->localRotation();
-    m->setFloat(kScopeMatYaw, q.y);
-    m->setFloat(kScopeMatPitch, -q.x);
-  }
-}
-
-// ---------------------------------------------------------------- arrows and the main-target marker
-
-void ControlCamera::setArrowsOnScrean(int count) {
-  count = std::max(count, 0);
-  plat::Transform* parent = fireButtons ? &fireButtons->transform() : nullptr;
-  while (int(arrowsOnScrean.size()) < count && targetStatusArrow) {
-    plat::GameObject& a = plat::instantiate(*targetStatusArrow, parent);
-    a.setActive(false);
-    arrowsOnScrean.emplace_back(a);
-  }
-  while (int(arrowsOnScrean.size()) > count) {
-    if (arrowsOnScrean.back()) plat::destroy(*arrowsOnScrean.back());
-    arrowsOnScrean.pop_back();
-  }
-}
-
-void ControlCamera::ShowMainTargetIconeOnScope() {
-  if (mainTargetMarker || !mainTagetOnScopeIcone) return;
-  mainTargetMarker =
-      plat::instantiate(*mainTagetOnScopeIcone, fireButtons ? &fireButtons->transform() : nullptr);
-  mainTargetMarker->setActive(false);
-}
-
-void ControlCamera::updateArrows(Vec3 aimed) {
-  for (std::size_t i = 0; i < arrowsOnScrean.size(); ++i) {
-    if (!arrowsOnScrean[i]) continue;
-    Target2* guard =
-        i < targetsOnMapToShowAlertArrow.size() ? targetsOnMapToShowAlertArrow[i].get() : nullptr;
-    if (guard)
-      placeEdgeMarker(*arrowsOnScrean[i], guard->transform().position(), aimed);
-    else
-      arrowsOnScrean[i]->setActive(false);
-  }
-  if (mainTargetMarker) {
-    if (MainGameTarget && !MainGameTarget->isDead)
-      placeEdgeMarker(*mainTargetMarker, MainGameTarget->transform().position(), aimed);
-    else
-      mainTargetMarker->setActive(false);
-  }
-}
-
-void ControlCamera::placeEdgeMarker(plat::GameObject& marker, Vec3 world, Vec3 aimed) {
-  plat::Camera* cam = aimCamera();
-  if (!cam) return;
-  Vec3 vp = cam->worldToViewportPoint(world);
-  bool outside = vp.x <= 0.06f || vp.x >= 0.96f || vp.y <= 0.06f || vp.y >= 0.96f;
-  marker.setActive(outside);
-  if (!outside) return;
-  Vec3 d = (cam->transform().position() - aimed).normalized();
-  Vec3 v = (world - (aimed - d * (world.z - aimed.z))).normalized();
-  float a = std::atan2(v.y, v.x) * plat::mathf::kRad2Deg;
-  if (a < 0) a += 360;
-  float rad = a * plat::mathf::kDeg2Rad;
-  marker.transform().setLocalEulerAngles({0, 0, a});
-  marker.transform().setLocalPosition({scopeRadious * std::cos(rad), scopeRadious * std::sin(rad), 0});
-}
-
 // ---------------------------------------------------------------- every physics step
 
 void ControlCamera::fixedUpdate() {
@@ -459,32 +311,6 @@ void ControlCamera::levelOfDetail() {
     else
       g->zoomInShowTarget(off ? 0 : 1);
   }
-}
-
-void ControlCamera::GunAimIdle() {
-  if (!gunAimPoint || !startPointGunPoint) return;
-  Vec3 goal = startPointGunPoint->transform().position() + gunPositionGoTo;
-  Vec3 p = gunAimPoint->transform().position();
-  if (std::fabs(p.x - goal.x) <= odstopanjeDoTockeAnimacijaIdle &&
-      std::fabs(p.y - goal.y) <= odstopanjeDoTockeAnimacijaIdle) {
-    float w = gunIdleAnimationRotation;
-    if (countMovedBallsGunIdle < 2) {
-      gunPositionGoTo = {plat::Random::range(-w, w), plat::Random::range(-w, w), 0};
-    } else {
-      gunPositionGoTo = {};
-      countMovedBallsGunIdle = 0;
-    }
-    ++countMovedBallsGunIdle;
-  } else {
-    gunAimPoint->transform().setPosition(Vec3::slerp(p, goal, animationSpeed * plat::Time::fixedDelta()));
-  }
-}
-
-void ControlCamera::recoilReturn() {
-  float dt = plat::Time::delta();
-  CurrentRecoil1 = Vec3::lerp(CurrentRecoil1, {}, plat::mathf::clamp(Recoil1 * dt, 0.f, 1.f));
-  RotationOutput = Vec3::slerp(RotationOutput, CurrentRecoil1, RotationDampTime * plat::Time::fixedDelta());
-  transform().setLocalEulerAngles(RotationOutput);
 }
 
 void ControlCamera::setScopeBlure(const plat::Texture* picture) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/mission/bullets.h"
-#include "game/mission/mission_view.h"
 #include "game/profile/game_settings.h"
+#include "game/targets/ports/mission_view.h"
 #include "game/workshop/item_info.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -38,6 +38,9 @@ class ControlCamera : public plat::ComponentT<ControlCamera, MissionView> {
   static constexpr float kPhysicsStep = 0.02f;
   static constexpr float kHoldBreathSpeed = 0.3f;
   static constexpr float kPinchPixelsPerStep = 30;
+  // The scope material's turn inputs (yaw, pitch), which follow the rifle's pivot.
+  static constexpr std::string_view kScopeMatYaw = "Vector1_65bc54f1383a434e990d4190801c0719";
+  static constexpr std::string_view kScopeMatPitch = "Vector1_c4bc9eb895b74608a54989c3e285aed9";
 
   // --- state
   bool onPause = false;

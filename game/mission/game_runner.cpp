@@ -1,12 +1,11 @@
-// GameRunner: scene start, registration, objectives, rule flags, the end test and count-down,
-// the alarm, the alert board and the run clock.
+// GameRunner: scene start, registration, the objectives as the run resolves them and their rows,
+// the count-down, the alarm, the alert board and the run clock.
 
 #include "game/mission/game_runner.h"
 
 #include <array>
 
 #include "game/mission/mission_links.h"
-#include "game/mission/mission_view.h"
 #include "game/mission/play_enum_names.h"
 #include "game/mission/static_value_component.h"
 #include "game/profile/static_value.h"
@@ -14,6 +13,7 @@
 #include "game/targets/day_time_light_maps_set.h"
 #include "game/targets/info_of_target.h"
 #include "game/targets/moution_game_runer.h"
+#include "game/targets/ports/mission_view.h"
 #include "game/targets/target2.h"
 #include "platform/core/log.h"
 #include "platform/scene/world.h"
@@ -67,7 +67,7 @@ MissionView* GameRunner::view() const {
 void GameRunner::start() {
   if (plat::Transform* bg = transform().find("BackgroundSound"))
     backgroundAudioSource = bg->object().getComponent<plat::AudioSource>();
-  curent_ = this;
+  running_ = plat::Ref<plat::Component>(this);
   if (object().getComponent<StaticValueComponent>()) {
     missionInfo = StaticValue::missionInfo;
     if (StaticValue::gameSet) gameSettings = StaticValue::gameSet;
@@ -82,10 +82,7 @@ void GameRunner::start() {
   }
   wisitedHidenPoints = speselList(int(pointsToHide.size()));
   registerPeople();
-  if (missionInfo) {
-    missionAchived.assign(missionInfo->missions.size(), false);
-    missionFailed_.assign(missionInfo->missions.size(), false);
-  }
+  if (missionInfo) openObjectives();
   layOutObjectives();
   setRuleFlags();
   if (canvas)
@@ -127,27 +124,14 @@ void GameRunner::removeNightLightMaps() {
 }
 
 void GameRunner::onDestroy() {
-  if (curent_.get() == this) curent_.reset();
+  if (running_.get() == this) running_.reset();
 }
 
 void GameRunner::registerPeople() {
-  int keptGuards = 0;
-  for (plat::GameObject* o : object().world()->findAllWithTag("Target")) {
-    auto* t = o->getComponent<Target2>();
-    if (!t) continue;
-    if (t->targStatusInGame == Role::bodyguard) {
-      if (keptGuards >= randomBodyguardNumber) {
-        plat::destroy(*o);
-        continue;
-      }
-      ++keptGuards;
-      allBodyGuards.emplace_back(t);
-    }
-    allTargetsOnMap.emplace_back(t->targetName, t->targStatusInGame, plat::Ref<Target2>(t));
-    t->ID = int(allTargetsOnMap.size()) - 1;
-    if (!t->gameRunner) t->gameRunner = this;
-    if (MissionView* v = view(); v && v->targetBlood) t->bloodOnGround = plat::instantiate(*v->targetBlood);
-  }
+  registerPeopleOf(*object().world(), randomBodyguardNumber, [this](Target2& t) {
+    if (!t.gameRunner) t.gameRunner = this;
+    if (MissionView* v = view(); v && v->targetBlood) t.bloodOnGround = plat::instantiate(*v->targetBlood);
+  });
 }
 
 void GameRunner::layOutObjectives() {
@@ -191,78 +175,16 @@ void GameRunner::layOutObjectives() {
   }
 }
 
-void GameRunner::setRuleFlags() {
-  if (!missionInfo) return;
-  for (std::size_t i = 0; i < missionInfo->missions.size(); ++i) {
-    if (missionAchived[i]) continue;
-    const MissionInfo& m = missionInfo->missions[i];
-    switch (m.missinonsInfo) {
-      case Kind::kilInTime:
-        finishInTimeMis = true;
-        timeToFinishInSec = m.timeInSec;
-        findImsihinInTime = int(i);
-        break;
-      case Kind::BodyGuardHeadShot:
-        missionHeadshot = true;
-        break;
-      case Kind::BodyGuardNoHeadShot:
-        missionNoHeadshot = true;
-        break;
-      case Kind::killInBullets:
-        minUsedBullets = m.bulletReq;
-        break;
-      case Kind::NoZoom:
-        noZoomMission = true;
-        break;
-      case Kind::NoHoldBreth:
-        noHoldBreathMis = true;
-        break;
-      case Kind::noReload:
-        noReloadMis = true;
-        break;
-      default:
-        break;
-    }
-  }
-}
-
 // ---------------------------------------------------------------- objective bookkeeping
 
-int GameRunner::firstOpen(Kind kind) const {
-  if (!missionInfo) return -1;
-  for (std::size_t i = 0; i < missionInfo->missions.size(); ++i)
-    if (!missionAchived[i] && missionInfo->missions[i].missinonsInfo == kind) return int(i);
-  return -1;
-}
-
-bool GameRunner::hasObjective(Kind kind) const {
-  if (!missionInfo) return false;
-  for (auto& m : missionInfo->missions)
-    if (m.missinonsInfo == kind) return true;
-  return false;
-}
-
-void GameRunner::tick(int index) {
-  if (index < 0 || index >= int(missionAchived.size())) return;
-  int was = objectiveState(index);
-  missionAchived[std::size_t(index)] = true;
-  missionFailed_[std::size_t(index)] = false;
-  if (auto& row = missionsInfoCheckbox[std::size_t(index)]) row->checkBox(true);
-  if (objectiveState(index) != was) onObjectiveChanged.invoke(index);
-}
-
-void GameRunner::setCheckBox(int index) {
-  if (index < 0 || index >= int(missionAchived.size())) return;
-  int was = objectiveState(index);
-  missionAchived[std::size_t(index)] = true;
-  missionFailed_[std::size_t(index)] = true;
-  if (auto& row = missionsInfoCheckbox[std::size_t(index)]) row->checkBoxToRead(true);
-  if (objectiveState(index) != was) onObjectiveChanged.invoke(index);
-}
-
-int GameRunner::objectiveState(int index) const {
-  if (index < 0 || index >= int(missionAchived.size()) || !missionAchived[std::size_t(index)]) return 0;
-  return missionFailed_[std::size_t(index)] ? 2 : 1;
+void GameRunner::objectiveResolved(int index, bool failed, bool changed) {
+  if (auto& row = missionsInfoCheckbox[std::size_t(index)]) {
+    if (failed)
+      row->checkBoxToRead(true);
+    else
+      row->checkBox(true);
+  }
+  if (changed) onObjectiveChanged.invoke(index);
 }
 
 std::string GameRunner::objectiveText(int index) const {
@@ -364,71 +286,13 @@ void GameRunner::TargetDiedMissionFaild(int ID) {
   checkIfIsMissionFinished();
 }
 
-void GameRunner::CheckIfAchivedAllPoints() {
-  if (!missionInfo) return;
-  int resolvedMain = 0;
-  for (int i = 0; i < missionInfo->mainMissionCount && i < int(missionAchived.size()); ++i)
-    if (missionAchived[std::size_t(i)]) ++resolvedMain;
-  bool allMain = resolvedMain == missionInfo->mainMissionCount;
-  int shots = view() ? view()->usetBullets : 0;
-  for (std::size_t i = 0; i < missionInfo->missions.size(); ++i) {
-    if (missionAchived[i]) continue;
-    Kind k = missionInfo->missions[i].missinonsInfo;
-    if (allMain) {
-      switch (k) {
-        case Kind::kilInTime:
-          if (finishInTime) tick(int(i));
-          break;
-        case Kind::BodyGuardHeadShot:
-          if (onlyHeadshot) tick(int(i));
-          break;
-        case Kind::BodyGuardNoHeadShot:
-          if (onlyBodyParts) tick(int(i));
-          break;
-        case Kind::killInBullets:
-          if (minUsedBullets < shots) {
-            setCheckBox(int(i));
-            setMIssionMinBullets = false;
-          } else {
-            tick(int(i));
-          }
-          break;
-        case Kind::targetAtLast:
-        case Kind::NoZoom:
-        case Kind::NoHoldBreth:
-        case Kind::noReload:
-          tick(int(i));
-          break;
-        default:
-          break;
-      }
-    } else if (k == Kind::killInBullets && minUsedBullets < shots) {
-      setCheckBox(int(i));
-      setMIssionMinBullets = false;
-    } else if (k == Kind::targetAtLast && targetKild) {
-      setCheckBox(int(i));
-      targetKildFirst = false;
-    }
-  }
-}
+void GameRunner::CheckIfAchivedAllPoints() { resolveRuleObjectives(view() ? view()->usetBullets : 0); }
 
 void GameRunner::checkIfIsMissionFinished() {
   if (gameOverMissions || !missionInfo) return;
   CheckIfAchivedAllPoints();
-  for (bool b : missionAchived)
-    if (!b) return;
+  if (!allResolved()) return;
   GameOver(4, !checkIfMissionIsComplited());
-}
-
-bool GameRunner::checkIfMissionIsComplited() const {
-  bool ok = targetKildFirst && onlyHeadshot && onlyBodyParts && finishInTime && setMIssionMinBullets &&
-            noHoldBreath && noReload;
-  if (noZoomMission) ok = ok && noZoom;
-  // A kill objective is met only by its own kill: one whose target left the map loses the run,
-  // whoever else rode away.
-  for (std::size_t i = 0; i < missionInfo->missions.size(); ++i)
-    if (missionInfo->missions[i].missinonsInfo == Kind::killTarget && objectiveState(int(i)) != 1) ok = false;
-  return ok;
 }
 
 void GameRunner::fireBut() {
@@ -517,17 +381,7 @@ void GameRunner::CallAllBodyguards(Target2& callPerson) {
 // ---------------------------------------------------------------- people
 
 Target2* GameRunner::findClosestBodyguard(Vec3 position, float minDistence) const {
-  Target2* best = nullptr;
-  float bestDistance = minDistence;
-  for (auto& g : allBodyGuards) {
-    if (!g || g->isDead || g->ProtocolPenic()) continue;
-    float d = Vec3::distance(position, g->transform().position());
-    if (d <= bestDistance) {
-      bestDistance = d;
-      best = g.get();
-    }
-  }
-  return best;
+  return closestBodyguard(position, minDistence);
 }
 
 void GameRunner::stopGuard(plat::GameObject* guard, plat::GameObject* deadPerson,
@@ -539,39 +393,17 @@ void GameRunner::stopGuard(plat::GameObject* guard, plat::GameObject* deadPerson
     }
 }
 
-plat::GameObject* GameRunner::findGuard(plat::GameObject* guard) const {
-  for (auto& g : allBodyGuards)
-    if (g && guard && &g->object() == guard) return guard;
-  return nullptr;
-}
+plat::GameObject* GameRunner::findGuard(plat::GameObject* guard) const { return keptGuard(guard); }
 
-void GameRunner::addNewHiddenPoint(plat::GameObject& point) {
-  Stops s;
-  s.targetPoint = point;
-  s.rotatPosition = point.transform().eulerAngles();
-  pointsToHide.push_back(s);
-}
+void GameRunner::addNewHiddenPoint(plat::GameObject& point) { addHidePoint(pointsToHide, point); }
 
 bool GameRunner::updateRotatoinOnHidenPoint(plat::GameObject& point) {
-  for (auto& s : pointsToHide)
-    if (s.targetPoint.get() == &point) {
-      s.rotatPosition = point.transform().eulerAngles();
-      return true;
-    }
-  return false;
+  return updateHidePoint(pointsToHide, point);
 }
 
-bool GameRunner::findAliveBodyGuard() const {
-  for (auto& g : allBodyGuards)
-    if (g && !g->isDead) return true;
-  return false;
-}
+bool GameRunner::findAliveBodyGuard() const { return anyBodyGuardAlive(); }
 
-bool GameRunner::findAliveTarget() const {
-  for (auto& e : allTargetsOnMap)
-    if (e.targPositionInGame == Role::target && !e.isDead && e.present()) return true;
-  return false;
-}
+bool GameRunner::findAliveTarget() const { return anyTargetAlive(); }
 
 void GameRunner::findClosestTargetAndSendToPoint(Vec3 p) {
   for (auto& e : allTargetsOnMap) {

@@ -11,12 +11,12 @@
 #include "game/mission/bullet_projectails.h"
 #include "game/mission/game_runner_audio.h"
 #include "game/mission/mision_info_sc.h"
-#include "game/mission/target_status.h"
+#include "game/mission/mission_rules.h"
+#include "game/mission/people_on_map.h"
 #include "game/profile/channel/channel_askers.h"
 #include "game/profile/game_settings.h"
-#include "game/profile/spesel_list.h"
-#include "game/targets/map_runner.h"
-#include "game/targets/stops.h"
+#include "game/targets/ports/map_runner.h"
+#include "game/targets/ports/stops.h"
 #include "game/targets/target2.h"
 #include "game/ui/custom_check_box.h"
 #include "platform/audio/audio_source.h"
@@ -26,7 +26,11 @@
 
 class MissionView;
 
-class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public MissionAsker {
+class GameRunner : public plat::ComponentT<GameRunner>,
+                   public MapRunner,
+                   public MissionAsker,
+                   public MissionRules,
+                   public PeopleOnMap {
  public:
   static constexpr std::string_view kTypeName = "GameRunner";
   static constexpr int kExecutionOrder = -100;  // registers the people before they start
@@ -35,12 +39,11 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   static constexpr float kPhysicsStep = 0.02f;
 
   // The runner of the running map.
-  static GameRunner* curent() { return curent_.get(); }
+  static GameRunner* curent() { return dynamic_cast<GameRunner*>(running_.get()); }
 
   // --- shared with people
-  std::vector<plat::Ref<Target2>> allBodyGuards;
-  std::vector<Stops> pointsToHide;
-  speselList wisitedHidenPoints{0};
+  // (the hide points, the taken ones and onPersonDied are the port's, MapRunner; the people and
+  // bodyguards registered are PeopleOnMap's)
   std::vector<Stops> targetsBodyguard, targetsProtectedPerson;
 
   // --- shot effects
@@ -70,9 +73,6 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   plat::Ref<plat::AudioSource> backgroundAudioSource;
 
   // --- run data
-  std::optional<MisionInfoSc> missionInfo;
-  std::vector<targetStatus> allTargetsOnMap;
-  std::vector<bool> missionAchived;
   plat::Ref<plat::GameObject> missionInfoSpownPoint;
   std::vector<plat::Ref<CustomCheckBox>> missionsInfoCheckbox;
   int randomBodyguardNumber = 0;
@@ -93,8 +93,6 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   // --- what happens in the run, for whoever reports it (the headless demo prints it)
   // An objective's state changed (see objectiveState).
   plat::Event<int> onObjectiveChanged;
-  // A person died: the part hit (0 head, 1 body, 2 arms, 3 legs).
-  plat::Event<Target2&, int> onPersonDied;
   // The alarm: the caller has called every bodyguard (the run is lost).
   plat::Event<Target2&> onAlarm;
   // The end count-down started: lost or won.
@@ -102,17 +100,7 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   // The won or lost window is open (tempGameOverScrean, runResult).
   plat::Event<> onEndWindow;
 
-  // --- rule flags from the objectives
-  bool finishInTimeMis = false;
-  int timeToFinishInSec = 0;
-  int findImsihinInTime = -1;
-  bool missionHeadshot = false, missionNoHeadshot = false;
-  int minUsedBullets = 0;
-  bool noZoomMission = false, noHoldBreathMis = false, noReloadMis = false;
-  // nothing has gone wrong yet
-  bool finishInTime = true, onlyHeadshot = true, onlyBodyParts = true, targetKildFirst = true,
-       setMIssionMinBullets = true, noHoldBreath = true, noZoom = true, noReload = true;
-  bool targetKild = false;
+  // (the objectives, their rule flags and the end test are MissionRules')
   float findTargetInRadious = 5;
 
   // --- hooks
@@ -120,21 +108,22 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   void onDestroy() override;
 
   // --- called by people and map objects
-  void targetHit(int ID, int hitInParts, bool checkMission);
+  void targetHit(int ID, int hitInParts, bool checkMission) override;
   void AchivedAllPoints(int ID) override;
   void AchivedAllPointsXP();
   void TargetDiedMissionFaild(int ID) override;
-  void CallAllBodyguards(Target2& callPerson);
-  void GameOver(int t, bool gameover);
+  void CallAllBodyguards(Target2& callPerson) override;
+  void GameOver(int t, bool gameover) override;
   Target2* findClosestBodyguard(plat::Vec3 position, float minDistence) const override;
-  void stopGuard(plat::GameObject* guard, plat::GameObject* deadPerson, plat::GameObject* callPerson);
+  void stopGuard(plat::GameObject* guard, plat::GameObject* deadPerson,
+                 plat::GameObject* callPerson) override;
   plat::GameObject* findGuard(plat::GameObject* guard) const;
   void addNewHiddenPoint(plat::GameObject& point);
   bool updateRotatoinOnHidenPoint(plat::GameObject& point);
-  bool findAliveBodyGuard() const;
-  bool findAliveTarget() const;
+  bool findAliveBodyGuard() const override;
+  bool findAliveTarget() const override;
   void findClosestTargetAndSendToPoint(plat::Vec3 pointOnMap);
-  void setTargetInfo();
+  void setTargetInfo() override;
   bool CanPlaySound() const override;
   const bulletProjectails* FindProjectailc(sameInfo::bullet bType) const;
 
@@ -172,8 +161,6 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   void SetGameSettings(const GameSettings& settings) { gameSettings = settings; }
   void UnloadTensSound();
 
-  // The objective list's state: 0 open, 1 ticked, 2 failed.
-  int objectiveState(int index) const;
   // The text shown for objective index.
   std::string objectiveText(int index) const;
   // The count-down text, empty when none is shown.
@@ -189,13 +176,9 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   void setUpLighting();
   void removeNightLightMaps();
   void layOutObjectives();
-  void setRuleFlags();
-  void tick(int index);
-  void setCheckBox(int index);  // failed
-  int firstOpen(MissionInfo::missions kind) const;
-  bool hasObjective(MissionInfo::missions kind) const;
+  // Ticks or fails the objective's row and tells onObjectiveChanged.
+  void objectiveResolved(int index, bool failed, bool changed) override;
   void checkIfIsMissionFinished();
-  bool checkIfMissionIsComplited() const;
   void refreshBodyguardText(int index);
   plat::Routine gameOverRoutine();
   plat::Routine timer();
@@ -206,11 +189,9 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
   void showTopRows(const std::string& rows, std::string_view content);
   void stopForEndWindow();
   void normalSpeedUnlessStopped(bool leaving);
-  std::vector<bool> missionFailed_;  // per objective: resolved as failed
-  bool endActed_ = false;            // home or quit from an end window was pressed
+  bool endActed_ = false;  // home or quit from an end window was pressed
   MissionView* view() const;
 
-  static plat::Ref<GameRunner> curent_;
   plat::Ref<plat::GameObject> countDown_;
   std::vector<std::string> countDownShown_;
   bool timerStarted_ = false;
@@ -218,5 +199,3 @@ class GameRunner : public plat::ComponentT<GameRunner>, public MapRunner, public
 };
 
 std::span<const std::string_view> enumNames(GameRunner::runEnd);
-
-inline plat::Ref<GameRunner> GameRunner::curent_;

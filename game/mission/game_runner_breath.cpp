@@ -3,7 +3,7 @@
 // before the next hold is allowed.
 
 #include "game/mission/game_runner.h"
-#include "game/mission/mission_view.h"
+#include "game/targets/ports/mission_view.h"
 #include "platform/time/routine.h"
 
 void GameRunner::setBreathingAir() {

@@ -6,9 +6,9 @@
 
 #include "game/mission/bullet_ejected.h"
 #include "game/mission/game_runner.h"
-#include "game/mission/mission_view.h"
 #include "game/mission/play_enum_names.h"
 #include "game/profile/find.h"
+#include "game/targets/ports/mission_view.h"
 #include "platform/core/random.h"
 #include "platform/scene/world.h"
 

@@ -1,6 +1,6 @@
 #include "game/mission/main_animations_script.h"
 
-#include "game/targets/map_runner.h"
+#include "game/targets/ports/map_runner.h"
 
 void MainAnimationsScript::visitFields(plat::FieldVisitor& v) {
   v("canPlayAnimation", canPlayAnimation)("Fire", Fire)("fireSound", fireSound)(

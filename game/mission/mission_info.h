@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/mission/mission_award_and_xp.h"
-#include "game/mission/targets_names.h"
+#include "game/targets/ports/targets_names.h"
 
 class MissionInfo {
  public:

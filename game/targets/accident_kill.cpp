@@ -1,6 +1,6 @@
 #include "game/targets/accident_kill.h"
 
-#include "game/targets/map_runner.h"
+#include "game/targets/ports/map_runner.h"
 
 bool accidentKill(MapPerson& person, MissionView* camera, int pontsToAdd) {
   if (person.getIsDead() || !camera) return false;

@@ -2,7 +2,7 @@
 
 #include "game/targets/accident_kill.h"
 #include "game/targets/linked.h"
-#include "game/targets/map_runner.h"
+#include "game/targets/ports/map_runner.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/physics.h"
 

@@ -1,6 +1,6 @@
 #include "game/targets/day_time_light_maps_set.h"
 
-#include "game/targets/map_runner.h"
+#include "game/targets/ports/map_runner.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
 

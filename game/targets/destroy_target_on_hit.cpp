@@ -1,6 +1,6 @@
 #include "game/targets/destroy_target_on_hit.h"
 
-#include "game/targets/map_person.h"
+#include "game/targets/ports/map_person.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/world.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A route-point marker for authoring; it has no behaviour in a run.
 
-#include "game/targets/stops.h"
+#include "game/targets/ports/stops.h"
 #include "platform/scene/component.h"
 
 class DrawPoint : public plat::ComponentT<DrawPoint> {

@@ -2,7 +2,7 @@
 
 #include "game/targets/accident_kill.h"
 #include "game/targets/linked.h"
-#include "game/targets/map_runner.h"
+#include "game/targets/ports/map_runner.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"

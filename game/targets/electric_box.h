@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/mission/shot_reactors.h"
+#include "game/targets/ports/shot_reactors.h"
 #include "platform/anim/animator.h"
 #include "platform/render/material.h"
 #include "platform/scene/component.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/targets/map_runner.h"
-#include "game/targets/moution_game_runer.h"
+#include "game/targets/ports/cable_car.h"
+#include "game/targets/ports/map_runner.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/world.h"
 
@@ -11,12 +11,12 @@ void Gondola::visitFields(plat::FieldVisitor& v) {
   v("gameRunnerObjects", gameRunnerObjects)("spovnPoint", spovnPoint)("targetsOnGondola", targetsOnGondola);
 }
 
-MoutionGameRuner* Gondola::machinery() const {
-  return gameRunnerObjects ? gameRunnerObjects.get() : MoutionGameRuner::self();
+CableCar* Gondola::machinery() const {
+  return gameRunnerObjects ? gameRunnerObjects.get() : CableCar::self();
 }
 
 plat::Transform* Gondola::cabin() const {
-  if (MoutionGameRuner* m = machinery(); m && m->gondola) return &m->gondola->transform();
+  if (CableCar* m = machinery(); m && m->gondola) return &m->gondola->transform();
   return transform().parent();
 }
 
@@ -28,7 +28,7 @@ bool Gondola::isRiding(const MapPerson& person) const {
 
 void Gondola::onTriggerEnter(plat::Collider& other) {
   if (!other.object().compareTag("Head")) return;
-  MoutionGameRuner* m = machinery();
+  CableCar* m = machinery();
   if (!m || !m->gondolaDoorsOpen) return;
   MapPerson* person = mapPeople::onTaggedParent(other.object());
   if (!person || person->getIsDead() || isRiding(*person)) return;
@@ -41,7 +41,7 @@ void Gondola::onTriggerEnter(plat::Collider& other) {
 
 void Gondola::onTriggerExit(plat::Collider& other) {
   if (!other.object().compareTag("Head")) return;
-  MoutionGameRuner* m = machinery();
+  CableCar* m = machinery();
   if (!m || !m->gondolaDoorsOpen) return;
   MapPerson* person = mapPeople::onTaggedParent(other.object());
   if (!person) return;

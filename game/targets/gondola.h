@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/targets/map_person.h"
+#include "game/targets/ports/map_person.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 
-class MoutionGameRuner;
+class CableCar;
 
 class Gondola : public plat::ComponentT<Gondola> {
  public:
@@ -17,7 +17,7 @@ class Gondola : public plat::ComponentT<Gondola> {
   static constexpr float kDepartSeconds = 6;
   static constexpr float kParkSeconds = 2;
 
-  plat::Ref<MoutionGameRuner> gameRunnerObjects;
+  plat::Ref<CableCar> gameRunnerObjects;  // the map's machinery; the current one when empty
   plat::Ref<plat::GameObject> spovnPoint;
   // Riding people (their person components); content may list riders already in the cabin.
   std::vector<plat::Ref<plat::Component>> targetsOnGondola;
@@ -35,6 +35,6 @@ class Gondola : public plat::ComponentT<Gondola> {
   void visitFields(plat::FieldVisitor& v) override;
 
  private:
-  MoutionGameRuner* machinery() const;
+  CableCar* machinery() const;
   plat::Transform* cabin() const;
 };

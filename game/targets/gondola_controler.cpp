@@ -1,7 +1,7 @@
 #include "game/targets/gondola_controler.h"
 
-#include "game/targets/map_person.h"
-#include "game/targets/moution_game_runer.h"
+#include "game/targets/ports/cable_car.h"
+#include "game/targets/ports/map_person.h"
 #include "platform/physics/collider.h"
 
 void gondolaControler::visitFields(plat::FieldVisitor& v) {
@@ -10,7 +10,7 @@ void gondolaControler::visitFields(plat::FieldVisitor& v) {
 
 void gondolaControler::onTriggerEnter(plat::Collider& other) {
   if (!other.object().compareTag("Head") || dorsOpenClose) return;
-  MoutionGameRuner* m = gameRunnerObjects ? gameRunnerObjects.get() : MoutionGameRuner::self();
+  CableCar* m = gameRunnerObjects ? gameRunnerObjects.get() : CableCar::self();
   MapPerson* person = mapPeople::onRoot(other.object());
   if (!m || !person) return;
   if (m->gondolaPosUp && !person->getIsDead()) {

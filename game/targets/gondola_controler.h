@@ -6,7 +6,7 @@
 
 #include "platform/scene/component.h"
 
-class MoutionGameRuner;
+class CableCar;
 
 class gondolaControler : public plat::ComponentT<gondolaControler> {
  public:
@@ -14,8 +14,8 @@ class gondolaControler : public plat::ComponentT<gondolaControler> {
   static constexpr float kBoardingHoldSeconds = 4;
   static constexpr float kWaitForCabinSeconds = 300;
 
-  plat::Ref<MoutionGameRuner> gameRunnerObjects;
-  bool dorsOpenClose = false;  // mirrors the cabin doors being open
+  plat::Ref<CableCar> gameRunnerObjects;  // the map's machinery; the current one when empty
+  bool dorsOpenClose = false;             // mirrors the cabin doors being open
 
   void onTriggerEnter(plat::Collider& other) override;
   void visitFields(plat::FieldVisitor& v) override;

@@ -1,6 +1,6 @@
 #include "game/targets/hide_target.h"
 
-#include "game/mission/game_runner.h"
+#include "game/targets/ports/map_runner.h"
 #include "game/targets/target2.h"
 #include "platform/scene/world.h"
 
@@ -16,6 +16,6 @@ void HideTarget::onTriggerExit(plat::Collider& other) {
   if (!controlCamera) controlCamera = MissionView::current();
   if (!controlCamera) return;
   controlCamera->achivedPoints += addPoints;
-  if (GameRunner* r = GameRunner::curent()) r->AchivedAllPoints(person->ID);
+  if (MapRunner* r = MapRunner::running()) r->AchivedAllPoints(person->ID);
   controlCamera->printScore(addPoints, "Target hidden: ");
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/mission/mission_view.h"
+#include "game/targets/ports/mission_view.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/component.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/profile/spesel_list.h"
-#include "game/targets/stops.h"
+#include "game/targets/ports/stops.h"
 #include "platform/scene/component.h"
 
 class HidenPoints : public plat::ComponentT<HidenPoints> {

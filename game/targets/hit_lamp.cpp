@@ -1,6 +1,6 @@
 #include "game/targets/hit_lamp.h"
 
-#include "game/targets/map_runner.h"
+#include "game/targets/ports/map_runner.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
 #include "platform/render/renderer.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "game/mission/shot_reactors.h"
+#include "game/targets/ports/shot_reactors.h"
 #include "platform/render/material.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"

@@ -1,6 +1,5 @@
 # Reacting map objects, level-of-detail switchers, the status panel, and the map machinery.
-target_sources(game_play PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/map_links.cpp
+target_sources(game_targets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/accident_kill.cpp
   ${CMAKE_CURRENT_LIST_DIR}/barrel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/electric_box.cpp
@@ -15,5 +14,4 @@ target_sources(game_play PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/gondola_on_ground.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gondola_controler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/open_dor.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/day_time_light_maps_set.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/register_map_objects.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/day_time_light_maps_set.cpp)

@@ -1,9 +1,9 @@
 #include "game/targets/moution_game_runer.h"
 
-#include "game/mission/mission_view.h"
 #include "game/targets/gondola.h"
 #include "game/targets/gondola_controler.h"
 #include "game/targets/gondola_on_ground.h"
+#include "game/targets/ports/mission_view.h"
 #include "platform/core/random.h"
 #include "platform/scene/world.h"
 
@@ -22,12 +22,7 @@ MissionView* playerCamera() {
 
 }  // namespace
 
-plat::Ref<MoutionGameRuner>& MoutionGameRuner::selfRef() {
-  static plat::Ref<MoutionGameRuner> self;
-  return self;
-}
-
-MoutionGameRuner* MoutionGameRuner::self() { return selfRef().get(); }
+MoutionGameRuner* MoutionGameRuner::self() { return dynamic_cast<MoutionGameRuner*>(CableCar::self()); }
 
 void MoutionGameRuner::visitFields(plat::FieldVisitor& v) {
   v("gondolaDoorsOpen", gondolaDoorsOpen)("gondolaPosUp", gondolaPosUp)("gondolaComeUpSec", gondolaComeUpSec)(
@@ -47,7 +42,7 @@ void MoutionGameRuner::SetGondolaAnimations() {
 // Found before any start() runs, so that the runner's start may already set up the mission.
 void MoutionGameRuner::awake() {
   SetGondolaAnimations();
-  selfRef() = plat::Ref<MoutionGameRuner>(this);
+  self_ = plat::Ref<CableCar>(this);
 }
 
 void MoutionGameRuner::start() {
@@ -56,7 +51,7 @@ void MoutionGameRuner::start() {
 }
 
 void MoutionGameRuner::onDestroy() {
-  if (selfRef().get() == this) selfRef().reset();
+  if (self_.get() == this) self_.reset();
 }
 
 Gondola* MoutionGameRuner::cabinTrigger() const {

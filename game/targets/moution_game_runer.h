@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "game/targets/ports/cable_car.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/component.h"
@@ -12,9 +13,8 @@
 
 class gondolaControler;
 class GondolaOnGround;
-class Gondola;
 
-class MoutionGameRuner : public plat::ComponentT<MoutionGameRuner> {
+class MoutionGameRuner : public plat::ComponentT<MoutionGameRuner, CableCar> {
  public:
   static constexpr std::string_view kTypeName = "MoutionGameRuner";
   static constexpr float kTowerLightSeconds = 5;
@@ -23,11 +23,9 @@ class MoutionGameRuner : public plat::ComponentT<MoutionGameRuner> {
   static constexpr float kRideSeconds = 35;
   static constexpr float kDoorSeconds = 2;
 
-  bool gondolaDoorsOpen = false;
-  bool gondolaPosUp = true;  // the cabin is at the top station
+  // (the doors' and the cabin's state and the cabin itself are the port's, CableCar)
   int gondolaComeUpSec = 0;
   plat::Ref<plat::GameObject> gondolaDoors;
-  plat::Ref<plat::GameObject> gondola;
   plat::Ref<plat::GameObject> gondoloWhile;
   plat::Ref<plat::GameObject> towerLight;
   bool towerLightStatus = true;
@@ -47,14 +45,13 @@ class MoutionGameRuner : public plat::ComponentT<MoutionGameRuner> {
   void GondolaStartDownMission(bool pmissionStat);
   void SetGondolaAnimations();
 
-  plat::Routine OpenDors();
-  plat::Routine CloseDors();
-  plat::Routine gondolaDown(float closeTime);
+  plat::Routine OpenDors() override;
+  plat::Routine CloseDors() override;
+  plat::Routine gondolaDown(float closeTime) override;
   plat::Routine gondolaUp(float gondolaStartGoingUp, float closeTime);
   plat::Routine TowerLightOnOFf(float t);
 
-  // The cabin's trigger, found below the cabin (or through the valley station).
-  Gondola* cabinTrigger() const;
+  Gondola* cabinTrigger() const override;
 
   void awake() override;
   void start() override;
@@ -63,5 +60,4 @@ class MoutionGameRuner : public plat::ComponentT<MoutionGameRuner> {
 
  private:
   void playCableSound();
-  static plat::Ref<MoutionGameRuner>& selfRef();
 };

@@ -1,7 +1,6 @@
 # The people of a mission map: routes and stops, reactions, the walking motor, the stairs and
 # hidden-body volumes, authoring aids and the person template.
-target_sources(game_play PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/stops.cpp
+target_sources(game_targets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/walking_character.cpp
   ${CMAKE_CURRENT_LIST_DIR}/target2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/target2_alert.cpp

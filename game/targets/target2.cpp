@@ -2,8 +2,7 @@
 
 #include "game/targets/target2.h"
 
-#include "game/mission/game_runner.h"
-#include "game/mission/play_enum_names.h"
+#include "game/targets/ports/map_runner.h"
 #include "game/targets/walking_character.h"
 #include "platform/core/random.h"
 #include "platform/render/camera.h"
@@ -29,9 +28,9 @@ void Target2::visitFields(plat::FieldVisitor& v) {
       "targetPoint", targetPoint)("onGondola", onGondola)("checkForNextTargetTime", checkForNextTargetTime);
 }
 
-GameRunner* Target2::runner() const {
-  if (gameRunner) return gameRunner.get();
-  return GameRunner::curent();
+MapRunner* Target2::runner() const {
+  if (auto* r = dynamic_cast<MapRunner*>(gameRunner.get())) return r;
+  return MapRunner::running();
 }
 
 void Target2::SetAlertTarget(int v) {
@@ -105,7 +104,7 @@ void Target2::targetOnPoint() {
     characterControler->startRoutine(
         characterControler->RotateToNextPosition(rotateOnPoint, plat::Ref<Target2>(this)));
   startRoutine(PlayAnimationOnPoint(animationOnPoint, true, 1));
-  GameRunner* r = runner();
+  MapRunner* r = runner();
   if (alertPlayer == 1) {
     startRoutine(allertCancel(5));
   } else if (!dedPerson && !hide) {

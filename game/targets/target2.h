@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/mission/target_stat.h"
-#include "game/mission/targets_names.h"
-#include "game/targets/map_person.h"
-#include "game/targets/stops.h"
+#include "game/targets/ports/map_person.h"
+#include "game/targets/ports/stops.h"
+#include "game/targets/ports/target_stat.h"
+#include "game/targets/ports/targets_names.h"
 #include "platform/anim/animator.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
@@ -17,7 +17,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
 
-class GameRunner;
+struct MapRunner;
 class WalkingCharacter;
 
 class Target2 : public plat::ComponentT<Target2>, public MapPerson {
@@ -40,7 +40,7 @@ class Target2 : public plat::ComponentT<Target2>, public MapPerson {
   plat::Ref<plat::GameObject> bloodOnGround;
   plat::Ref<WalkingCharacter> characterControler;
   bool isMoving = false;
-  plat::Ref<GameRunner> gameRunner;
+  plat::Ref<plat::Component> gameRunner;  // the mission runner (a MapRunner); the running one when empty
   plat::Ref<plat::GameObject> canvas;
   const plat::Texture* alertImg = nullptr;
   const plat::Texture* questionMarkImg = nullptr;
@@ -160,7 +160,7 @@ class Target2 : public plat::ComponentT<Target2>, public MapPerson {
   plat::Routine setDestinationAftertSec(float t);
   plat::Routine callAllBodyGuards(float t);
   void setAnimBool(std::string_view name, bool v);
-  GameRunner* runner() const;
+  MapRunner* runner() const;
 
   plat::Ref<plat::GameObject> alertIcon_;  // the "Alert" child of the canvas
   const plat::Texture* shownPicture_ = nullptr;

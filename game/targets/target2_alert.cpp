@@ -1,7 +1,7 @@
 // Target2: sight, suspicion, panic, telling and calling bodyguards, hiding, wounds and death, and
 // the status icon.
 
-#include "game/mission/game_runner.h"
+#include "game/targets/ports/map_runner.h"
 #include "game/targets/target2.h"
 #include "game/targets/walking_character.h"
 #include "platform/physics/physics.h"
@@ -66,8 +66,9 @@ void Target2::PanicProtocol(plat::GameObject* deadPerson) {
   }
   normalPersonGoToBodyguard = true;
   animationOnPoint = Stops::onReachPintAnimation::Nothing;
-  GameRunner* r = runner();
-  Target2* guard = r ? r->findClosestBodyguard(transform().position(), 1000000) : nullptr;
+  MapRunner* r = runner();
+  Target2* guard =
+      r ? dynamic_cast<Target2*>(r->findClosestBodyguard(transform().position(), 1000000)) : nullptr;
   if (!guard) {
     hideAndSik(0, true, false);
     return;
@@ -82,8 +83,9 @@ plat::Routine Target2::updateBodiguardPosition(float t) {
   while (!nextToBodyguard) {
     co_await plat::waitSeconds(t);
     if (isDead || nextToBodyguard) co_return;
-    GameRunner* r = runner();
-    Target2* guard = r ? r->findClosestBodyguard(transform().position(), 1000000) : nullptr;
+    MapRunner* r = runner();
+    Target2* guard =
+        r ? dynamic_cast<Target2*>(r->findClosestBodyguard(transform().position(), 1000000)) : nullptr;
     if (!guard) {
       hideAndSik(0, true, false);
       co_return;
@@ -103,7 +105,7 @@ void Target2::onTriggerEnter(plat::Collider& other) {
   nextToBodyguard = true;
   personTalkingTo = guard;
   normalPersonGoToBodyguard = false;
-  if (GameRunner* r = runner()) r->stopGuard(closestGuard.get(), dedPerson.get(), &object());
+  if (MapRunner* r = runner()) r->stopGuard(closestGuard.get(), dedPerson.get(), &object());
   callAllBodyguards = false;
   if (agent) agent->setStoppingDistance(5);
   if (dedPerson) targetPoint = dedPerson->transform().position();
@@ -197,7 +199,7 @@ plat::Routine Target2::setDestinationHideAndSik(float t, bool setAnimationToHide
 }
 
 plat::GameObject* Target2::findClosestPoint() {
-  GameRunner* r = runner();
+  MapRunner* r = runner();
   if (!r) return nullptr;
   int best = -1;
   float bestDistance = 1000000;
@@ -226,7 +228,7 @@ plat::Routine Target2::callAllBodyGuards(float t) {
 }
 
 void Target2::setAlarm() {
-  if (GameRunner* r = runner()) r->CallAllBodyguards(*this);
+  if (MapRunner* r = runner()) r->CallAllBodyguards(*this);
 }
 
 // ---------------------------------------------------------------- suspicion
@@ -336,7 +338,7 @@ int Target2::dieOperation(int hitInPart, bool checkMission, bool checkOnAnd) {
 int Target2::setToDead(int hitInPart, bool checkOnAnd, bool checkMission) {
   static constexpr int kPoints[] = {50, 40, 20, 10};
   int points = hitInPart >= 0 && hitInPart < 4 ? kPoints[hitInPart] : 0;
-  GameRunner* r = runner();
+  MapRunner* r = runner();
   if (r) r->targetHit(ID, hitInPart, checkMission);
   if (characterControler) characterControler->setEnabled(false);
   if (agent) agent->setEnabled(false);
@@ -392,7 +394,7 @@ void Target2::AlartCanvasActive(const plat::Texture* picture) {
   if (targetInfoImage) targetInfoImage->sprite = picture ? &plat::Sprite::fromTexture(*picture) : nullptr;
   if (alertPlayer == 0) return;
   imageRank = rankOfPicture(picture, imageRank);
-  if (GameRunner* r = runner()) r->setTargetInfo();
+  if (MapRunner* r = runner()) r->setTargetInfo();
   if (!picture) setIconTargetToHit();
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/targets/map_person.h"
-#include "game/targets/map_runner.h"
+#include "game/targets/ports/map_person.h"
+#include "game/targets/ports/map_runner.h"
 #include "platform/anim/anim_system.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_system.h"

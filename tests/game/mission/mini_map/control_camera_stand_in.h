@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/mission/bullets.h"
-#include "game/mission/mission_view.h"
 #include "game/profile/game_settings.h"
+#include "game/targets/ports/mission_view.h"
 #include "game/workshop/item_info.h"
 
 class gunScript;

@@ -1,6 +1,12 @@
-#include "game/mission/targets_names.h"
+#include "game/targets/ports/targets_names.h"
 
 #include <algorithm>
+#include <array>
+
+namespace {
+constexpr std::array<std::string_view, 6> kTargetNames = {"none",      "Sergej_Dolivio", "Frank_Lee",
+                                                          "Bob_Usoru", "Isamu_Shiu",     "Men_with_suitcase"};
+}  // namespace
 
 std::string TargetsNames::enumName(name n) {
   switch (n) {
@@ -25,3 +31,5 @@ std::string TargetsNames::displayName(name n) {
   std::replace(text.begin(), text.end(), '_', ' ');
   return text;
 }
+
+std::span<const std::string_view> enumNames(TargetsNames::name) { return kTargetNames; }

@@ -3,8 +3,8 @@
 // taken off the map (a removal volume, the gondola) reads as gone, and walks over the runner's
 // lists skip it.
 
-#include "game/mission/target_stat.h"
-#include "game/mission/targets_names.h"
+#include "game/targets/ports/target_stat.h"
+#include "game/targets/ports/targets_names.h"
 #include "platform/core/ref.h"
 
 class Target2;

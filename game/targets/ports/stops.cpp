@@ -1,4 +1,4 @@
-#include "game/targets/stops.h"
+#include "game/targets/ports/stops.h"
 
 #include <array>
 

@@ -1,7 +1,9 @@
 #pragma once
 // The named targets a mission can ask for; a target person on a map carries one of these.
 
+#include <span>
 #include <string>
+#include <string_view>
 
 class TargetsNames {
  public:
@@ -22,3 +24,6 @@ class TargetsNames {
   // The text the player sees: the enumerator text with every "_" as a blank ("Bob Usoru").
   static std::string displayName(name n);
 };
+
+// Content names of the enumerators, in order.
+std::span<const std::string_view> enumNames(TargetsNames::name);

@@ -1,5 +1,5 @@
-#include "game/targets/map_person.h"
-#include "game/targets/map_runner.h"
+#include "game/targets/ports/map_person.h"
+#include "game/targets/ports/map_runner.h"
 #include "platform/scene/world.h"
 
 MapRunner* MapRunner::curent() {

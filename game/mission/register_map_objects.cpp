@@ -1,3 +1,7 @@
+// The content list of the map: its objects and machinery, and the rifle's animation components,
+// which the map's content names beside them. Built with the mission play, the one library that
+// knows both.
+
 #include "game/targets/register_map_objects.h"
 
 #include "game/mission/register_rifle_animations.h"
