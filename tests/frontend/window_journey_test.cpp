@@ -61,7 +61,9 @@ class LocalServer {
     server_->start();
   }
   ~LocalServer() { server_->stop(); }
-  std::string address() const { return "http://127.0.0.1:" + std::to_string(server_->port()) + "//GetData.php"; }
+  std::string address() const {
+    return "http://127.0.0.1:" + std::to_string(server_->port()) + "//GetData.php";
+  }
   const std::string& key() const { return key_; }
 
  private:
@@ -92,7 +94,8 @@ class WindowJourneyTest : public testing::Test {
     engine_ = std::make_unique<app::AppEngine>(config);
 
     window_ = std::make_unique<frontend::Window>(
-        engine_->world(), frontend::WindowConfig{.width = kWidth, .height = kHeight, .vsync = false, .audio = false});
+        engine_->world(),
+        frontend::WindowConfig{.width = kWidth, .height = kHeight, .vsync = false, .audio = false});
     std::string error;
     if (!window_->open(error)) {
       window_.reset();
@@ -133,7 +136,8 @@ class WindowJourneyTest : public testing::Test {
 
   // The window point (origin top left) of a point of the world's screen (pixels, origin bottom left).
   SDL_Point windowPoint(Vec2 screen) const {
-    float sx = float(kWidth) / float(window_->pixelWidth()), sy = float(kHeight) / float(window_->pixelHeight());
+    float sx = float(kWidth) / float(window_->pixelWidth()),
+          sy = float(kHeight) / float(window_->pixelHeight());
     return {int(screen.x * sx + 0.5f), int((float(window_->pixelHeight()) - screen.y) * sy + 0.5f)};
   }
   // Where a player sees the centre of an on-screen control.
@@ -217,13 +221,13 @@ TEST_F(WindowJourneyTest, GuestClicksReachTheHubWhoseCameraTurnsAndWhoseTableOpe
   clickControl(kGuest);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(waitFor([&] { return run("text **/StartScreen(Clone)/PlayerName") == "gh1"; }, 15))
-      << "the server's first guest is gh1; the name reads "
-      << run("text **/StartScreen(Clone)/PlayerName");
+      << "the server's first guest is gh1; the name reads " << run("text **/StartScreen(Clone)/PlayerName");
   EXPECT_FALSE(shown("HubRunner")) << "signing in alone does not leave the start screen";
 
   clickControl(kPlay);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(waitFor([&] { return shown("**/LoadingScreen(Clone)"); }, 10)) << "PLAY shows the loading screen";
+  ASSERT_TRUE(waitFor([&] { return shown("**/LoadingScreen(Clone)"); }, 10))
+      << "PLAY shows the loading screen";
   ASSERT_TRUE(waitFor(
       [&] {
         MainGameRuner* hub = MainGameRuner::self();
