@@ -31,9 +31,9 @@ const char* lineEnd(const ImFont& font, float scale, const char* begin, const ch
 }
 
 void paintText(const UiItem& item, const UiPaintTarget& t, const Mapper& map) {
+  const ImFont& font = *t.font;
   float size = item.fontSize / t.pixelsPerUnit;
   if (size <= 0.5f) return;
-  const ImFont& font = t.largeFont && size > 1.5f * t.font->FontSize ? *t.largeFont : *t.font;
   float scale = size / font.FontSize;
   plat::Rect r = item.bounds();
   ImVec2 topLeft = map({r.x, r.yMax()});

@@ -16,9 +16,6 @@ namespace frontend {
 struct UiPaintTarget {
   ImDrawList* drawList = nullptr;
   ImFont* font = nullptr;
-  // The same face baked larger, for texts well above `font`'s size: scaling the small atlas up
-  // blurs big titles. None: every text scales `font`.
-  ImFont* largeFont = nullptr;
   float pixelHeight = 1;             // the screen's height in pixels
   float pixelsPerUnit = 1;           // drawable pixels per window unit (high-density displays)
   TextureCache* textures = nullptr;  // none: sprites draw as plain quads

@@ -88,10 +88,7 @@ bool Window::open(std::string& error) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) continue;
     font_ = io.Fonts->AddFontFromFileTTF(file.c_str(), 32.f);
-    if (font_) {
-      largeFont_ = io.Fonts->AddFontFromFileTTF(file.c_str(), 96.f);
-      break;
-    }
+    if (font_) break;
   }
   if (!font_) font_ = io.Fonts->AddFontDefault();
   ImGui::StyleColorsDark();
@@ -159,8 +156,8 @@ void Window::render(float realSeconds) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ui_.build(*world_);
-  paintUi(ui_, {ImGui::GetBackgroundDrawList(), font_, largeFont_, float(pixelHeight_), pixelsPerUnit,
-                &scene_->textures()});
+  paintUi(ui_,
+          {ImGui::GetBackgroundDrawList(), font_, float(pixelHeight_), pixelsPerUnit, &scene_->textures()});
   if (config_.stats) drawStatsPanel();
   ImGui::Render();
   ImDrawData* data = ImGui::GetDrawData();

@@ -87,7 +87,6 @@ class Window {
   std::unique_ptr<AudioOutput> audio_;
   UiDrawList ui_;
   ImFont* font_ = nullptr;
-  ImFont* largeFont_ = nullptr;  // the same face for big texts (titles)
   FrameStats stats_;
   int uiDrawCalls_ = 0;
   int memoryCountdown_ = 0;

@@ -382,33 +382,6 @@ TEST_F(WindowTest, TexturedMeshesAndSpriteImagesShowTheirPictures) {
   EXPECT_EQ(window->stats().materials, 1);
 }
 
-// A title's letters keep sharp edges: a big text is drawn from glyphs baked near its size, not
-// from the small font scaled up (which smears every edge over several pixels).
-TEST_F(WindowTest, ABigTitleKeepsSharpEdges) {
-  auto* button = world.findByPath("Canvas/Fire")->getComponent<RectTransform>();
-  button->setSizeDelta({200, 130});
-  button->setAnchoredPosition({160, 120});
-  auto* text = world.findByPath("Canvas/Fire/Label")->getComponent<Text>();
-  text->setText("I");
-  text->fontSize = 110;
-  if (!open()) return;
-  engine.steps(2);
-  Picture p = screenshot("title.png");
-  ASSERT_EQ(p.width, 320);
-  // Across the letter's stem at the button's middle row: green, black, green, with a pixel or so
-  // of blend at each edge (the small font scaled up blends over about seven).
-  int dark = 0, between = 0;
-  for (int x = 60; x < 260; ++x) {
-    int g = p.at(x, 120)[1];
-    if (g < 10)
-      ++dark;
-    else if (g < 245)
-      ++between;
-  }
-  EXPECT_GE(dark, 5) << "the stem is drawn";
-  EXPECT_LE(between, 3) << "its edges are sharp";
-}
-
 TEST_F(WindowTest, TheScopeCameraShowsItsViewInARoundOpeningUnderItsPicture) {
   if (!open()) return;
   // A picture with a magenta rim and a clear middle.
