@@ -167,7 +167,6 @@ class WindowJourneyTest : public testing::Test {
     if (type == SDL_MOUSEMOTION) {
       e.motion.x = at.x;
       e.motion.y = at.y;
-      e.motion.state = 0;
     } else {
       e.button.button = SDL_BUTTON_LEFT;
       e.button.x = at.x;
