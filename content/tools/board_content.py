@@ -10,7 +10,7 @@ import os
 MISSION_PICTURES = ["Sergej_Dolivio", "Frank_Lee", "Bob_Usoru", "Isamu_Shiu", "Men_with_suitcase", "Map",
                     "HouseMap", "Sign", "MountainDay", "MountainNight"]
 
-PANEL_SIZE = (1600, 900)
+PANEL_SIZE = (1480, 820)
 PLAY_GREEN = (0.2, 0.55, 0.3, 1)
 
 
@@ -67,7 +67,7 @@ def info_panel(mc):
     buttons along the bottom. The scene's names cross the bonuses over ("xpBonus" carries the money
     half, "MoneyBonus" the experience half), so each stands in the row of what it shows."""
     w, h = PANEL_SIZE
-    label_x, value_x, bonus_x = -40, 260, 620
+    label_x, value_x, bonus_x = -60, 230, 540
 
     def cell(name, text, x, y, width=300, color=mc.WHITE, size=38):
         return mc.text_node(name, text, r=mc.centred((x, y), (width, 60)), size=size, color=color, align="Left")
@@ -85,16 +85,16 @@ def info_panel(mc):
         cell("Time", "", value_x + 50, -180, width=200),
     ]
     children = [
-        mc.ui("Frame", mc.centred((0, 0), (w, h)), [mc.image("Panel", (0.1, 0.12, 0.16, 0.96), hits=False)]),
+        mc.ui("Frame", mc.centred((0, 0), (w, h)), [mc.image("Panel", (0.1, 0.12, 0.16, 1), hits=False)]),
         mc.text_node("Title", "", r=mc.centred((0, h / 2 - 65), (w - 200, 90)), size=60, color=mc.GOLD),
-        mc.ui("MisionImg", mc.centred((-470, 150), (520, 360)), [mc.image("Sign", hits=False)]),
-        mc.ui("MapImage", mc.centred((-470, -175), (520, 250)), [mc.image("MountainDay", hits=False)]),
-        mc.text_node("TextMision", "", r=mc.centred((330, 215), (940, 250)), size=36, align="Left"),
+        mc.ui("MisionImg", mc.centred((-440, 140), (500, 340)), [mc.image("Sign", hits=False)]),
+        mc.ui("MapImage", mc.centred((-440, -160), (500, 210)), [mc.image("MountainDay", hits=False)]),
+        mc.text_node("TextMision", "", r=mc.centred((310, 200), (820, 250)), size=36, align="Left"),
     ] + rows + [
-        mc.button("Cancel", "Cancel", mc.centred((-420, -350), (340, 110)), size=44),
-        mc.button("BonusButton", "Get bonus", mc.centred((0, -350), (340, 110)), color=(0.55, 0.42, 0.1, 1),
+        mc.button("Cancel", "Cancel", mc.centred((-420, -335), (320, 100)), size=44),
+        mc.button("BonusButton", "Get bonus", mc.centred((0, -335), (320, 100)), color=(0.55, 0.42, 0.1, 1),
                   size=44),
-        mc.button("PlayButton", "PLAY", mc.centred((420, -350), (340, 110)), color=PLAY_GREEN, size=48),
+        mc.button("PlayButton", "PLAY", mc.centred((420, -335), (320, 100)), color=PLAY_GREEN, size=48),
     ]
     return mc.ui("MissionInfoPanel", mc.stretch(), [mc.image("Blank", mc.DIM)], children=children)
 
