@@ -179,18 +179,23 @@ bool CameraControlMain::handleHit(const std::string& name) {
   }
 }
 
-void CameraControlMain::OpenedStation(const std::string& name) {
-  MainGameRuner* hub = MainGameRuner::self();
-  if (hub->settingsButtonGroup) hub->settingsButtonGroup->transform().setAsLastSibling();
-  hub->setWisibleBackButtonMainRow();
-  hub->HideBackButton(false, true);
-  if (hub->backButton)
-    if (auto* b = hub->backButton->getComponent<plat::Button>()) {
+// The hub's back control shown, with going back to the garage view as its one action.
+void CameraControlMain::showBackToGarage(MainGameRuner& hub) {
+  hub.HideBackButton(false, true);
+  if (hub.backButton)
+    if (auto* b = hub.backButton->getComponent<plat::Button>()) {
       plat::Ref<CameraControlMain> me = this;
       b->onClick.add([me] {
         if (me) me->goBackOnCamera();
       });
     }
+}
+
+void CameraControlMain::OpenedStation(const std::string& name) {
+  MainGameRuner* hub = MainGameRuner::self();
+  if (hub->settingsButtonGroup) hub->settingsButtonGroup->transform().setAsLastSibling();
+  hub->setWisibleBackButtonMainRow();
+  showBackToGarage(*hub);
   canMove = false;
   onCameraWiew = true;
   openSecundCamera = true;
@@ -240,14 +245,7 @@ void CameraControlMain::OpenSefAddMoney() {
   canMove = false;
   onCameraWiew = true;
   object().setActive(false);
-  hub->HideBackButton(false, true);
-  if (hub->backButton)
-    if (auto* b = hub->backButton->getComponent<plat::Button>()) {
-      plat::Ref<CameraControlMain> me = this;
-      b->onClick.add([me] {
-        if (me) me->goBackOnCamera();
-      });
-    }
+  showBackToGarage(*hub);
   hub->SettingsButtonGroupVisible(false);
 }
 

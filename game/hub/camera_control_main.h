@@ -11,6 +11,8 @@
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 
+class MainGameRuner;
+
 class CameraControlMain : public plat::ComponentT<CameraControlMain> {
  public:
   static constexpr std::string_view kTypeName = "CameraControlMain";
@@ -57,6 +59,7 @@ class CameraControlMain : public plat::ComponentT<CameraControlMain> {
   void mouseMode();
   void tapAt(plat::Vec2 screen);
   void OpenedStation(const std::string& name);
+  void showBackToGarage(MainGameRuner& hub);
   void switchCamera(plat::Ref<plat::Camera>& cam, bool on);
   bool selectionAllowed() const;
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/core/fnv_hash.h"
 #include "platform/physics/collision_mesh.h"
 
 namespace plat {
@@ -172,9 +173,9 @@ constexpr char kCacheTag[8] = {'S', 'N', 'P', 'N', 'A', 'V', '0', '1'};
 constexpr std::size_t kCacheHeader = sizeof kCacheTag + 2 * sizeof(std::uint64_t);
 
 std::uint64_t checksum(const unsigned char* p, std::size_t n) {
-  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
+  FnvHash h;
+  h.bytes(p, n);
+  return h.value;
 }
 }  // namespace
 

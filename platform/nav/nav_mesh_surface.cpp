@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/application.h"
+#include "platform/core/fnv_hash.h"
 #include "platform/core/log.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/collider.h"
@@ -15,15 +16,6 @@
 
 namespace plat {
 namespace {
-
-// FNV-1a over the bytes of the geometry and the settings.
-struct Hash {
-  std::uint64_t h = 1469598103934665603ull;
-  void bytes(const void* p, std::size_t n) {
-    auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-};
 
 std::map<std::string, std::weak_ptr<NavigationMesh>>& memoryCache() {
   static std::map<std::string, std::weak_ptr<NavigationMesh>> cache;
@@ -53,11 +45,11 @@ NavGeometry NavMeshSurface::collectGeometry() const {
 }
 
 std::string NavMeshSurface::cacheKey(const NavGeometry& geometry, const NavBakeSettings& s) {
-  Hash h;
+  FnvHash h;  // over the bytes of the geometry and the settings
   h.bytes(geometry.vertices().data(), geometry.vertices().size() * sizeof(float));
   h.bytes(geometry.triangles().data(), geometry.triangles().size() * sizeof(int));
   h.bytes(&s, sizeof s);
-  return fmt::format("{:016x}", h.h);
+  return fmt::format("{:016x}", h.value);
 }
 
 bool NavMeshSurface::build() {
