@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "account_commands.h"
 #include "apps/sniper/offers_command.h"
+#include "apps/sniper/schema_command.h"
 #include "components.h"
 #include "content_guard.h"
 #include "frontend/run_window.h"
@@ -21,7 +23,6 @@
 #include "platform/content/content_error.h"
 #include "platform/core/log.h"
 #include "platform/headless/script_driver.h"
-#include "account_commands.h"
 #include "story_script.h"
 
 namespace {
@@ -162,6 +163,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->command == "offers") return runOffers(options->commandArgs);
+  if (options->command == "schema") {
+    if (!options->commandArgs.empty()) {
+      std::cerr << "sniper: schema takes no arguments\n" << usage();
+      return 2;
+    }
+    registerAllComponents();
+    printSchema(plat::ComponentRegistry::global(), std::cout);
+    return 0;
+  }
   if (!options->command.empty()) {
     std::cerr << "sniper: unknown command " << options->command << "\n" << usage();
     return 2;

@@ -23,7 +23,8 @@ const char* usage() {
          "NAME|FILE.scene.json]\n"
          "              [--scene NAME [--offer SPEC|ID] [--rifle NAME]]\n"
          "              [--stats] [--screenshot FILE [--after SECONDS]]\n"
-         "       sniper offers [--seed N] [--count N] [--sampler literal|fast]\n";
+         "       sniper offers [--seed N] [--count N] [--sampler literal|fast]\n"
+         "       sniper schema\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {

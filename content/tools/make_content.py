@@ -19,8 +19,10 @@ import startup_content
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-DEFAULT, IGNORE_RAYCAST, UI, PEOPLE = 0, 2, 5, 8
-PEOPLE_MASK = 1 << PEOPLE
+# Layers by the names the engine's table gives them ("People" is the game's own, layer 8); masks
+# are numbers, one bit per layer.
+IGNORE_RAYCAST, PEOPLE = "Ignore Raycast", "People"
+PEOPLE_MASK = 1 << 8
 
 
 def sprite_refs(doc):

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "platform/content/content_error.h"
+#include "platform/physics/layers.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/world.h"
 
@@ -164,10 +165,18 @@ void NodeBuilder::setCommon(const Json& node, GameObject& o, const FieldContext&
   }
   if (node.contains("tag")) o.setTag(stringValue(ctx, node["tag"], "tag"));
   if (node.contains("layer")) {
+    // A layer is named from the one table of layers (the built-in names and those the game
+    // defines before loading); a number 0..31 is taken as it stands.
     const Json& l = node["layer"];
-    if (!l.is_number_integer() || l.get<std::int64_t>() < 0 || l.get<std::int64_t>() > 31)
-      ctx.fail("layer", "expected a layer number 0..31, got " + l.dump());
-    o.setLayer(l.get<int>());
+    if (l.is_string()) {
+      int layer = Layers::nameToLayer(l.get_ref<const std::string&>());
+      if (layer < 0) ctx.fail("layer", "unknown layer " + l.dump());
+      o.setLayer(layer);
+    } else {
+      if (!l.is_number_integer() || l.get<std::int64_t>() < 0 || l.get<std::int64_t>() >= Layers::kCount)
+        ctx.fail("layer", "expected a layer name or a number 0..31, got " + l.dump());
+      o.setLayer(l.get<int>());
+    }
   }
   if (node.contains("active")) {
     const Json& a = node["active"];

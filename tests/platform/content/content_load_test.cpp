@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/content.h"
+#include "platform/physics/layers.h"
 #include "test_components.h"
 
 using namespace plat;
@@ -86,6 +87,8 @@ TEST_F(ContentLoadTest, NodeAndFieldValuesAreSet) {
   EXPECT_EQ(m.numbers, (std::vector<int>{3, 1, 2}));
   EXPECT_EQ(m.settings.level, 4);
   EXPECT_EQ(m.settings.name, "deep");
+
+  EXPECT_EQ(at("Canvas").layer(), Layers::UI) << "named in the file";
 
   GameObject& info = at("Canvas/StartScreen/InfoText");
   EXPECT_FALSE(info.activeSelf());
