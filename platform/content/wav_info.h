@@ -1,7 +1,7 @@
 #pragma once
-// The format and length of a WAV (RIFF/WAVE) sound file, read from its chunk headers without
-// reading the samples. Plain PCM (8, 16, 24 or 32 bits) and 32-bit float samples are understood,
-// also when wrapped in the extensible format; compressed encodings are not.
+// The format and length of a WAV (RIFF/WAVE) sound file, read with libsndfile without reading the
+// samples. Plain PCM (8, 16, 24 or 32 bits) and 32-bit float samples are what the game plays, also
+// when wrapped in the extensible format; compressed encodings are refused.
 
 #include <cstdint>
 #include <filesystem>

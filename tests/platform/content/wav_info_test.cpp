@@ -22,9 +22,10 @@ struct GoodCase {
 
 // A "fmt " body of the extensible form around the plain format tag `subTag`.
 std::string extensible(int subTag, int channels, std::uint32_t rate, int bits, int cbSize = 22) {
-  std::string guidTail = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
+  // The rest of the sub-format GUID {xxxxxxxx-0000-0010-8000-00AA00389B71}, NULs included.
+  const std::string guidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
   return fmtBody(0xFFFE, channels, rate, bits) + le16(std::uint32_t(cbSize)) + le16(std::uint32_t(bits)) +
-         le32(channels == 1 ? 4 : 3) + le16(std::uint32_t(subTag)) + std::string(guidTail.data(), 14);
+         le32(channels == 1 ? 4 : 3) + le16(std::uint32_t(subTag)) + guidTail;
 }
 
 std::string samples(std::size_t bytes) { return std::string(bytes, '\x01'); }
@@ -47,8 +48,6 @@ const GoodCase kGood[] = {
     {"a longer fmt chunk (with cbSize)",
      riffWave(chunk("fmt ", fmtBody(1, 1, 100, 8) + le16(0)) + chunk("data", samples(25))), 1, 100, 8, 25,
      0.25f},
-    {"data before fmt", riffWave(chunk("data", samples(200)) + chunk("fmt ", fmtBody(1, 1, 100, 16))), 1, 100,
-     16, 100, 1},
     {"odd-sized data at the end without its pad byte",
      riffWave(chunk("fmt ", fmtBody(1, 1, 10, 8)) + "data" + le32(5) + samples(5)), 1, 10, 8, 5, 0.5f},
     {"a part frame at the end is not counted",
@@ -57,56 +56,58 @@ const GoodCase kGood[] = {
      riffWave(chunk("fmt ", fmtBody(1, 1, 10, 8)) + chunk("data", samples(10)) + chunk("cue ", samples(4))),
      1, 10, 8, 10, 1},
     {"no samples", riffWave(chunk("fmt ", fmtBody(1, 1, 10, 8)) + chunk("data", "")), 1, 10, 8, 0, 0},
+    {"12-bit samples in their 16-bit containers",
+     riffWave(chunk("fmt ", fmtBody(1, 1, 8000, 12, 2)) + chunk("data", samples(2 * 800))), 1, 8000, 16, 800,
+     0.1f},
+    {"a block size that does not match: frames are channels times the sample size",
+     riffWave(chunk("fmt ", fmtBody(1, 2, 8000, 16, 2)) + chunk("data", samples(4 * 80))), 2, 8000, 16, 80,
+     0.01f},
     {"a RIFF size larger than the file",
      "RIFF" + le32(0xFFFFFFF0u) + "WAVE" + chunk("fmt ", fmtBody(1, 1, 10, 8)) + chunk("data", samples(10)),
      1, 10, 8, 10, 1},
 };
 
+// Files the library cannot read give its reason after "broken or unknown sound file"; the checks of
+// our own (the encodings the game plays, a data chunk cut short) give theirs in full.
 struct BadCase {
   const char* what;
   std::string bytes;
-  std::string error;
+  std::string error;  // the reason, or how it starts when it ends in "("
 };
 
 const std::string kFmt16 = chunk("fmt ", fmtBody(1, 1, 8000, 16));
+const std::string kUnread = "broken or unknown sound file (";
+const std::string kCutShort = "broken WAV file (data chunk runs past the end of the file)";
+const std::string kNotPlayed =
+    "unsupported WAV encoding (PCM of 8, 16, 24 or 32 bits or 32-bit float are played)";
 
 const BadCase kBad[] = {
-    {"empty file", "", "not a WAV file"},
-    {"text", "hello, this is not a sound", "not a WAV file"},
-    {"RIFF of another kind", "RIFF" + le32(4) + "AVI ", "not a WAV file"},
-    {"big-endian RIFX", "RIFX" + le32(4) + "WAVE", "not a WAV file"},
-    {"only the RIFF header", "RIFF" + le32(4) + "WAVE", "broken WAV file (no fmt chunk)"},
-    {"no fmt chunk", riffWave(chunk("data", samples(4))), "broken WAV file (no fmt chunk)"},
-    {"no data chunk", riffWave(kFmt16 + chunk("LIST", samples(4))), "broken WAV file (no data chunk)"},
-    {"a cut chunk header", riffWave(kFmt16 + "da"), "broken WAV file (no data chunk)"},
-    {"data runs past the end", riffWave(kFmt16 + "data" + le32(1000) + samples(10)),
-     "broken WAV file (data chunk runs past the end of the file)"},
-    {"a huge data size", riffWave(kFmt16 + "data" + le32(0xFFFFFFFFu)),
-     "broken WAV file (data chunk runs past the end of the file)"},
-    {"an unknown chunk runs past the end", riffWave("LIST" + le32(0x7FFFFFFFu) + kFmt16),
-     "broken WAV file (\"LIST\" chunk runs past the end of the file)"},
+    {"empty file", "", kUnread},
+    {"text", "hello, this is not a sound", kUnread},
+    {"RIFF of another kind", "RIFF" + le32(4) + "AVI ", kUnread},
+    {"big-endian RIFX", "RIFX" + le32(4) + "WAVE", kUnread},
+    {"only the RIFF header", "RIFF" + le32(4) + "WAVE", kUnread},
+    {"no fmt chunk", riffWave(chunk("data", samples(4))), kUnread},
+    {"data before fmt (the library wants the format first)",
+     riffWave(chunk("data", samples(200)) + chunk("fmt ", fmtBody(1, 1, 100, 16))), kUnread},
+    {"no data chunk", riffWave(kFmt16 + chunk("LIST", samples(4))), kUnread},
+    {"a cut chunk header", riffWave(kFmt16 + "da"), kUnread},
+    {"data runs past the end (a file cut short)", riffWave(kFmt16 + "data" + le32(1000) + samples(10)),
+     kCutShort},
+    {"a huge data size", riffWave(kFmt16 + "data" + le32(0xFFFFFFFFu) + samples(10)), kCutShort},
+    {"an unknown chunk runs past the end", riffWave("LIST" + le32(0x7FFFFFFFu) + kFmt16), kUnread},
     {"fmt chunk too short",
-     riffWave(chunk("fmt ", fmtBody(1, 1, 8000, 16).substr(0, 14)) + chunk("data", "")),
-     "broken WAV header (fmt chunk too short)"},
+     riffWave(chunk("fmt ", fmtBody(1, 1, 8000, 16).substr(0, 14)) + chunk("data", "")), kUnread},
     {"compressed (ADPCM)", riffWave(chunk("fmt ", fmtBody(2, 1, 8000, 4, 256)) + chunk("data", samples(256))),
-     "unsupported WAV encoding (format 2, 4 bits; PCM of 8, 16, 24 or 32 bits or 32-bit float are played)"},
-    {"12-bit PCM", riffWave(chunk("fmt ", fmtBody(1, 1, 8000, 12, 2)) + chunk("data", "")),
-     "unsupported WAV encoding (format 1, 12 bits; PCM of 8, 16, 24 or 32 bits or 32-bit float are played)"},
-    {"64-bit float", riffWave(chunk("fmt ", fmtBody(3, 1, 8000, 64)) + chunk("data", "")),
-     "unsupported WAV encoding (format 3, 64 bits; PCM of 8, 16, 24 or 32 bits or 32-bit float are played)"},
+     kUnread},
+    {"64-bit float", riffWave(chunk("fmt ", fmtBody(3, 1, 8000, 64)) + chunk("data", samples(64))),
+     kNotPlayed},
     {"extensible around a compressed format",
-     riffWave(chunk("fmt ", extensible(2, 1, 8000, 16)) + chunk("data", "")),
-     "unsupported WAV encoding (format 2, 16 bits; PCM of 8, 16, 24 or 32 bits or 32-bit float are played)"},
+     riffWave(chunk("fmt ", extensible(2, 1, 8000, 16)) + chunk("data", "")), kUnread},
     {"extensible too short",
-     riffWave(chunk("fmt ", fmtBody(0xFFFE, 1, 8000, 16) + le16(0)) + chunk("data", "")),
-     "broken WAV header (extensible fmt chunk too short)"},
-    {"no channels", riffWave(chunk("fmt ", fmtBody(1, 0, 8000, 16, 2)) + chunk("data", "")),
-     "broken WAV header (no channels)"},
-    {"rate 0", riffWave(chunk("fmt ", fmtBody(1, 1, 0, 16)) + chunk("data", "")),
-     "broken WAV header (sample rate out of range)"},
-    {"block size that does not match",
-     riffWave(chunk("fmt ", fmtBody(1, 2, 8000, 16, 2)) + chunk("data", "")),
-     "broken WAV header (block size 2 does not match 2 channels of 16 bits)"},
+     riffWave(chunk("fmt ", fmtBody(0xFFFE, 1, 8000, 16) + le16(0)) + chunk("data", "")), kUnread},
+    {"no channels", riffWave(chunk("fmt ", fmtBody(1, 0, 8000, 16, 2)) + chunk("data", "")), kUnread},
+    {"rate 0", riffWave(chunk("fmt ", fmtBody(1, 1, 0, 16)) + chunk("data", "")), kUnread},
 };
 }  // namespace
 
@@ -133,7 +134,11 @@ TEST(WavInfo, BadFilesGiveTheirReason) {
     folder.write("a.wav", c.bytes);
     std::string error;
     EXPECT_FALSE(readWavInfo(folder.path() / "a.wav", error));
-    EXPECT_EQ(error, c.error);
+    if (c.error.ends_with("(")) {
+      EXPECT_TRUE(error.starts_with(c.error) && error.size() > c.error.size() + 1) << error;
+    } else {
+      EXPECT_EQ(error, c.error);
+    }
   }
   std::string error;
   EXPECT_FALSE(readWavInfo("/no/such/file.wav", error));
@@ -151,7 +156,7 @@ TEST(WavInfo, ContentClipsTakeTheirLengthAndABadOneNamesItsFile) {
     EXPECT_EQ(clip->file(), (folder.path() / "audio/Rifle/Shot.wav").string());
   }
   const std::pair<std::string, std::string> kBadFiles[] = {
-      {"audio/Shot.wav", "audio/Shot.wav: broken WAV file (no data chunk)"},
+      {"audio/Shot.wav", "audio/Shot.wav: broken or unknown sound file ("},
       {"audio/Shot.ogg", "audio/Shot.ogg: unsupported audio file (audio clips are WAV files)"},
   };
   for (auto& [file, message] : kBadFiles) {
@@ -163,7 +168,7 @@ TEST(WavInfo, ContentClipsTakeTheirLengthAndABadOneNamesItsFile) {
       Content::load(world, folder.path());
       ADD_FAILURE() << "no error";
     } catch (const ContentError& e) {
-      EXPECT_EQ(std::string(e.what()), message);
+      EXPECT_TRUE(std::string(e.what()).starts_with(message)) << e.what();
       EXPECT_EQ(e.file(), file);
     }
     EXPECT_EQ(Content::of(world), nullptr);
