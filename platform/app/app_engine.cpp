@@ -7,6 +7,7 @@
 #include "platform/net/curl_http_client.h"
 #include "platform/net/http_system.h"
 #include "platform/render/screen.h"
+#include "platform/services/desktop_notifications.h"
 #include "platform/storage/device_log.h"
 
 namespace plat::app {
@@ -31,6 +32,7 @@ AppEngine::AppEngine(AppEngineConfig config)
   world_->addSystem<net::HttpSystem>(std::make_unique<net::CurlHttpClient>());
   gameServices_ = &world_->addSystem<DesktopGameServices>(config_.dataFolder);
   gameServices_->setDebugLog(config_.config.gameServices.debugLog);
+  world_->addSystem<DesktopNotifications>(config_.dataFolder, makeDesktopPresenter("Sniper"));
   Screen::setSize(int(config_.screenSize.x), int(config_.screenSize.y));
 }
 
