@@ -15,6 +15,7 @@ import zlib
 
 import board_content
 import hub_content
+import settings_content
 import startup_content
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -1003,10 +1004,6 @@ def runner_templates():
                      children=[text_node("Text", "Yes", id="warnYesText", r=stretch(), size=44)]),
                   ui("No", centred((230, -150), (380, 110)), [image("Button", BUTTON), {"type": "Button"}],
                      id="warnNo", children=[text_node("Text", "No", id="warnNoText", r=stretch(), size=44)])]))
-    # The settings reached from the pause menu; "bBack" returns to it.
-    template("MissionSettingsWindow", ui("MissionSettingsWindow", stretch(), [image("Blank", DIM)],
-                                         children=window_frame("SETTINGS", WHITE, (900, 700)) + [
-                                             button("bBack", "Back", centred((0, -240), (420, 110)), size=44)]))
     template("NoBulletsImage", ui("NoBulletsImage", centred((0, -220), (120, 120)), [image("NoBullets", hits=False)],
                                   children=[text_node("Text", "NO BULLETS - RELOAD", r=centred((0, -95), (600, 60)),
                                                       size=40, color=(1, 0.4, 0.3, 1))]))
@@ -1710,6 +1707,7 @@ def main():
     board_content.write_board_content(sys.modules[__name__])
     hub_content.write_main_garage(sys.modules[__name__])
     startup_content.write(sys.modules[__name__])
+    settings_content.write(sys.modules[__name__])
 
 
 if __name__ == "__main__":
