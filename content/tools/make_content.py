@@ -818,7 +818,16 @@ def person_template():
     status = node("StatusCanvas", (0, 2.1, 0), [rect(size=(0.6, 0.6)), {"type": "Canvas", "mode": "World"}],
                   id="status", children=[node("Alert", comps=[rect(size=(0.5, 0.5)), image("Alert", hits=False)],
                                               id="alert", active=False)])
-    root = node("Person", tag="Target", layer=PEOPLE, comps=[
+    # The level-of-detail models are lists of the renderers each draws, so switching never turns a
+    # body part (and its collider) off. Both draw the body and what is worn over it; the close model
+    # adds the shirt and tie, a few pixels wide at the lower zooms.
+    pieces = [p["name"] for p in body] + [f'{p["name"]}/{c["name"]}' for p in body for c in p.get("children", [])]
+    close_only = ("Chest/Shirt", "Chest/Tie")
+
+    def model(name, paths):
+        return node(name, id=name, comps=[{"type": "LodModel", "renderers": [obj(f"#person/{p}") for p in paths]}])
+
+    root = node("Person", tag="Target", layer=PEOPLE, id="person", comps=[
         {"type": "Rigidbody", "isKinematic": True, "freezeRotation": True, "useGravity": False},
         box((0.9, 1.9, 0.9), trigger=True, center=(0, 0.95, 0)),
         {"type": "NavAgent", "speed": 1.4, "stoppingDistance": 0.5},
@@ -829,9 +838,10 @@ def person_template():
          "alertImg": {"texture": "Alert"}, "CallBodyguardsImg": {"texture": "CallBodiguards"},
          "targetMissionHit": {"texture": "TargetSign"}, "viewRadius": 30, "viewAngle": 120,
          "targetMask": PEOPLE_MASK},
-        {"type": "myLodGroup", "zoominObject": obj("#near"), "normalObject": obj("#far"),
+        {"type": "myLodGroup", "zoominObject": obj("#ModelNear"), "normalObject": obj("#ModelFar"),
          "worldCanvas": obj("#status")},
-    ], children=[node("ModelNear", id="near"), node("ModelFar", id="far")] + body + [status])
+    ], children=[model("ModelNear", pieces), model("ModelFar", [p for p in pieces if p not in close_only])] + body
+       + [status])
     template("Person", root)
 
 
