@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 // A finite number (nan and inf are no number of seconds).
@@ -112,14 +113,31 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 }
 
 std::vector<std::string> optionsToRecord(const std::vector<std::string>& args) {
+  // Folders and files the run reads its content from are kept whole, so a replay started from
+  // anywhere finds them.
+  auto absolute = [](const std::string& path) {
+    std::error_code ec;
+    auto p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+  };
   std::vector<std::string> kept;
+  bool content = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--record" || a == "--data" || a == "--key-file") {
+    if ((a == "--record" || a == "--data" || a == "--key-file") && i + 1 < args.size()) {
       ++i;
       continue;
     }
     kept.push_back(a);
+    if (i + 1 < args.size() &&
+        (a == "--content" || (a == "--scene" && args[i + 1].ends_with(".scene.json")))) {
+      content = content || a == "--content";
+      kept.push_back(absolute(args[++i]));
+    }
+  }
+  if (!content) {
+    kept.push_back("--content");
+    kept.push_back(absolute(Options().content));
   }
   return kept;
 }
