@@ -163,7 +163,9 @@ void DailyMissions::destroyMissionWindow() {
   dailiyMissionsB.reset();
   missionsShowWindow.reset();
   if (MainGameRuner* hub = runner.get()) {
-    hub->SettingsButtonEnabled(true);
+    // The settings control is usable again once the window is gone (writing true would leave it
+    // dead until something else revived it).
+    hub->SettingsButtonEnabled(false);
     hub->HideBackButton(true, true);
     hub->SettingsButtonGroupVisible(true);
     hub->alowRotateCam();

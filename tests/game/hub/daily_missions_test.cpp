@@ -285,6 +285,7 @@ TEST_F(DailyMissionsTest, TheWindowsShowProgressRewardsAndPicturesAndTheBackCont
   EXPECT_EQ(world().findByPath(kSmall), nullptr);
   EXPECT_FALSE(hub.backButton->activeSelf());
   EXPECT_TRUE(hub.settingsButtonGroup->activeSelf());
+  EXPECT_TRUE(hub.SettingsButtonEnabled()) << "the settings control works again";
   engine.runFor(0.2);
   EXPECT_TRUE(hub.rotateEnable);
 }
