@@ -120,12 +120,9 @@ void DailyMissions::fillSmallRows() {
   for (const DailyMissionsCretor& m : missions) {
     plat::GameObject& row = plat::instantiate(*missionRow, &missionsShowWindow->transform());
     setText(row, "MissionName", m.shownTitle());
-    setText(row, "NumMission",
-            std::to_string(m.missionsToFinishAchvedNum) + "/" + std::to_string(m.missionsToFinishNum));
+    setText(row, "NumMission", m.progressText());
     if (auto* bar = widgets::findChildComponent<plat::Image>(row, "barMission"))
-      bar->setFillAmount(m.missionsToFinishNum > 0
-                             ? float(m.missionsToFinishAchvedNum) / float(m.missionsToFinishNum)
-                             : 0.f);
+      bar->setFillAmount(m.progressFill());
     missionRows.emplace_back(&row);
   }
 }
