@@ -98,6 +98,15 @@ TEST_F(DailyMissionsTest, ASetComesOnTheFirstCheckOfEachUtcDayAndReachesTheLocal
   EXPECT_EQ(daily(hub).sMissionsInfoToSave(), second) << "one set per day";
 }
 
+struct Drawn {
+  const char* title;
+  int infoMin, infoMax;
+};
+const Drawn kDrawn[] = {{"Complete missions", 0, 0},   {"Get {0} points in mission", 100, 250},
+                        {"Kill {0} bodyguards", 2, 4}, {"Complete missions without using scope", 0, 0},
+                        {"Shoot {0} headshots", 2, 4}, {"Use regular bullets", 0, 0},
+                        {"Use first gun", 0, 0}};
+
 TEST_F(DailyMissionsTest, GeneratedSetsHoldOneOrTwoGoalsOfDifferentTypesWithinTheirRanges) {
   DailyMissions& d = world().createObject("Button").addComponent<DailyMissions>();
   std::set<std::size_t> sizes;
@@ -114,6 +123,13 @@ TEST_F(DailyMissionsTest, GeneratedSetsHoldOneOrTwoGoalsOfDifferentTypesWithinTh
       EXPECT_LE(m.missionsToFinishNum, 3);
       EXPECT_EQ(m.missionsToFinishAchvedNum, 0);
       EXPECT_EQ(m.awardGiven, 0);
+      const Drawn& want = kDrawn[int(m.missionsType)];
+      EXPECT_EQ(m.title, want.title);
+      EXPECT_GE(m.missionInfo, want.infoMin);
+      EXPECT_LE(m.missionInfo, want.infoMax);
+      const int amountMin[] = {100, 4, 300}, amountMax[] = {500, 10, 700};
+      EXPECT_GE(m.awardNum, amountMin[int(m.awards)]);
+      EXPECT_LE(m.awardNum, amountMax[int(m.awards)]);
     }
   }
   EXPECT_EQ(sizes, (std::set<std::size_t>{1, 2}));
