@@ -124,7 +124,7 @@ void MainGameRuner::SetLevel() {
     }
 }
 
-bool MainGameRuner::SetDaiilyBonusPanel() {
+bool MainGameRuner::SetDaiilyBonusPanel(bool sendStreak) {
   plat::TimePoint now = plat::WallClock::now();
   if (now < hubRules::nextDay(lastLogin)) return false;
   daysOfPlayingInRow = hubRules::streakAfterMissedDays(daysOfPlayingInRow, lastLogin, now);
@@ -145,7 +145,7 @@ bool MainGameRuner::SetDaiilyBonusPanel() {
     setInputLocked(true);
   }
   ++daysOfPlayingInRow;
-  SaveDataDaysOfPlaying();
+  if (sendStreak) SaveDataDaysOfPlaying();
   if (guideFinishedSteps < 40) SaveGuideInfo(false);
   return dailyBonusWindow_ && dailyBonusWindow_->activeInHierarchy();
 }
@@ -164,11 +164,13 @@ void MainGameRuner::CheckDayliMissions(bool newDayBonus) {
   // A new set on the first check of a new day, or whenever the set is empty.
   bool haveSet = !dailyMissionsC || !dailyMissionsC->missions.empty();
   if (now < hubRules::nextDay(lastLogin) && haveSet) return;
-  // A new day found while the hub is open counts for the streak before the day is moved on (the
-  // bonus check looks at the day itself).
-  if (newDayBonus) SetDaiilyBonusPanel();
-  if (dailyMissionsC) dailyMissionsC->GenerateDayliMissions();
+  // A new day counts for the streak before the day is moved on (the bonus check looks at the day
+  // itself). The streak goes to the server once, below, with the new last sign-in: two writes of
+  // the same row in flight together may land in either order, and a stale last sign-in would
+  // hand out the day's bonus and set again at the next start.
+  if (newDayBonus) SetDaiilyBonusPanel(false);
   lastLogin = now;
+  if (dailyMissionsC) dailyMissionsC->GenerateDayliMissions();
   SaveDataDaysOfPlaying();
   // The new set reaches the local file at once, so a crash or a kill before the next save cannot
   // hand the player a second set for the same day.

@@ -205,8 +205,8 @@ void MainGameRuner::start() {
   setVisibleItemsByLevel(false, false, true);
   setVisibleItemsByLevel(true, true, false);
   setVisibleItemsByLevel(false, true, false);
-  SetDaiilyBonusPanel();
-  CheckDayliMissions();
+  // The daily bonus check first, then the daily missions, the day moved on and sent once.
+  CheckDayliMissions(true);
   UpdateBonus();
   startRoutine(fiveSecondRoutine());
 

@@ -191,7 +191,8 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   void playGoldAnimation(std::int32_t goldToAdd);
   void playXpAnimation(std::int32_t xPoints);
   void SetLevel();
-  bool SetDaiilyBonusPanel();
+  // sendStreak false: the caller sends the streak itself (with the day moved on).
+  bool SetDaiilyBonusPanel(bool sendStreak = true);
   void CheckDayliMissions(bool newDayBonus = false);
   // The daily missions button: the small window; while it is up the hub's input is held.
   void showDailyMissions();
