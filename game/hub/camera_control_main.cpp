@@ -25,7 +25,8 @@ void CameraControlMain::visitFields(plat::FieldVisitor& v) {
   v("backButton", backButton)("tableCam", tableCam)("banchCam", banchCam)(
       "mechanicBanchCam", mechanicBanchCam)("partsBanchCam", partsBanchCam)(
       "playingMachineCam", playingMachineCam)("sefCam", sefCam)("tableColider", tableColider)(
-      "toolBarHeight", toolBarHeight)("timeToNextTouch", timeToNextTouch);
+      "toolBarHeight", toolBarHeight)("timeToNextTouch", timeToNextTouch)(
+      "MechanichBenchSc", mechanichBenchSc)("PartsBenchSc", partsBenchSc);
 }
 
 void CameraControlMain::awake() { self_ = this; }
@@ -43,8 +44,11 @@ void CameraControlMain::start() {
   yAngle = e.x > 180 ? e.x - 360 : e.x;
 }
 
-// The bench screens come with the workshop; until then a station opens its camera only.
-void CameraControlMain::Inicilize() {}
+void CameraControlMain::Inicilize() {
+  if (!mechanichBenchSc && mechanicBanchCam)
+    mechanichBenchSc = mechanicBanchCam->object().getComponent<MechanichBenchSc>();
+  if (!partsBenchSc && partsBanchCam) partsBenchSc = partsBanchCam->object().getComponent<MechanichBenchSc>();
+}
 
 bool CameraControlMain::selectionAllowed() const {
   MainGameRuner* hub = MainGameRuner::self();
@@ -161,6 +165,8 @@ bool CameraControlMain::handleHit(const std::string& name) {
                    : name == "BenchParts" ? partsBanchCam
                                           : mechanicBanchCam,
                    true);
+      if (name == "BenchWeaponCreft" && mechanichBenchSc) mechanichBenchSc->showItems(true, true);
+      if (name == "BenchParts" && partsBenchSc) partsBenchSc->showItems(false, true);
     } else if (name == "PlayingMachine") {
       opendStation = name;
       switchCamera(playingMachineCam, true);
@@ -213,8 +219,10 @@ void CameraControlMain::goBackOnCamera() {
   } else if (banchCam && banchCam->object().activeSelf()) {
     switchCamera(banchCam, false);
   } else if (mechanicBanchCam && mechanicBanchCam->object().activeSelf()) {
+    if (mechanichBenchSc) mechanichBenchSc->Quit();
     switchCamera(mechanicBanchCam, false);
   } else if (partsBanchCam && partsBanchCam->object().activeSelf()) {
+    if (partsBenchSc) partsBenchSc->Quit();
     switchCamera(partsBanchCam, false);
   } else if (playingMachineCam && playingMachineCam->object().activeSelf()) {
     switchCamera(playingMachineCam, false);

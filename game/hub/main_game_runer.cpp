@@ -103,8 +103,6 @@ void MainGameRuner::visitFields(plat::FieldVisitor& v) {
       "partsStation", partsStation)("camMain", camMain)("sounds", sounds);
   v("startBuildingClip", startBuildingClip)("coinsClip", coinsClip)("pressButtonClip", pressButtonClip)(
       "putItemsOnGunClip", putItemsOnGunClip);
-  v("mechanicUpgradeTimeAndprice", mechanicUpgradeTimeAndprice)("partsUpgradeTimeAndprice",
-                                                                partsUpgradeTimeAndprice);
 }
 
 SaveDataC* MainGameRuner::channel() const {
@@ -117,6 +115,7 @@ void MainGameRuner::awake() {
   HubLinks::setCurrent(this, this);
   BoardHub::setCurrent(this, this);
   GuideHook::setCurrent(this, this);
+  BenchHub::setCurrent(this, this);
 }
 
 void MainGameRuner::onDestroy() {
@@ -190,6 +189,11 @@ void MainGameRuner::start() {
     if (StartSceneLinks* s = StartSceneLinks::find()) s->CountFinishedMissions();
   }
   UpdateMoney();
+
+  if (CameraControlMain* cam = camMain.get()) {
+    if (cam->mechanichBenchSc) cam->mechanichBenchSc->InicalizeBench(true);
+    if (cam->partsBenchSc) cam->partsBenchSc->InicalizeBench(false);
+  }
 
   // 8. Level items, the daily checks, the bought bonus, the five-second routine.
   setVisibleItemsByLevel(true, false, true);
@@ -310,21 +314,30 @@ void MainGameRuner::setDataFromS() {
 
 void MainGameRuner::buildQueues() {
   SaveDataC* ch = channel();
-  buildPartsQueuq.clear();
-  buildMechanciQueuq.clear();
+  std::vector<BuildQueue::Row> partRows, rifleRows;
+  std::map<std::string, int> kindOf;
   for (const PartsQueue& row : ch->partsStation.partsQueue) {
-    auto* catalogue = catalogueOfKind(row.ItemType.size() == 1 ? row.ItemType[0] - '0' : -1);
-    if (!catalogue) continue;
-    if (itemInfoComponent* item = findByName(*catalogue, row.sitemName)) {
-      item->info.setTimeStartBuild(row.startBuild);
-      buildPartsQueuq.push_back(row.sitemName);
-    }
+    partRows.push_back({row.sitemName, row.startBuild});
+    kindOf[row.sitemName] = row.ItemType.size() == 1 ? row.ItemType[0] - '0' : -1;
   }
   for (const MechanicQueue& row : ch->mechanicStation.MechanicQueue)
-    if (itemInfoComponent* item = findByName(loadGun, row.name)) {
-      item->info.setTimeStartBuild(row.startBuild);
-      buildMechanciQueuq.push_back(row.name);
-    }
+    rifleRows.push_back({row.name, row.startBuild});
+  partsBuildQueue_.restore(partRows, [&](const std::string& name) -> itemInfoComponent* {
+    auto* catalogue = catalogueOfKind(kindOf[name]);
+    return catalogue ? findByName(*catalogue, name) : nullptr;
+  });
+  mechanicBuildQueue_.restore(rifleRows, [&](const std::string& name) { return findByName(loadGun, name); });
+  buildQueueChanged(true);
+  buildQueueChanged(false);
+}
+
+void MainGameRuner::buildQueueChanged(bool rifleStation) {
+  (rifleStation ? buildMechanciQueuq : buildPartsQueuq) = buildQueueOf(rifleStation).names();
+}
+
+std::vector<plat::Ref<itemInfoComponent>>& MainGameRuner::catalogueOf(itemInfo::partsType kind) {
+  if (auto* catalogue = catalogueOfKind(int(kind))) return *catalogue;
+  return loadGun;
 }
 
 void MainGameRuner::markOwnedItems() {

@@ -15,6 +15,8 @@ class itemInfoComponent : public plat::ComponentT<itemInfoComponent> {
 
   itemInfo info;
   plat::Ref<plat::GameObject> spownScopePoint, spownMagPoint, spownBipodPoint;
+  // The part templates fitted to a rifle (runtime state the hub and the assembly write).
+  plat::Ref<plat::GameObject> scopeOnGun, magInGun, bipodOnGun;
 
   void visitFields(plat::FieldVisitor& v) override;
 };
