@@ -156,8 +156,7 @@ void MainGameRuner::checkAllObjectIfIsBuild() {
   // Through the queues, so the rows behind a finished build move up as they do on the bench.
   plat::TimePoint now = plat::WallClock::now();
   for (bool rifle : {true, false}) {
-    for (auto& item : buildRecords::completeFinishedBuilds(channel(), buildQueueOf(rifle), rifle, now))
-      if (item) fitted[item->object().name()].scopeOnGun.reset();
+    buildRecords::completeFinishedBuilds(channel(), buildQueueOf(rifle), rifle, now);
     buildQueueChanged(rifle);
   }
 }

@@ -369,7 +369,7 @@ void MainGameRuner::fitParts() {
   for (const GunItem& gun : u.gunB) {
     itemInfoComponent* rifle = findByName(loadGun, gun.itemName);
     if (!rifle) continue;
-    FittedParts& parts = fitted[rifle->object().name()];
+    itemInfoComponent& parts = *rifle;
     parts.scopeOnGun = gun.scope >= 0 ? partTemplate(gun.scope) : nullptr;
     if (gun.mag < 0) {
       const auto& families = rifle->info.magCopatible;
@@ -388,6 +388,7 @@ void MainGameRuner::fitParts() {
           part && part->type == PartsItem::partsType::bullet)
         if (itemInfoComponent* bullet = findByName(loadBullet, part->nameParts)) {
           rifle->info.bulletType = bullet->info.bulletType;
+          rifle->info.bulletSpeedMs = bullet->info.bulletSpeedMs;
           rifle->info.selectedBulletsName = bullet->object().name();
         }
   }
@@ -448,9 +449,8 @@ void MainGameRuner::placeOffers() {
 bool MainGameRuner::PlayMission(const MisionInfoSc* info, const std::string& missionName) {
   itemInfoComponent* rifle = selectedGun.get();
   if (!rifle) return false;
-  auto it = fitted.find(rifle->object().name());
-  if (it == fitted.end() || !it->second.scopeOnGun) return false;
-  const FittedParts& parts = it->second;
+  if (!rifle->scopeOnGun) return false;
+  const itemInfoComponent& parts = *rifle;
   StaticValue::CarriedRifle carried;
   carried.gun = rifle->object().name();
   carried.scope = parts.scopeOnGun->object().name();

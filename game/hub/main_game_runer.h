@@ -86,11 +86,6 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   std::int32_t guideFinishedSteps = 0;
   bool canPlayAd = false;
   std::vector<plat::Ref<itemInfoComponent>> loadGun, loadScope, loadMag, loadBipod, loadBullet;
-  // Parts fitted to each rifle template, by the rifle's object name.
-  struct FittedParts {
-    plat::Ref<itemInfoComponent> scopeOnGun, magInGun, bipodOnGun;
-  };
-  std::map<std::string, FittedParts, std::less<>> fitted;
   plat::Ref<itemInfoComponent> selectedGun;
   std::vector<MisionInfoSc> allMissions;
   std::array<std::string, 3> buyedBonus;
