@@ -131,6 +131,9 @@ def station_objects(mc):
         if name in ("BenchWeaponCreft", "BenchParts"):
             extra = workshop_extras(mc, size[2]) + workshop_content.station_extras(mc, name, size)
             cam_comps = [workshop_content.bench_component(mc, name)]
+        if name == "Bench":
+            extra = workshop_content.station_extras(mc, name, size)
+            cam_comps = [workshop_content.assembly_component(mc)]
         if name == "Table":
             extra = [block(mc, "Legs", (0, 0.4, 0), (2.4, 0.8, 1.4), "Wood"), mission_board(mc)]
             cam_comps = [board_controller(mc)]

@@ -167,6 +167,7 @@ def write_templates(mc):
     mc.template("UpgradeChoiceWindow", upgrade_choice(mc))
     mc.template("UpgradeCountdownWindow", upgrade_countdown(mc))
     mc.template("DimmingLayer", dimming_layer(mc))
+    write_assembly_templates(mc)
 
 
 def scene_dimming_layer(mc):
@@ -186,3 +187,42 @@ def bench_component(mc, name):
             "selectUpgrade": {"tpl": "UpgradeChoiceWindow"}, "gunSpownPoint": mc.obj(f"#{name}GunPoint"),
             "startFrom": name == "BenchWeaponCreft",
             "upgradeTimeAndprice": [{"PriceMoney": m, "PriceGold": g, "TimeInSec": t} for m, g, t in UPGRADES]}
+
+
+def assembly_screen(mc):
+    stats = [("DamageDataTe", "Damage"), ("BulletsDataT", "Magazine"), ("MaxZoomDataT", "Max zoom"),
+             ("ReloadSDataT", "Reload"), ("StabilityDataText", "Stability"), ("RecoilControlT", "Recoil control"),
+             ("RangeDataText", "Range")]
+    info = mc.ui("Info", mc.rect((0, 0.5), pivot=(0, 0.5), pos=(30, 60), size=(520, 700)),
+                 [mc.image("Panel", PANEL, hits=False)], children=[
+        mc.text_node("Name", "", r=mc.centred((0, 310), (480, 50)), size=38),
+        mc.text_node("Scope", "", r=mc.centred((0, 260), (480, 40)), size=26),
+    ] + [stat(mc, name, 190 - 75 * i, label) for i, (name, label) in enumerate(stats)])
+    parts = mc.ui("Parts", mc.rect((1, 0.5), pivot=(1, 0.5), pos=(-30, 60), size=(460, 620)),
+                  [mc.image("Panel", PANEL, hits=False)], children=[
+        mc.text_node("ScopeLabel", "Scope", r=mc.centred((0, 270), (400, 36)), size=26),
+        drop_down(mc, "ScopeDr", (0, 220), []),
+        mc.text_node("MagLabel", "Magazine", r=mc.centred((0, 160), (400, 36)), size=26),
+        drop_down(mc, "magDr", (0, 110), []),
+        mc.text_node("BulletLabel", "Bullets", r=mc.centred((0, 50), (400, 36)), size=26),
+        drop_down(mc, "BulletDr", (0, 0), []),
+        mc.text_node("BipodLabel", "Bipod", r=mc.centred((0, -60), (400, 36)), size=26),
+        drop_down(mc, "bipodDr", (0, -110), []),
+        mc.button("SetButton", "Select gun", mc.centred((0, -230), (320, 100)), color=(0.4189796, 1, 0.345098, 1),
+                  size=34),
+    ])
+    # The middle of the screen, over the rifle: a drag there turns it.
+    drag = mc.ui("RifleView", mc.centred((0, 60), (700, 520)), [mc.image("Blank", (0, 0, 0, 0.01)),
+                                                                {"type": "addEventOnScript"}])
+    cards = mc.ui("CardRow", mc.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(1000, 280)), children=[
+        mc.ui("Content", mc.centred((0, 0), (1000, 270)))])
+    return mc.ui("AssemblyScreen", mc.stretch(), children=[drag, info, parts, cards])
+
+
+def write_assembly_templates(mc):
+    mc.template("AssemblyScreen", assembly_screen(mc))
+
+
+def assembly_component(mc):
+    return {"type": "BenchPurchedItemsSc", "screenTemplate": {"tpl": "AssemblyScreen"}, "gunCard": {"tpl": "ItemCard"},
+            "gunSpownPoint": mc.obj("#BenchGunPoint"), "brightCanvas": mc.obj("#dimmingLayer"), "NoneIcon": "None"}

@@ -48,6 +48,8 @@ void CameraControlMain::Inicilize() {
   if (!mechanichBenchSc && mechanicBanchCam)
     mechanichBenchSc = mechanicBanchCam->object().getComponent<MechanichBenchSc>();
   if (!partsBenchSc && partsBanchCam) partsBenchSc = partsBanchCam->object().getComponent<MechanichBenchSc>();
+  if (!benchPurchedItemsSc && banchCam)
+    benchPurchedItemsSc = banchCam->object().getComponent<BenchPurchedItemsSc>();
 }
 
 bool CameraControlMain::selectionAllowed() const {
@@ -167,6 +169,7 @@ bool CameraControlMain::handleHit(const std::string& name) {
                    true);
       if (name == "BenchWeaponCreft" && mechanichBenchSc) mechanichBenchSc->showItems(true, true);
       if (name == "BenchParts" && partsBenchSc) partsBenchSc->showItems(false, true);
+      if (name == "Bench" && benchPurchedItemsSc) benchPurchedItemsSc->showItems();
     } else if (name == "PlayingMachine") {
       opendStation = name;
       switchCamera(playingMachineCam, true);
@@ -217,6 +220,7 @@ void CameraControlMain::goBackOnCamera() {
     if (tableColider) tableColider->setEnabled(true);
     if (MissionBoard* board = MissionBoard::current()) board->onCloseWindow();
   } else if (banchCam && banchCam->object().activeSelf()) {
+    if (benchPurchedItemsSc) benchPurchedItemsSc->Quit();
     switchCamera(banchCam, false);
   } else if (mechanicBanchCam && mechanicBanchCam->object().activeSelf()) {
     if (mechanichBenchSc) mechanichBenchSc->Quit();

@@ -16,6 +16,7 @@
 #include "game/ui/cancel_script.h"
 #include "game/ui/guide_hook.h"
 #include "game/ui/widget_tree.h"
+#include "game/workshop/bench_purched_items_sc.h"
 #include "game/workshop/build_records.h"
 #include "game/workshop/build_timing.h"
 #include "game/workshop/owned_item_names.h"
@@ -930,4 +931,5 @@ bool MechanichBenchSc::invoke(std::string_view method, std::string_view) {
 void registerWorkshopBenchComponents(plat::ComponentRegistry& registry) {
   registry.add<MechanichBenchSc>();
   registry.add<SalelGunInfo>();
+  registry.add<BenchPurchedItemsSc>();
 }

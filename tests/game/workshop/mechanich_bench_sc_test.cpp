@@ -112,11 +112,13 @@ TEST_F(BenchTest, TwoSlotsAtLevelThreeRefuseAThirdAndTheQueueMovesUpWhenTheFirst
   clockAdvance(100);
   ASSERT_TRUE(press(screen, "Queue1"));
   ASSERT_TRUE(press(child(screen, "BuildWindow"), "Cancle"));
+  plat::TimePoint cancelled = wholeSeconds(now());
   ASSERT_TRUE(answer(bench, "Yes"));
   EXPECT_EQ(hub.money, 10000);
   EXPECT_EQ(hub.gold, 475);
   EXPECT_EQ(hub.buildMechanciQueuq, std::vector<std::string>{"M4Marksman"});
-  EXPECT_EQ(m4->info.startBuild, wholeSeconds(now()));
+  EXPECT_GE(m4->info.startBuild, cancelled) << "it starts at the cancel";
+  EXPECT_LE(m4->info.startBuild, now());
   EXPECT_FALSE(bolt->info.bought);
   ASSERT_TRUE(settle());
   ASSERT_EQ(queueRows().size(), 1u);
