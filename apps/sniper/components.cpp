@@ -8,6 +8,7 @@
 #include "game/targets/register_map_objects.h"
 #include "game/ui/register_game_ui.h"
 #include "game/workshop/item_info_component.h"
+#include "game/workshop/mechanich_bench_sc.h"
 #include "platform/anim/register.h"
 #include "platform/audio/register.h"
 #include "platform/nav/register_nav.h"
@@ -29,6 +30,7 @@ void registerAllComponents() {
   registerMissionPlayComponents(r);
   registerMapObjectComponents(r);
   registerWorkshopItemComponents(r);
+  registerWorkshopBenchComponents(r);
   registerBoardComponents(r);
   registerHubComponents(r);
   registerStartupComponents(r);

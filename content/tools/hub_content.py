@@ -6,6 +6,7 @@ import math
 
 import daily_content
 import settings_content
+import workshop_content
 
 HUB_MATERIALS = {
     "GarageFloor": (0.32, 0.33, 0.35, 1), "GarageWall": (0.62, 0.6, 0.56, 1), "GarageCeiling": (0.5, 0.5, 0.52, 1),
@@ -24,12 +25,6 @@ STATIONS = [
     ("PlayingMachine", "PlayingMachineCam", (-5.5, 0, 4), (1.6, 2.0, 1.4), "Crate"),
     ("Safe", "SafeCam", (0, 0, -6.5), (1.6, 1.8, 1.2), "SafeSteel"),
 ]
-
-# Upgrade tables (money, gold, seconds) of the rifle and parts stations: row n is the upgrade to n + 1.
-MECHANIC_UPGRADES = [(2000, 20, 1800), (6000, 60, 7200), (15000, 150, 21600), (30000, 300, 43200),
-                     (60000, 600, 86400)]
-PARTS_UPGRADES = [(1500, 15, 1200), (5000, 50, 5400), (12000, 120, 18000), (25000, 250, 36000),
-                  (50000, 500, 72000)]
 
 EYE = (0, 1.7, 0)
 
@@ -134,9 +129,13 @@ def station_objects(mc):
     objects = []
     for name, cam, centre, size, mat in STATIONS:
         extra = []
-        if name in ("BenchWeaponCreft", "BenchParts"):
-            extra = workshop_extras(mc, size[2])
         cam_comps, cam_view = (), None
+        if name in ("BenchWeaponCreft", "BenchParts"):
+            extra = workshop_extras(mc, size[2]) + workshop_content.station_extras(mc, name, size)
+            cam_comps = [workshop_content.bench_component(mc, name)]
+        if name == "Bench":
+            extra = workshop_content.station_extras(mc, name, size)
+            cam_comps = [workshop_content.assembly_component(mc)]
         if name == "Table":
             extra = [block(mc, "Legs", (0, 0.4, 0), (2.4, 0.8, 1.4), "Wood"), mission_board(mc)]
             cam_comps = [board_controller(mc)]
@@ -281,6 +280,7 @@ def interface(mc):
                                                       active=False)])
     back["active"] = False
     safe = mc.ui("SafeScreenArea", mc.stretch(), id="safeArea", children=[
+        workshop_content.scene_dimming_layer(mc),
         mc.ui("MainPanel", mc.stretch(), children=[back]),
         mc.ui("TopRow", top, [mc.image("Blank", (0, 0, 0, 0.45))], id="topRow", children=row),
         settings_group,
@@ -310,9 +310,6 @@ def hub_runner(mc):
         "camMain": mc.obj("#hubCam", "CameraControlMain"), "sounds": mc.obj("#hubRunner", "AudioSource"),
         "startBuildingClip": mc.audio("StartBuilding"), "coinsClip": mc.audio("Coins"),
         "pressButtonClip": mc.audio("PressButton"), "putItemsOnGunClip": mc.audio("PutItemsOnGun"),
-        "mechanicUpgradeTimeAndprice": [{"PriceMoney": m, "PriceGold": g, "TimeInSec": t}
-                                        for m, g, t in MECHANIC_UPGRADES],
-        "partsUpgradeTimeAndprice": [{"PriceMoney": m, "PriceGold": g, "TimeInSec": t} for m, g, t in PARTS_UPGRADES],
     }
     fields.update(settings_content.hub_runner_fields(mc))
     return mc.node("HubRunner", id="hubRunner",
@@ -337,6 +334,7 @@ def write_main_garage(mc):
     write_materials(mc)
     write_sounds(mc)
     write_templates(mc)
+    workshop_content.write_templates(mc)
     objects = [hub_runner(mc), interface(mc), hub_camera(mc), room(mc)] + station_objects(mc) + [
         mc.node("EventSystem")]
     daily_content.add_to_hub(mc, objects)

@@ -25,7 +25,8 @@ void CameraControlMain::visitFields(plat::FieldVisitor& v) {
   v("backButton", backButton)("tableCam", tableCam)("banchCam", banchCam)(
       "mechanicBanchCam", mechanicBanchCam)("partsBanchCam", partsBanchCam)(
       "playingMachineCam", playingMachineCam)("sefCam", sefCam)("tableColider", tableColider)(
-      "toolBarHeight", toolBarHeight)("timeToNextTouch", timeToNextTouch);
+      "toolBarHeight", toolBarHeight)("timeToNextTouch", timeToNextTouch)(
+      "MechanichBenchSc", mechanichBenchSc)("PartsBenchSc", partsBenchSc);
 }
 
 void CameraControlMain::awake() { self_ = this; }
@@ -43,8 +44,13 @@ void CameraControlMain::start() {
   yAngle = e.x > 180 ? e.x - 360 : e.x;
 }
 
-// The bench screens come with the workshop; until then a station opens its camera only.
-void CameraControlMain::Inicilize() {}
+void CameraControlMain::Inicilize() {
+  if (!mechanichBenchSc && mechanicBanchCam)
+    mechanichBenchSc = mechanicBanchCam->object().getComponent<MechanichBenchSc>();
+  if (!partsBenchSc && partsBanchCam) partsBenchSc = partsBanchCam->object().getComponent<MechanichBenchSc>();
+  if (!benchPurchedItemsSc && banchCam)
+    benchPurchedItemsSc = banchCam->object().getComponent<BenchPurchedItemsSc>();
+}
 
 bool CameraControlMain::selectionAllowed() const {
   MainGameRuner* hub = MainGameRuner::self();
@@ -161,6 +167,9 @@ bool CameraControlMain::handleHit(const std::string& name) {
                    : name == "BenchParts" ? partsBanchCam
                                           : mechanicBanchCam,
                    true);
+      if (name == "BenchWeaponCreft" && mechanichBenchSc) mechanichBenchSc->showItems(true, true);
+      if (name == "BenchParts" && partsBenchSc) partsBenchSc->showItems(false, true);
+      if (name == "Bench" && benchPurchedItemsSc) benchPurchedItemsSc->showItems();
     } else if (name == "PlayingMachine") {
       opendStation = name;
       switchCamera(playingMachineCam, true);
@@ -211,10 +220,13 @@ void CameraControlMain::goBackOnCamera() {
     if (tableColider) tableColider->setEnabled(true);
     if (MissionBoard* board = MissionBoard::current()) board->onCloseWindow();
   } else if (banchCam && banchCam->object().activeSelf()) {
+    if (benchPurchedItemsSc) benchPurchedItemsSc->Quit();
     switchCamera(banchCam, false);
   } else if (mechanicBanchCam && mechanicBanchCam->object().activeSelf()) {
+    if (mechanichBenchSc) mechanichBenchSc->Quit();
     switchCamera(mechanicBanchCam, false);
   } else if (partsBanchCam && partsBanchCam->object().activeSelf()) {
+    if (partsBenchSc) partsBenchSc->Quit();
     switchCamera(partsBanchCam, false);
   } else if (playingMachineCam && playingMachineCam->object().activeSelf()) {
     switchCamera(playingMachineCam, false);

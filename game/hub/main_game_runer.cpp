@@ -103,8 +103,6 @@ void MainGameRuner::visitFields(plat::FieldVisitor& v) {
       "partsStation", partsStation)("camMain", camMain)("sounds", sounds)("dailyMissionsC", dailyMissionsC);
   v("startBuildingClip", startBuildingClip)("coinsClip", coinsClip)("pressButtonClip", pressButtonClip)(
       "putItemsOnGunClip", putItemsOnGunClip);
-  v("mechanicUpgradeTimeAndprice", mechanicUpgradeTimeAndprice)("partsUpgradeTimeAndprice",
-                                                                partsUpgradeTimeAndprice);
   visitSettingsFields(v);
 }
 
@@ -120,6 +118,7 @@ void MainGameRuner::awake() {
   GuideHook::setCurrent(this, this);
   DailyMissions::installProgressReceiver();
   HubSettingsHook::setCurrent(this, this);
+  BenchHub::setCurrent(this, this);
 }
 
 void MainGameRuner::onDestroy() {
@@ -197,6 +196,11 @@ void MainGameRuner::start() {
     if (StartSceneLinks* s = StartSceneLinks::find()) s->CountFinishedMissions();
   }
   UpdateMoney();
+
+  if (CameraControlMain* cam = camMain.get()) {
+    if (cam->mechanichBenchSc) cam->mechanichBenchSc->InicalizeBench(true);
+    if (cam->partsBenchSc) cam->partsBenchSc->InicalizeBench(false);
+  }
 
   // 8. The daily missions (paying completed goals), level items, the daily checks, the bought
   // bonus, the five-second routine.
@@ -321,21 +325,30 @@ void MainGameRuner::setDataFromS() {
 
 void MainGameRuner::buildQueues() {
   SaveDataC* ch = channel();
-  buildPartsQueuq.clear();
-  buildMechanciQueuq.clear();
+  std::vector<BuildQueue::Row> partRows, rifleRows;
+  std::map<std::string, int> kindOf;
   for (const PartsQueue& row : ch->partsStation.partsQueue) {
-    auto* catalogue = catalogueOfKind(row.ItemType.size() == 1 ? row.ItemType[0] - '0' : -1);
-    if (!catalogue) continue;
-    if (itemInfoComponent* item = findByName(*catalogue, row.sitemName)) {
-      item->info.setTimeStartBuild(row.startBuild);
-      buildPartsQueuq.push_back(row.sitemName);
-    }
+    partRows.push_back({row.sitemName, row.startBuild});
+    kindOf[row.sitemName] = row.ItemType.size() == 1 ? row.ItemType[0] - '0' : -1;
   }
   for (const MechanicQueue& row : ch->mechanicStation.MechanicQueue)
-    if (itemInfoComponent* item = findByName(loadGun, row.name)) {
-      item->info.setTimeStartBuild(row.startBuild);
-      buildMechanciQueuq.push_back(row.name);
-    }
+    rifleRows.push_back({row.name, row.startBuild});
+  partsBuildQueue_.restore(partRows, [&](const std::string& name) -> itemInfoComponent* {
+    auto* catalogue = catalogueOfKind(kindOf[name]);
+    return catalogue ? findByName(*catalogue, name) : nullptr;
+  });
+  mechanicBuildQueue_.restore(rifleRows, [&](const std::string& name) { return findByName(loadGun, name); });
+  buildQueueChanged(true);
+  buildQueueChanged(false);
+}
+
+void MainGameRuner::buildQueueChanged(bool rifleStation) {
+  (rifleStation ? buildMechanciQueuq : buildPartsQueuq) = buildQueueOf(rifleStation).names();
+}
+
+std::vector<plat::Ref<itemInfoComponent>>& MainGameRuner::catalogueOf(itemInfo::partsType kind) {
+  if (auto* catalogue = catalogueOfKind(int(kind))) return *catalogue;
+  return loadGun;
 }
 
 void MainGameRuner::markOwnedItems() {
@@ -367,7 +380,7 @@ void MainGameRuner::fitParts() {
   for (const GunItem& gun : u.gunB) {
     itemInfoComponent* rifle = findByName(loadGun, gun.itemName);
     if (!rifle) continue;
-    FittedParts& parts = fitted[rifle->object().name()];
+    itemInfoComponent& parts = *rifle;
     parts.scopeOnGun = gun.scope >= 0 ? partTemplate(gun.scope) : nullptr;
     if (gun.mag < 0) {
       const auto& families = rifle->info.magCopatible;
@@ -386,6 +399,7 @@ void MainGameRuner::fitParts() {
           part && part->type == PartsItem::partsType::bullet)
         if (itemInfoComponent* bullet = findByName(loadBullet, part->nameParts)) {
           rifle->info.bulletType = bullet->info.bulletType;
+          rifle->info.bulletSpeedMs = bullet->info.bulletSpeedMs;
           rifle->info.selectedBulletsName = bullet->object().name();
         }
   }
@@ -446,9 +460,8 @@ void MainGameRuner::placeOffers() {
 bool MainGameRuner::PlayMission(const MisionInfoSc* info, const std::string& missionName) {
   itemInfoComponent* rifle = selectedGun.get();
   if (!rifle) return false;
-  auto it = fitted.find(rifle->object().name());
-  if (it == fitted.end() || !it->second.scopeOnGun) return false;
-  const FittedParts& parts = it->second;
+  if (!rifle->scopeOnGun) return false;
+  const itemInfoComponent& parts = *rifle;
   StaticValue::CarriedRifle carried;
   carried.gun = rifle->object().name();
   carried.scope = parts.scopeOnGun->object().name();
