@@ -43,6 +43,7 @@ class ShopTest : public HubTest {
     plat::Application::setConfig(config);
     std::vector<plat::StoreProduct> products;
     for (const auto& p : config.products) products.push_back({p.id, p.title, p.price});
+    products.insert(products.end(), extraProducts.begin(), extraProducts.end());
     store = &world().addSystem<plat::DesktopStore>(plat::Application::dataPath(), products);
     adverts = &world().addSystem<plat::DesktopAdverts>();
   }
@@ -125,6 +126,8 @@ class ShopTest : public HubTest {
   }
   MainGameRuner& hub() { return *MainGameRuner::self(); }
 
+  // Products the store sells beyond the configured ones (set before SetUp).
+  std::vector<plat::StoreProduct> extraProducts;
   plat::DesktopStore* store = nullptr;
   plat::DesktopAdverts* adverts = nullptr;
   ShopingGold* shop = nullptr;
