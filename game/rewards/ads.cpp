@@ -16,7 +16,7 @@ Ads* Ads::Initialize() {
   ads.initialize(gameId, false);
   plat::Ref<Ads> me = this;
   finishedHandler_ = ads.finished.add([me](const std::string& placement, plat::AdvertResult result) {
-    if (me) me->OnUnityAdsDidFinish(placement, result);
+    if (me) me->onAdvertFinished(placement, result);
   });
   return this;
 }
@@ -35,7 +35,7 @@ bool Ads::PlayAd() {
   return true;
 }
 
-void Ads::OnUnityAdsDidFinish(const std::string& placement, plat::AdvertResult result) {
+void Ads::onAdvertFinished(const std::string& placement, plat::AdvertResult result) {
   bool rewarded = placement == kRewarded || placement == "Rewarded_iOS";
   if (!rewarded || result != plat::AdvertResult::Finished || !canAdGold) return;
   if (MainGameRuner* hub = MainGameRuner::self()) {

@@ -35,7 +35,7 @@ class Ads : public plat::ComponentT<Ads>, public AdvertHook {
   bool AdIsReady() override;
   void PlayNormalAd() override;
   // The service's report that a video ended.
-  void OnUnityAdsDidFinish(const std::string& placement, plat::AdvertResult result);
+  void onAdvertFinished(const std::string& placement, plat::AdvertResult result);
 
  private:
   plat::Routine interstitial();

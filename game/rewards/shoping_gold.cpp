@@ -121,7 +121,7 @@ void ShopingGold::open(int tab) {
         if (me) me->onButtonClik(tabName);
       });
     }
-  // Invitations are sent from the friends window; the shop's control only points there.
+  // The window's "InviteFriend" sends nothing of its own: invitations go through the friends window.
   setItemsOnCanvas();
   colorTabs();
 }
@@ -164,7 +164,7 @@ void ShopingGold::colorTabs() {
     if (!b) continue;
     auto* image = b->object().getComponent<plat::Image>();
     if (!image) continue;
-    bool selected = b->object().name() == kTabs[selectedButton == 2 ? 2 : selectedButton == 1 ? 1 : 0];
+    bool selected = b->object().name() == kTabs[std::clamp(selectedButton, 0, 2)];
     image->color = selected ? selectedColor : normalColor;
   }
 }

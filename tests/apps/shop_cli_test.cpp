@@ -32,7 +32,7 @@ class ShopCli : public testing::Test {
     fs::remove_all(dir);
   }
   sniperCli::CliRun play(const std::string& script) {
-    std::string args = "--headless --seed 5 --data " + (dir / "data").string() +
+    std::string args = "--headless --seed 5 --content " CONTENT_DIR " --data " + (dir / "data").string() +
                        " --server http://127.0.0.1:" + std::to_string(port) + "//GetData.php --key-file " +
                        (dir / "key").string() + " --script -";
     return runSniper(args, script, 240);

@@ -42,16 +42,28 @@ TEST_F(AdsTest, AFinishedRewardedVideoPaysTwoGoldButNotAgainWithinTenSeconds) {
   watch(AdvertResult::Skipped);
   watch(AdvertResult::Failed);
   EXPECT_EQ(hub().gold, 100);
-  watch(AdvertResult::Finished);
+  ASSERT_TRUE(Ads::self()->PlayAd());
+  adverts->answer(AdvertResult::Finished);
+  engine.step();
+  double paidAt = plat::Time::realtime();
+  engine.runFor(2.5);
   EXPECT_EQ(hub().gold, 102);
+  ASSERT_TRUE(settle());  // its save reaches the server before any later one is sent
+  EXPECT_EQ(playerColumn(serverRows(), kGold), "102");
 
-  watch(AdvertResult::Finished);  // 2.5 s after the paid one
+  // A finished video `after` seconds after the paid one.
+  auto finishAfter = [&](double after) {
+    engine.runFor(paidAt + after - 1.0 / 60 - plat::Time::realtime());
+    ASSERT_TRUE(Ads::self()->PlayAd());
+    adverts->answer(AdvertResult::Finished);
+    engine.step();
+    engine.runFor(2.5);
+  };
+  finishAfter(5);
   EXPECT_EQ(hub().gold, 102);
-  engine.runFor(2.4);  // 9.9 s after it when it finishes
-  watch(AdvertResult::Finished);
+  finishAfter(9.9);
   EXPECT_EQ(hub().gold, 102);
-  engine.runFor(0.5);
-  watch(AdvertResult::Finished);
+  finishAfter(10.2);
   EXPECT_EQ(hub().gold, 104);
   ASSERT_TRUE(settle());
   EXPECT_EQ(playerColumn(serverRows(), kGold), "104");
