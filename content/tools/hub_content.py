@@ -7,6 +7,7 @@ import math
 import daily_content
 import settings_content
 import workshop_content
+import shop_content
 
 HUB_MATERIALS = {
     "GarageFloor": (0.32, 0.33, 0.35, 1), "GarageWall": (0.62, 0.6, 0.56, 1), "GarageCeiling": (0.5, 0.5, 0.52, 1),
@@ -263,7 +264,10 @@ def interface(mc):
             {"type": "Button", "onClick": [{"call": "OpenSefAddMoney", "comp": "CameraControlMain",
                                             "obj": mc.obj("#hubCam")}]}],
             children=[mc.text_node("Text", "+", r=mc.stretch(), size=48)]),
-        mc.ui("GoldBonus2x", mc.centred((-120, 0), (110, 70)), [mc.image("Button", (0.95, 0.75, 0.2, 1))],
+        mc.ui("GoldBonus2x", mc.centred((-120, 0), (110, 70)), [
+            mc.image("Button", (0.95, 0.75, 0.2, 1)),
+            {"type": "Button", "onClick": [{"call": "ShowAdOnGoldenBars", "comp": "MainGameRuner",
+                                            "obj": mc.obj("#hubRunner")}]}],
               id="gold2x", active=False, children=[mc.text_node("Text", "2x", r=mc.stretch(), size=36)]),
     ]
     settings_group = mc.ui("SettingsButtonGroup", mc.rect((1, 1), pivot=(1, 1), pos=(-30, -150), size=(300, 220)),
@@ -296,7 +300,7 @@ def hub_runner(mc):
                          "notifications": False, "sensitivity": 160, "useZoomSlider": True},
         "mainCanvas": mc.obj("#mainCanvas"),
         "ConfirmDialog": {"tpl": "ConfirmDialog"}, "MoneyPack": {"tpl": "MoneyPack"}, "GoldPack": {"tpl": "GoldPack"},
-        "XpPack": {"tpl": "XpPack"}, "UpgradingCover": {"tpl": "UpgradingCover"}, "slotMachine": {"tpl": "SlotMachine"},
+        "XpPack": {"tpl": "XpPack"}, "UpgradingCover": {"tpl": "UpgradingCover"}, "slotMachine": {"tpl": "SlotMachine"}, "adsOfferWindow": {"tpl": "AdsOfferWindow"},
         "mechanciUpgradeCoverPos": [0, 0, 0], "PartsUpgradeCoverPos": [0, 0, 0],
         "playingMachineUpgradeCoverPos": [0, 0, 0], "mechanciUpgradeCoverScale": [1, 1, 1],
         "PartsUpgradeCoverScale": [1, 1, 1], "playingMachineUpgradeCoverScale": [1, 0.9, 0.7],
@@ -335,7 +339,8 @@ def write_main_garage(mc):
     write_sounds(mc)
     write_templates(mc)
     workshop_content.write_templates(mc)
-    objects = [hub_runner(mc), interface(mc), hub_camera(mc), room(mc)] + station_objects(mc) + [
+    objects = [hub_runner(mc), interface(mc), hub_camera(mc), room(mc)] + station_objects(mc) + \
+        shop_content.hub_objects(mc) + [
         mc.node("EventSystem")]
     daily_content.add_to_hub(mc, objects)
     mc.write_json("scenes/MainGarage.scene.json", {

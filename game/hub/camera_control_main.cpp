@@ -5,6 +5,7 @@
 
 #include "game/hub/main_game_runer.h"
 #include "game/hub/mission_board.h"
+#include "game/hub/shop_station.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -176,6 +177,7 @@ bool CameraControlMain::handleHit(const std::string& name) {
     } else if (name == "Safe") {
       opendStation = name;
       switchCamera(sefCam, true);
+      if (ShopStation* shop = ShopStation::current()) shop->OnStart();
     } else {
       opendStation = name;
       return false;
@@ -232,6 +234,7 @@ void CameraControlMain::goBackOnCamera() {
     switchCamera(playingMachineCam, false);
   } else if (sefCam && sefCam->object().activeSelf()) {
     switchCamera(sefCam, false);
+    if (ShopStation* shop = ShopStation::current()) shop->Quit();
   }
   canMove = true;
   openSecundCamera = false;
@@ -250,6 +253,7 @@ void CameraControlMain::OpenSefAddMoney() {
   if (openSecundCamera || !selectionAllowed()) return;
   openSecundCamera = true;
   switchCamera(sefCam, true);
+  if (ShopStation* shop = ShopStation::current()) shop->OnStart();
   if (backButton) backButton->setActive(true);
   MainGameRuner* hub = MainGameRuner::self();
   if (hub->settingsButtonGroup) hub->settingsButtonGroup->transform().setAsLastSibling();
@@ -268,6 +272,7 @@ void CameraControlMain::OpenSefOnBonus() {
   openSecundCamera = false;
   opendStation = "Safe";
   switchCamera(sefCam, true);
+  if (ShopStation* shop = ShopStation::current()) shop->OnStartGoOnBonus();
   OpenedStation("Safe");
 }
 

@@ -87,6 +87,7 @@ void MainGameRuner::visitFields(plat::FieldVisitor& v) {
   v("mainCanvas", mainCanvas)("ConfirmDialog", ConfirmDialog)("MoneyPack", MoneyPack)("GoldPack", GoldPack)(
       "XpPack", XpPack)("DailyBonusWindow", DailyBonusWindow)("UpgradingCover", UpgradingCover)("slotMachine",
                                                                                                 slotMachine);
+  v("adsOfferWindow", adsOfferWindow);
   v("mechanciUpgradeCoverPos", mechanciUpgradeCoverPos)("PartsUpgradeCoverPos", PartsUpgradeCoverPos)(
       "playingMachineUpgradeCoverPos", playingMachineUpgradeCoverPos)("mechanciUpgradeCoverScale",
                                                                       mechanciUpgradeCoverScale)(
@@ -608,6 +609,7 @@ plat::Routine MainGameRuner::fiveSecondRoutine() {
     co_await plat::waitSeconds(5);
     calculateBonus();
     CheckDayliMissions(true);
+    checkAdverts();
   }
 }
 
@@ -621,6 +623,8 @@ bool MainGameRuner::invoke(std::string_view method, std::string_view argument) {
     CloseDailyBonusWindow();
   else if (method == "showDailyMissions")
     showDailyMissions();
+  else if (method == "ShowAdOnGoldenBars")
+    ShowAdOnGoldenBars();
   else
     return false;
   return true;

@@ -28,6 +28,7 @@
 #include "game/workshop/upgrade_table.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/event.h"
 #include "platform/core/wall_clock.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/component.h"
@@ -58,7 +59,8 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   GameSettings gameSettings;
   plat::Ref<plat::GameObject> mainCanvas;  // its child "SafeScreenArea" holds every hub window
   plat::Ref<plat::GameObject> ConfirmDialog, MoneyPack, GoldPack, XpPack, DailyBonusWindow, UpgradingCover;
-  plat::Ref<plat::GameObject> slotMachine;  // the machine's template
+  plat::Ref<plat::GameObject> slotMachine;     // the machine's template
+  plat::Ref<plat::GameObject> adsOfferWindow;  // the gold-bars video offer's template
   plat::Vec3 mechanciUpgradeCoverPos, PartsUpgradeCoverPos, playingMachineUpgradeCoverPos;
   plat::Vec3 mechanciUpgradeCoverScale{1, 1, 1}, PartsUpgradeCoverScale{1, 1, 1},
       playingMachineUpgradeCoverScale{1, 1, 1};
@@ -91,6 +93,8 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   std::int32_t daysOfPlayingInRow = 1;
   std::int32_t guideFinishedSteps = 0;
   bool canPlayAd = false;
+  // Raised when canPlayAd may have changed (the slot machine's video button follows it).
+  plat::Event<> canPlayAds;
   std::vector<plat::Ref<itemInfoComponent>> loadGun, loadScope, loadMag, loadBipod, loadBullet;
   plat::Ref<itemInfoComponent> selectedGun;
   std::vector<MisionInfoSc> allMissions;
@@ -221,6 +225,11 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   void UpdateBonus();
   void calculateBonus();
 
+  // Rewarded videos: the gold-bars video offer, and the readiness checks of the five-second
+  // routine (the first ready video starts a check every 300 s).
+  void ShowAdOnGoldenBars();
+  void checkAdverts();
+
   // Station upgrades and finished builds.
   std::int32_t MechanicLevel() const { return mechanicLevel; }
   void MechanicLevel(std::int32_t level);
@@ -263,6 +272,8 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
 
  private:
   plat::Routine fiveSecondRoutine();
+  plat::Routine fiveMinuteRoutine();
+  void refreshAdverts();
   plat::Routine animationRoutine();
   plat::Routine countRoutine(animationsToPlay::Awards kind, std::int32_t amount,
                              plat::Ref<plat::GameObject> pack);
@@ -302,5 +313,6 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   bool animationRunning_ = false;
   bool pressButtonCooling_ = false, putItemsCooling_ = false;
   bool adRoutineStarted_ = false;
+  plat::Ref<plat::GameObject> adsOffer_;
   bool quitting_ = false;
 };

@@ -239,8 +239,11 @@ TEST_F(HubTest, ANewDayBeginningWhileTheHubIsOpenCountsForTheStreak) {
 
 TEST_F(HubTest, ATwoHourBonusCountsDownAndClearsItselfOnTheServer) {
   signInGuest();
-  world().createObjectIn(*world().findScene("StartScean"), "Shop").addComponent<TwoHourBonus>();
+  auto& twoHours =
+      world().createObjectIn(*world().findScene("StartScean"), "Shop").addComponent<TwoHourBonus>();
   MainGameRuner& hub = openHub();
+  // In place of the shipped shop, whose bonuses last 1, 6 and 24 hours.
+  ShopBonuses::setCurrent(&twoHours, &twoHours);
   ASSERT_TRUE(hub.lastBuyedBonus("DoubleMoney"));
   hub.UpdateBonus();
   ASSERT_TRUE(settle());
