@@ -4,6 +4,7 @@
 #include "game/hub/register_hub.h"
 #include "game/mission/register_mission_play.h"
 #include "game/profile/channel/save_data_c.h"
+#include "game/rewards/register_slots.h"
 #include "game/startup/register_startup.h"
 #include "game/targets/register_map_objects.h"
 #include "game/ui/register_game_ui.h"
@@ -31,5 +32,6 @@ void registerAllComponents() {
   registerWorkshopItemComponents(r);
   registerBoardComponents(r);
   registerHubComponents(r);
+  registerSlotsComponents(r);
   registerStartupComponents(r);
 }

@@ -15,6 +15,7 @@ import zlib
 
 import board_content
 import hub_content
+import slot_content
 import startup_content
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -1708,6 +1709,7 @@ def main():
     write_pictures(names)
     write_mountain()
     board_content.write_board_content(sys.modules[__name__])
+    slot_content.write(sys.modules[__name__])
     hub_content.write_main_garage(sys.modules[__name__])
     startup_content.write(sys.modules[__name__])
 

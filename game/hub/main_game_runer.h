@@ -185,6 +185,9 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   bool SetDaiilyBonusPanel();
   void CheckDayliMissions(bool newDayBonus = false);
   void CloseDailyBonusWindow();
+  // Closes the window and pays: money and gold are queued to count up; a game bonus is bought
+  // when none is active; any other award pays nothing.
+  void CloseDailyBonusWindow(bool playAnimation, const animationsToPlay& award);
   bool lastBuyedBonus(const std::string& nameOfBonus);
   void UpdateBonus();
   void calculateBonus();
