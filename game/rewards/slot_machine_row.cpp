@@ -9,6 +9,10 @@ namespace {
 constexpr float kTolerance = 0.01f;
 }  // namespace
 
+void SlotMachineRow::visitFields(plat::FieldVisitor& v) {
+  v("rowImagePos", rowImagePos)("rangeSpins", rangeSpins)("slotMachine", slotMachine);
+}
+
 float SlotMachineRow::height() const { return transform().localPosition().y; }
 
 void SlotMachineRow::setHeight(float y) {

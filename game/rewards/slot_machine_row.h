@@ -27,9 +27,7 @@ class SlotMachineRow : public plat::ComponentT<SlotMachineRow> {
   std::vector<std::int32_t> rangeSpins{0, 1};   // lowest and one past the highest step count
   plat::Ref<SlotMachine> slotMachine;           // set on the first spin
 
-  void visitFields(plat::FieldVisitor& v) override {
-    v("rowImagePos", rowImagePos)("rangeSpins", rangeSpins)("slotMachine", slotMachine);
-  }
+  void visitFields(plat::FieldVisitor& v) override;
 
   // Starts the reel: it turns its steps and then tells the machine it stopped.
   void onStart(SlotMachine& machine);
