@@ -5,6 +5,7 @@
 #include "game/mission/register_mission_play.h"
 #include "game/profile/channel/save_data_c.h"
 #include "game/rewards/register_shop.h"
+#include "game/rewards/register_slots.h"
 #include "game/startup/register_startup.h"
 #include "game/targets/register_map_objects.h"
 #include "game/ui/register_game_ui.h"
@@ -35,5 +36,6 @@ void registerAllComponents() {
   registerBoardComponents(r);
   registerHubComponents(r);
   registerShopComponents(r);
+  registerSlotsComponents(r);
   registerStartupComponents(r);
 }

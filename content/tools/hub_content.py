@@ -8,6 +8,7 @@ import daily_content
 import settings_content
 import workshop_content
 import shop_content
+import slot_content
 
 HUB_MATERIALS = {
     "GarageFloor": (0.32, 0.33, 0.35, 1), "GarageWall": (0.62, 0.6, 0.56, 1), "GarageCeiling": (0.5, 0.5, 0.52, 1),
@@ -146,6 +147,7 @@ def station_objects(mc):
         if name == "PlayingMachine":
             # The place where the crate pile stands until the machine is built.
             extra = [mc.node("SlotMachinePlace", (0, 0, 0), id="slotPlace", children=[boxes(mc)])]
+            cam_comps = [slot_content.slot_machine_component(mc, "hubRunner"), {"type": "AudioSource"}]
         # The slot machine's station shows the crate pile (or the machine) in its place, not a block.
         objects.append(station(mc, name, cam, centre, size, mat, extra, model=name != "PlayingMachine",
                                cam_comps=cam_comps, cam_view=cam_view))
@@ -189,18 +191,6 @@ def boxes(mc):
     ])
 
 
-def slot_machine(mc):
-    rows = [mc.node(n, (x, 1.25, -0.42), [mc.mesh("Cylinder", "SlotGlass")], rot=(0, 0, 90),
-                    scale=(0.25, 0.12, 0.25)) for n, x in (("L", -0.3), ("M", 0), ("R", 0.3))]
-    return mc.node("SlotMachine", comps=[{"type": "Animator", "controller": {"animator": "SlotMachineController"}}],
-                   children=[
-                       block(mc, "Body", (0, 0.9, 0), (1.2, 1.8, 0.8), "SlotBody"),
-                       mc.node("WindowCam", (0, 1.3, -1.6), [{"type": "Camera", "fieldOfView": 40}], rot=(5, 0, 0)),
-                       mc.node("Area Light", (0, 1.6, -0.6), [{"type": "Light", "fields": {"type": "Point"},
-                                                              "intensity": 1.5, "range": 3}], active=False),
-                   ] + rows)
-
-
 def cover(mc):
     """A scaffold of poles and planks over a station being upgraded."""
     poles = [block(mc, f"Pole{i}", (x, 1.2, z), (0.08, 2.4, 0.08), "Scaffold", m="Cylinder")
@@ -237,7 +227,6 @@ def write_templates(mc):
     mc.template("GoldPack", pack(mc, "GoldPack", (0.95, 0.75, 0.2, 1)))
     mc.template("XpPack", pack(mc, "XpPack", (0.3, 0.5, 0.95, 1)))
     mc.template("UpgradingCover", cover(mc))
-    mc.template("SlotMachine", slot_machine(mc))
     mc.template("Boxes", boxes(mc))
     spin = mc.clip("Armature|Spin", 1.2, tracks=mc.spin_track(2, 1.2))
     mc.animator("SlotMachineController", [], [mc.clip("Idle", 1, True), spin], ["Idle", "Armature|Spin"], [], "Idle")
@@ -301,6 +290,7 @@ def hub_runner(mc):
         "mainCanvas": mc.obj("#mainCanvas"),
         "ConfirmDialog": {"tpl": "ConfirmDialog"}, "MoneyPack": {"tpl": "MoneyPack"}, "GoldPack": {"tpl": "GoldPack"},
         "XpPack": {"tpl": "XpPack"}, "UpgradingCover": {"tpl": "UpgradingCover"}, "slotMachine": {"tpl": "SlotMachine"}, "adsOfferWindow": {"tpl": "AdsOfferWindow"},
+        "DailyBonusWindow": {"tpl": "DailyBonusWindow"},
         "mechanciUpgradeCoverPos": [0, 0, 0], "PartsUpgradeCoverPos": [0, 0, 0],
         "playingMachineUpgradeCoverPos": [0, 0, 0], "mechanciUpgradeCoverScale": [1, 1, 1],
         "PartsUpgradeCoverScale": [1, 1, 1], "playingMachineUpgradeCoverScale": [1, 0.9, 0.7],

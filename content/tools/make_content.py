@@ -17,6 +17,7 @@ import board_content
 import hub_content
 import settings_content
 import shop_content
+import slot_content
 import startup_content
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -1758,6 +1759,7 @@ def main():
     write_mountain()
     board_content.write_board_content(sys.modules[__name__])
     shop_content.write(sys.modules[__name__])
+    slot_content.write(sys.modules[__name__])
     hub_content.write_main_garage(sys.modules[__name__])
     startup_content.write(sys.modules[__name__])
     settings_content.write(sys.modules[__name__])

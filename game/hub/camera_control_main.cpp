@@ -6,6 +6,7 @@
 #include "game/hub/main_game_runer.h"
 #include "game/hub/mission_board.h"
 #include "game/hub/shop_station.h"
+#include "game/hub/slot_machine_links.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -174,6 +175,9 @@ bool CameraControlMain::handleHit(const std::string& name) {
     } else if (name == "PlayingMachine") {
       opendStation = name;
       switchCamera(playingMachineCam, true);
+      if (playingMachineCam)
+        if (auto* machine = playingMachineCam->object().getComponent<SlotMachineLinks>())
+          machine->onStart(hub->buildTimeInSecSlotMachine);
     } else if (name == "Safe") {
       opendStation = name;
       switchCamera(sefCam, true);
@@ -231,6 +235,7 @@ void CameraControlMain::goBackOnCamera() {
     if (partsBenchSc) partsBenchSc->Quit();
     switchCamera(partsBanchCam, false);
   } else if (playingMachineCam && playingMachineCam->object().activeSelf()) {
+    if (auto* machine = playingMachineCam->object().getComponent<SlotMachineLinks>()) machine->Quit();
     switchCamera(playingMachineCam, false);
   } else if (sefCam && sefCam->object().activeSelf()) {
     switchCamera(sefCam, false);

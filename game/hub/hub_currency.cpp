@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "game/hub/daily_bonus_panel.h"
 #include "game/hub/hub_rules.h"
 #include "game/hub/main_game_runer.h"
 #include "game/hub/shop_bonuses.h"
@@ -133,16 +134,25 @@ bool MainGameRuner::SetDaiilyBonusPanel(bool sendStreak) {
   if (DailyBonusWindow && !dailyBonusWindow_) {
     plat::GameObject& window = plat::instantiate(*DailyBonusWindow, windowParent());
     dailyBonusWindow_ = &window;
-    if (plat::GameObject* back = childOf(&window, "BackButtonDailyBonus"))
-      if (auto* b = back->getComponent<plat::Button>()) {
-        plat::Ref<MainGameRuner> me = this;
-        b->onClick.add([me] {
-          if (me) me->CloseDailyBonusWindow();
-        });
+    DailyBonusPanel* panel = window.getComponent<DailyBonusPanel>();
+    // A streak past the last defined day has no card: the window stays hidden and pays nothing.
+    if (panel && panel->SetDayliBonusInstanteAndReturnCount() < daysOfPlayingInRow) {
+      window.setActive(false);
+    } else {
+      if (panel) {
+        panel->ShowDayliBonuses(daysOfPlayingInRow, *this);
+      } else if (plat::GameObject* back = childOf(&window, "BackButtonDailyBonus")) {
+        if (auto* b = back->getComponent<plat::Button>()) {
+          plat::Ref<MainGameRuner> me = this;
+          b->onClick.add([me] {
+            if (me) me->CloseDailyBonusWindow();
+          });
+        }
       }
-    if (topRow) topRow->setActive(false);
-    dailyBonusClose = false;
-    setInputLocked(true);
+      if (topRow) topRow->setActive(false);
+      dailyBonusClose = false;
+      setInputLocked(true);
+    }
   }
   ++daysOfPlayingInRow;
   if (sendStreak) SaveDataDaysOfPlaying();
@@ -154,8 +164,23 @@ void MainGameRuner::CloseDailyBonusWindow() {
   if (dailyBonusWindow_) plat::World::current().destroy(*dailyBonusWindow_);
   dailyBonusWindow_.reset();
   dailyBonusClose = true;
-  setInputLocked(false);
+  // From the next frame: the tap that closed the window must not also reach the garage behind it.
+  startRoutine(unlockAfter(0));
   if (topRow) topRow->setActive(true);
+  ShowNextGuideItem("BackButtonDailyBonus", true);
+}
+
+void MainGameRuner::CloseDailyBonusWindow(bool playAnimation, const animationsToPlay& award) {
+  if (dailyBonusWindow_) plat::World::current().destroy(*dailyBonusWindow_);
+  dailyBonusWindow_.reset();
+  startRoutine(unlockAfter(0));
+  if (topRow) topRow->setActive(true);
+  if (playAnimation) {
+    addAnimationToQueue(award);
+  } else if (award.awardsAnimations == animationsToPlay::Awards::gameBonus && !bonusBuyed()) {
+    lastBuyedBonus(award.name);
+    UpdateBonus();
+  }
   ShowNextGuideItem("BackButtonDailyBonus", true);
 }
 

@@ -221,6 +221,9 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   // The daily missions button: the small window; while it is up the hub's input is held.
   void showDailyMissions();
   void CloseDailyBonusWindow();
+  // Closes the window and pays: money and gold are queued to count up; a game bonus is bought
+  // when none is active; any other award pays nothing.
+  void CloseDailyBonusWindow(bool playAnimation, const animationsToPlay& award);
   bool lastBuyedBonus(const std::string& nameOfBonus);
   void UpdateBonus();
   void calculateBonus();

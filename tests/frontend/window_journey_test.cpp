@@ -227,15 +227,16 @@ TEST_F(WindowJourneyTest, GuestClicksReachTheHubWhoseCameraTurnsAndWhoseTableOpe
   if (HasFatalFailure()) return;
   ASSERT_TRUE(waitFor([&] { return shown("**/LoadingScreen(Clone)"); }, 10))
       << "PLAY shows the loading screen";
-  ASSERT_TRUE(waitFor(
-      [&] {
-        MainGameRuner* hub = MainGameRuner::self();
-        return hub && hub->canSelectObject() && !shown("**/LoadingScreen(Clone)");
-      },
-      30))
-      << "the hub opens and takes input";
-  engine_->runFor(1);
-  EXPECT_EQ(run(std::string("text ") + kTopRow + "Money"), "1,000");
+  // A new player's first visit opens the first day's bonus, which holds the hub until collected.
+  ASSERT_TRUE(waitFor([&] { return MainGameRuner::self() && !shown("**/LoadingScreen(Clone)"); }, 30))
+      << "the hub opens";
+  EXPECT_FALSE(MainGameRuner::self()->canSelectObject());
+  EXPECT_FALSE(shown("MainCanvas/SafeScreenArea/TopRow")) << "the bonus window has the screen";
+  clickControl("**/DailyBonusWindow(Clone)/BackButtonDailyBonus");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(waitFor([&] { return MainGameRuner::self()->canSelectObject(); }, 5)) << "the hub takes input";
+  EXPECT_TRUE(waitFor([&] { return run(std::string("text ") + kTopRow + "Money") == "1,200"; }, 5))
+      << "the starting 1,000 and the day's 200 counted up";
   EXPECT_EQ(run(std::string("text ") + kTopRow + "Gold"), "100");
   EXPECT_EQ(run(std::string("text ") + kTopRow + "PlayerLevel"), "1");
 
