@@ -6,6 +6,7 @@
 #include "game/profile/channel/save_data_c.h"
 #include "game/startup/register_startup.h"
 #include "game/targets/register_map_objects.h"
+#include "game/tutorial/register_tutorial.h"
 #include "game/ui/register_game_ui.h"
 #include "game/workshop/item_info_component.h"
 #include "platform/anim/register.h"
@@ -32,4 +33,5 @@ void registerAllComponents() {
   registerBoardComponents(r);
   registerHubComponents(r);
   registerStartupComponents(r);
+  registerTutorialComponents(r);
 }

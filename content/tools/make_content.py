@@ -16,6 +16,7 @@ import zlib
 import board_content
 import hub_content
 import startup_content
+import tutorial_content
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -1709,6 +1710,7 @@ def main():
     write_mountain()
     board_content.write_board_content(sys.modules[__name__])
     hub_content.write_main_garage(sys.modules[__name__])
+    tutorial_content.write(sys.modules[__name__])
     startup_content.write(sys.modules[__name__])
 
 

@@ -127,6 +127,7 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   bool debugInput() const override { return debug; }
   // GuideHook: forwarded to the tutorial, which a hub without one does not have.
   void ShowNextGuideItem(const std::string& comeFrom, bool showNext) override;
+  void ShowPrevGuideItem(const std::string& comeFrom, bool showNext, bool goBack) override;
 
   // Mapping and saving.
   void loadData();
