@@ -101,11 +101,12 @@ void MainGameRuner::visitFields(plat::FieldVisitor& v) {
       "settingsButton", settingsButton)("settingsButtonGroup", settingsButtonGroup)("goldBonus2x",
                                                                                     goldBonus2x);
   v("boxesOnGround", boxesOnGround)("slotMachinePlace", slotMachinePlace)("mechanicStation", mechanicStation)(
-      "partsStation", partsStation)("camMain", camMain)("sounds", sounds);
+      "partsStation", partsStation)("camMain", camMain)("sounds", sounds)("dailyMissionsC", dailyMissionsC);
   v("startBuildingClip", startBuildingClip)("coinsClip", coinsClip)("pressButtonClip", pressButtonClip)(
       "putItemsOnGunClip", putItemsOnGunClip);
   v("mechanicUpgradeTimeAndprice", mechanicUpgradeTimeAndprice)("partsUpgradeTimeAndprice",
                                                                 partsUpgradeTimeAndprice);
+  visitSettingsFields(v);
 }
 
 SaveDataC* MainGameRuner::channel() const {
@@ -118,6 +119,8 @@ void MainGameRuner::awake() {
   HubLinks::setCurrent(this, this);
   BoardHub::setCurrent(this, this);
   GuideHook::setCurrent(this, this);
+  DailyMissions::installProgressReceiver();
+  HubSettingsHook::setCurrent(this, this);
 }
 
 void MainGameRuner::onDestroy() {
@@ -184,7 +187,6 @@ void MainGameRuner::start() {
     addAnimationToQueue({animationsToPlay::Awards::xp, std::int32_t(StaticValue::playerLevelXp), ""});
   StaticValue::ernedMoney = 0;
   StaticValue::playerLevelXp = 0;
-  if (!StaticValue::dailyMissions.empty()) dailyMissions = StaticValue::dailyMissions;
   // Back from the mission the tutorial sent the player to: with the zoom choice made there, the
   // tutorial is over.
   if (HubTutorial* guide = HubTutorial::current()) {
@@ -195,6 +197,11 @@ void MainGameRuner::start() {
       SaveGuideInfo(true);
     }
   }
+  // The carried goals (counted in the mission) replace the file's; taken once, so a later hub
+  // start in this run cannot bring back an older set.
+  if (!StaticValue::dailyMissionInfoStatic.empty() && dailyMissionsC)
+    dailyMissionsC->missions = std::move(StaticValue::dailyMissionInfoStatic);
+  StaticValue::dailyMissionInfoStatic.clear();
   if (StaticValue::gameSet) {
     SaveData();
     SaveMainDat();
@@ -202,7 +209,9 @@ void MainGameRuner::start() {
   }
   UpdateMoney();
 
-  // 8. Level items, the daily checks, the bought bonus, the five-second routine.
+  // 8. The daily missions (paying completed goals), level items, the daily checks, the bought
+  // bonus, the five-second routine.
+  if (dailyMissionsC) dailyMissionsC->SetMissions(safeCanvas(), this);
   setVisibleItemsByLevel(true, false, true);
   setVisibleItemsByLevel(false, false, true);
   setVisibleItemsByLevel(true, true, false);
@@ -218,9 +227,11 @@ void MainGameRuner::start() {
       src->play();
       src->setMute(gameSettings.music);
     }
+  CheckFriendInvites(false, "");
   ShowNextGuideItem("", true);
   rotateEnable = false;
   canSelectObject_ = false;
+  RescheduleNotifications();
 }
 
 void MainGameRuner::loadData() {
@@ -246,7 +257,7 @@ void MainGameRuner::loadData() {
     plat::Quality::setLevel(file->graphicSetings);
   }
   gameSettings.gameDifficulty = GameSettings::DifficultySetingsToInt(file->gameDifficulty);
-  dailyMissions = file->dailyMissions;
+  if (dailyMissionsC) dailyMissionsC->SetMissions(file->dailyMissions);
 }
 
 std::vector<plat::Ref<itemInfoComponent>>* MainGameRuner::catalogueOfKind(int kind) {
@@ -463,7 +474,8 @@ bool MainGameRuner::PlayMission(const MisionInfoSc* info, const std::string& mis
   if (info) StaticValue::missionInfo = *info;
   StaticValue::gameSet = gameSettings;
   StaticValue::debug = debug;
-  StaticValue::dailyMissions = dailyMissions;
+  StaticValue::dailyMissionInfoStatic =
+      dailyMissionsC ? dailyMissionsC->missions : std::vector<DailyMissionsCretor>{};
   StaticValue::bonusBuyed = bonusBuyed();
   HubTutorial* guide = HubTutorial::current();
   StaticValue::guideZoom = guide && guide->OnLastGideItem();
@@ -495,7 +507,8 @@ void MainGameRuner::UpdateMoney() {
 void MainGameRuner::SaveData() {
   plat::DataFolder folder(plat::Application::dataPath());
   try {
-    if (!SaveAndLoadData::SaveData(folder, playerName, gameSettings, dailyMissions))
+    std::string daily = dailyMissionsC ? dailyMissionsC->sMissionsInfoToSave() : std::string();
+    if (!SaveAndLoadData::SaveData(folder, playerName, gameSettings, std::move(daily)))
       throw std::runtime_error("the local file was not written");
   } catch (const std::exception& e) {
     plat::Log::error(std::string(e.what()) + " Faild to save data");
@@ -612,13 +625,16 @@ plat::Routine MainGameRuner::fiveSecondRoutine() {
   }
 }
 
-bool MainGameRuner::invoke(std::string_view method, std::string_view) {
+bool MainGameRuner::invoke(std::string_view method, std::string_view argument) {
+  if (invokeSettings(method, argument)) return true;
   if (method == "logOut")
     logOut();
   else if (method == "SaveMainDat")
     SaveMainDat();
   else if (method == "CloseDailyBonusWindow")
     CloseDailyBonusWindow();
+  else if (method == "showDailyMissions")
+    showDailyMissions();
   else
     return false;
   return true;
@@ -642,7 +658,12 @@ void MainGameRuner::setBackButtonVisible(bool enabled) {
 
 void MainGameRuner::setWisibleBackButtonMainRow() {
   if (topRow) topRow->transform().setAsLastSibling();
-  if (backButton) backButton->transform().setAsLastSibling();
+  // The back control sits in a panel of the safe area: the panel comes to the front too, over
+  // any window made in the safe area since.
+  plat::GameObject* safe = safeCanvas();
+  for (plat::Transform* t = backButton ? &backButton->transform() : nullptr;
+       t && safe && &t->object() != safe; t = t->parent())
+    t->setAsLastSibling();
 }
 
 bool MainGameRuner::SettingsButtonEnabled() const {

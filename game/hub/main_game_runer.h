@@ -15,9 +15,12 @@
 
 #include "game/board/board_links.h"
 #include "game/hub/animations_to_play.h"
+#include "game/hub/daily_missions.h"
 #include "game/hub/hub_links.h"
+#include "game/hub/settings_hooks.h"
 #include "game/hub/upgrade_table.h"
 #include "game/mission/mision_info_sc.h"
+#include "game/profile/channel/channel_askers.h"
 #include "game/profile/game_settings.h"
 #include "game/ui/guide_hook.h"
 #include "game/workshop/item_info_component.h"
@@ -36,7 +39,9 @@ class CameraControlMain;
 class MainGameRuner : public plat::ComponentT<MainGameRuner>,
                       public HubLinks,
                       public BoardHub,
-                      public GuideHook {
+                      public GuideHook,
+                      public HubSettingsHook,
+                      public HubAsker {
  public:
   static constexpr std::string_view kTypeName = "MainGameRuner";
   // Before the hub camera and the stations, so the hub's state exists when they start.
@@ -61,6 +66,7 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   plat::Ref<plat::GameObject> boxesOnGround, slotMachinePlace;
   plat::Ref<plat::GameObject> mechanicStation, partsStation;  // "BenchWeaponCreft", "BenchParts"
   plat::Ref<CameraControlMain> camMain;
+  plat::Ref<DailyMissions> dailyMissionsC;  // on the daily missions button
   plat::Ref<plat::AudioSource> sounds;
   const plat::AudioClip* startBuildingClip = nullptr;
   const plat::AudioClip* coinsClip = nullptr;
@@ -94,7 +100,6 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   std::vector<MisionInfoSc> allMissions;
   std::array<std::string, 3> buyedBonus;
   std::vector<std::string> buildMechanciQueuq, buildPartsQueuq;
-  std::string dailyMissions;
   bool dailyBonusClose = true;
   std::deque<animationsToPlay> addCurencyAnimations;
   bool canPlayAnimation = true;
@@ -117,6 +122,10 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   plat::GameObject* safeCanvas() override;
   void setInputLocked(bool locked) override;
   void StartAllAinmations() override;
+  // Cancels every reminder and schedules them anew from the hub's state (builds, upgrades, the
+  // slot machine) and the daily ones; nothing while reminders are switched off.
+  void RescheduleNotifications() override;
+  void DailyNotificationsRescheduleEveryLogIn();
   // BoardHub.
   bool PlayMission(const MisionInfoSc* info, const std::string& missionName) override;
   void SaveGuideInfo(bool save) override;
@@ -175,7 +184,7 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   void PlayCoinsSound();
   void PlayPressButtonAudio();
   void PlayPutItemsOnGunSound();
-  void MuteBackgroundMusic(bool mute);
+  void MuteBackgroundMusic(bool mute) override;
 
   // Currencies, level, daily streak, bought bonus.
   void addAnimationToQueue(animationsToPlay animationAward);
@@ -185,6 +194,8 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   void SetLevel();
   bool SetDaiilyBonusPanel();
   void CheckDayliMissions(bool newDayBonus = false);
+  // The daily missions button: the small window; while it is up the hub's input is held.
+  void showDailyMissions();
   void CloseDailyBonusWindow();
   bool lastBuyedBonus(const std::string& nameOfBonus);
   void UpdateBonus();
@@ -202,6 +213,30 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   std::string upgradeMeTime() const;
   std::string upgradePaTime() const;
   std::string upgradePlayingMachineTime() const;
+
+  // Settings menu and screen, friends and the invited-user window (settings_menu.cpp,
+  // friends_hub.cpp).
+  plat::Ref<plat::GameObject> SettingsMenu, SettingsScreen, FriendListWindow, InvitedUserWindow;
+  std::int32_t countFriendInvite = 0;  // friend requests waiting for this player
+  std::string friendInvitedIds;
+  plat::Ref<plat::GameObject> settingsMenuB, settingsScreenB, friendListB, invitedUserWindowB;
+  void ShowSettingsMenu(bool canMove);
+  void ShowMainSettings();
+  void CloseSettingsWindow();
+  void ShowAlertOnSettings();
+  void ShowFriendList();
+  void CloseFriendsList();
+  void ShowFriends(const std::string& data, bool retun) override;
+  void SerchFriends(const std::string& name, bool retun) override;
+  void AddFriend(const std::string& Id);
+  void RemoveFriend(const std::string& Id);
+  void AcceptFriend(const std::string& data);
+  void CheckFriendInvites(bool showData, const std::string& data) override;
+  void checkInvitedUser(const std::string& data) override;
+  void printUsername(const std::string& name) override;
+  void ShowinvitedUserWindow(int type, const std::string& datinv);
+  // The channel is broken (the connection-error window is up): friends change nothing.
+  bool channelBroken() const;
 
   // The back key's quit has asked; the dialog is open.
   bool quitDialogOpen() const { return quitDialog_.get() != nullptr; }
@@ -229,6 +264,9 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   static std::vector<bool> ownedFlags(const std::vector<plat::Ref<itemInfoComponent>>& catalogue);
   static std::vector<std::string> buildTexts(const std::vector<plat::Ref<itemInfoComponent>>& catalogue);
   SaveDataC* channel() const;
+  void visitSettingsFields(plat::FieldVisitor& v);
+  bool invokeSettings(std::string_view method, std::string_view argument);
+  void closeSettingsMenu(bool unlock);
   // Where hub windows are made: the safe canvas, or the scene root in a scene without one.
   plat::Transform* windowParent() {
     plat::GameObject* canvas = safeCanvas();

@@ -9,7 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/app/run_recorder.h"
+#include "platform/app/run_replayer.h"
 #include "platform/core/application.h"
 #include "platform/headless/engine_loop.h"
 #include "platform/services/desktop_game_services.h"
@@ -32,6 +35,12 @@ struct AppEngineConfig {
   // requests are in flight each frame also waits a little real time, so that answers arrive
   // after about as many frames as they would on screen.
   bool paceRequests = false;
+  // A recorded run (sniper --record FILE): the file, and the program's options it keeps.
+  std::string recordFile;
+  std::vector<std::string> recordOptions;
+  std::string keyProblem;  // why the run has no server key, if it has none
+  // A replay (sniper --replay FILE): the recording stands in for the devices and the server.
+  std::shared_ptr<RunReplayer> replay;
 };
 
 class AppEngine final : public headless::EngineLoop {
@@ -48,11 +57,20 @@ class AppEngine final : public headless::EngineLoop {
   // nullptr without a data folder.
   DataFolder* dataFolder() { return dataFolder_ ? &*dataFolder_ : nullptr; }
   DesktopGameServices& gameServices() { return *gameServices_; }
+  // The seed the random source was given (the device's when none was asked for).
+  std::uint64_t seed() const { return seed_; }
+  RunRecorder* recorder() { return recorder_.get(); }
+  RunReplayer* replayer() { return config_.replay.get(); }
+  // The end of the run: its fingerprint (world and log), written to the recording or compared
+  // with the replayed one.
+  std::uint64_t finishRun(int exitCode);
 
  private:
   void stepFrame(float realDt) override;
 
   AppEngineConfig config_;
+  std::uint64_t seed_ = 0;
+  std::unique_ptr<RunRecorder> recorder_;
   headless::LogCapture log_;
   std::shared_ptr<OffsetWallClock> wallClock_;
   std::optional<DataFolder> dataFolder_;

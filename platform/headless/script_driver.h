@@ -55,6 +55,13 @@ class ScriptDriver {
   int run(std::istream& in, std::ostream& out, const Reply& reply = printReply,
           const std::function<bool()>& goOn = {});
   bool quitRequested() const { return quit_; }
+  // Hears each command line of run() before it runs and its result after it (a recorded run keeps
+  // both; a replay compares them).
+  struct Observer {
+    std::function<void(std::string_view line)> before;
+    std::function<void(const Result& result)> after;
+  };
+  void setObserver(Observer observer) { observer_ = std::move(observer); }
 
   // Object at a script path (hidden ones included), or nullptr.
   GameObject* resolve(std::string_view path) const;
@@ -66,6 +73,7 @@ class ScriptDriver {
   EngineLoop& engine_;
   std::map<std::string, Handler, std::less<>> commands_;
   bool quit_ = false;
+  Observer observer_;
 };
 
 // Text forms used by get and set: numbers in shortest round-trip form, booleans true/false,

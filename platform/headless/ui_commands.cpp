@@ -106,7 +106,7 @@ void glide(EngineLoop& engine, InputDriver& input, std::vector<int> fingers, std
 }  // namespace
 
 void addInputCommands(ScriptDriver& driver, EngineLoop& engine) {
-  auto input = std::make_shared<InputDriver>(engine.world());
+  auto input = std::make_shared<InputDriver>(engine.world(), InputDriver::Source::Script);
 
   driver.addCommand("tap", [&driver, &engine, input](const std::vector<std::string>& a) {
     need(a, 1, "tap PATH");
