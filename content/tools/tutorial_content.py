@@ -108,8 +108,8 @@ def info_window(mc, name, panel_rect, text_size):
 
 
 def privacy_window(mc):
-    text = ("We keep your player name, your progress and your items on our game server so that you can "
-            "play on. We use no advertising identifier of yours and share nothing with others.")
+    text = ("Your player name, your progress and your items are kept on the game server, so that you "
+            "can play on where you left off.")
     return mc.ui("PrivacyWindow", mc.stretch(), [mc.image("Blank", (0, 0, 0, 0.7))], children=[
         mc.ui("Frame", mc.centred((0, 0), (1100, 600)), [mc.image("Panel", PANEL, hits=False)]),
         mc.text_node("Title", "Privacy", r=mc.centred((0, 220), (1000, 90)), size=56),
