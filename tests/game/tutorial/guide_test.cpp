@@ -1,10 +1,13 @@
 // The tutorial in the hub as a new player meets it: the privacy window and the welcome holding the
 // garage until after their OK, the drag step, the station boxes and the arrows on the stations'
 // controls, stepping back after a cancelled build or a closed build window, a station the step
-// does not want, a step whose control is missing, and the screen-edge arrow.
+// does not want, a step whose control is missing, the screen-edge arrow, and the board's steps
+// up to PLAY.
 
 #include <cmath>
 
+#include "game/board/all_mision_info_sc.h"
+#include "game/profile/static_value.h"
 #include "tests/game/tutorial/guide_fixture.h"
 
 using namespace guide_testing;
@@ -183,4 +186,45 @@ TEST_F(GuideTest, TheEdgeArrowPointsAtAStationOffScreenOrBehind) {
   }
   tapStation("Safe");
   EXPECT_EQ(guide->edgeArrowOnScreen.get(), nullptr) << "the back arrow takes the box's place";
+}
+
+TEST_F(GuideTest, TheBoardsStepsLeadToPlayAndTheMissionIsToldToOfferTheZoomChoice) {
+  channel->uDat.guideFinished = 21;
+  open([](MainGameRuner& h) {
+    // The scene's own board, with its pictures on the table, instead of the fixture's offers.
+    auto* real = h.object().getComponent<AllMisionInfoSc>();
+    MissionBoard::setCurrent(real, real);
+  });
+  ASSERT_EQ(boxOn(), "Table");
+  EXPECT_EQ(message(), "Open the mission board.");
+  hub->selectedGun = hub->loadGun.front();
+  hub->fitted[hub->selectedGun->object().name()].scopeOnGun = hub->loadScope.front();
+
+  tapStation("Table");
+  ASSERT_EQ(cam->getOpenStation(), "Table");
+  EXPECT_EQ(guide->finsihedGuideNum, 22);
+  EXPECT_EQ(message(), "Tap a mission picture.");
+  EXPECT_EQ(guide->arrowOnScreen.get(), nullptr);
+  EXPECT_EQ(guide->cubeOnScreen.get(), nullptr);
+
+  wait(0.6);  // the board takes taps a moment after it opens
+  GameObject* picture = world().findByPath("Table/MissionBoard/BoardCanvas/MissionImage(Clone)");
+  ASSERT_NE(picture, nullptr);
+  auto* tableCam = world().findByPath("Table/TableCam")->getComponent<Camera>();
+  Vec3 p = tableCam->worldToScreenPoint(picture->transform().position());
+  InputDriver input(world());
+  input.touchDown(0, {p.x, p.y});
+  engine.step();
+  input.touchUp(0, {p.x, p.y});
+  engine.steps(2);
+  ASSERT_NE(onCanvas("MissionInfoPanel(Clone)"), nullptr);
+  EXPECT_EQ(arrowOn(), "PlayButton");
+  EXPECT_EQ(turn(guide->arrowOnScreen.get()), 90);
+  EXPECT_EQ(message(), "Play the mission!");
+
+  ASSERT_TRUE(tap(*widgets::findChild(*onCanvas("MissionInfoPanel(Clone)"), "PlayButton")));
+  EXPECT_EQ(guide->finsihedGuideNum, 24);
+  EXPECT_TRUE(guide->OnLastGideItem());
+  EXPECT_TRUE(StaticValue::guideZoom);
+  EXPECT_EQ(controller->calls.back(), "loadSceen:1:Mountain");
 }
