@@ -8,6 +8,7 @@
 #include "game/rewards/register_slots.h"
 #include "game/startup/register_startup.h"
 #include "game/targets/register_map_objects.h"
+#include "game/tutorial/register_tutorial.h"
 #include "game/ui/register_game_ui.h"
 #include "game/workshop/item_info_component.h"
 #include "game/workshop/mechanich_bench_sc.h"
@@ -38,4 +39,5 @@ void registerAllComponents() {
   registerShopComponents(r);
   registerSlotsComponents(r);
   registerStartupComponents(r);
+  registerTutorialComponents(r);
 }

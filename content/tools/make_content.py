@@ -19,6 +19,7 @@ import settings_content
 import shop_content
 import slot_content
 import startup_content
+import tutorial_content
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -1761,6 +1762,7 @@ def main():
     shop_content.write(sys.modules[__name__])
     slot_content.write(sys.modules[__name__])
     hub_content.write_main_garage(sys.modules[__name__])
+    tutorial_content.write(sys.modules[__name__])
     startup_content.write(sys.modules[__name__])
     settings_content.write(sys.modules[__name__])
 

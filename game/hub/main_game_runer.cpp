@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "game/hub/camera_control_main.h"
+#include "game/hub/hub_tutorial.h"
 #include "game/hub/mission_board.h"
 #include "game/hub/shop_bonuses.h"
 #include "game/profile/channel/save_data_c.h"
@@ -186,6 +187,16 @@ void MainGameRuner::start() {
     addAnimationToQueue({animationsToPlay::Awards::xp, std::int32_t(StaticValue::playerLevelXp), ""});
   StaticValue::ernedMoney = 0;
   StaticValue::playerLevelXp = 0;
+  // Back from the mission the tutorial sent the player to: with the zoom choice made there, the
+  // tutorial is over.
+  if (HubTutorial* guide = HubTutorial::current()) {
+    guide->setRunner(this);
+    guide->useCountedSteps();
+    if (!StaticValue::guideZoom && guide->OnLastGideItem()) {
+      guide->GuideFinished();
+      SaveGuideInfo(true);
+    }
+  }
   // The carried goals (counted in the mission) replace the file's; taken once, so a later hub
   // start in this run cannot bring back an older set.
   if (!StaticValue::dailyMissionInfoStatic.empty() && dailyMissionsC)
@@ -222,6 +233,7 @@ void MainGameRuner::start() {
       src->setMute(gameSettings.music);
     }
   CheckFriendInvites(false, "");
+  ShowNextGuideItem("", true);
   rotateEnable = false;
   canSelectObject_ = false;
   RescheduleNotifications();
@@ -285,6 +297,7 @@ void MainGameRuner::setDataFromS() {
     allMissions[std::size_t(i)].finisfed = true;
   if (!u.lastLogInTime.empty()) lastLogin = Formater::FormatTime(u.lastLogInTime);
   guideFinishedSteps = u.guideFinished;
+  if (HubTutorial* guide = HubTutorial::current()) guide->setGuideFinished(u.guideFinished);
   if (!u.buyedBonus.empty()) {
     std::optional<std::int32_t> hours;
     if (ShopBonuses* shop = ShopBonuses::current()) hours = shop->bonusHours(u.buyedBonus);
@@ -478,6 +491,8 @@ bool MainGameRuner::PlayMission(const MisionInfoSc* info, const std::string& mis
   StaticValue::dailyMissionInfoStatic =
       dailyMissionsC ? dailyMissionsC->missions : std::vector<DailyMissionsCretor>{};
   StaticValue::bonusBuyed = bonusBuyed();
+  HubTutorial* guide = HubTutorial::current();
+  StaticValue::guideZoom = guide && guide->OnLastGideItem();
   if (sounds) sounds->stop();
   if (StartSceneLinks* s = StartSceneLinks::find()) s->loadSceen(1, missionName);
   return true;
@@ -486,6 +501,7 @@ bool MainGameRuner::PlayMission(const MisionInfoSc* info, const std::string& mis
 void MainGameRuner::SaveMainDat() {
   SaveDataC* ch = channel();
   if (!ch) return;
+  if (HubTutorial* guide = HubTutorial::current()) guideFinishedSteps = guide->stepsPassed();
   ch->uDat.UpdateMainData(money, gold, std::int32_t(playerLevelXp), buyedPlayingMachine,
                           Formater::FormatTime(buildingPlayMachineTimeUpgradeStart), guideFinishedSteps,
                           Formater::FormatTime(lastLogin), daysOfPlayingInRow, buyedBonus[0], buyedBonus[1]);
@@ -514,6 +530,7 @@ void MainGameRuner::SaveData() {
 }
 
 void MainGameRuner::SaveGuideInfo(bool save) {
+  if (HubTutorial* guide = HubTutorial::current()) guideFinishedSteps = guide->stepsPassed();
   if (guideFinishedSteps >= 40 && !save) return;
   if (SaveDataC* ch = channel()) {
     ch->uDat.UpdateGiudeInfo(guideFinishedSteps);
@@ -546,11 +563,20 @@ void MainGameRuner::logOut() {
   if (StartSceneLinks* s = StartSceneLinks::find()) s->loadSceen(3, "");
 }
 
-void MainGameRuner::ShowNextGuideItem(const std::string&, bool) {}
+void MainGameRuner::ShowNextGuideItem(const std::string& comeFrom, bool showNext) {
+  if (HubTutorial* guide = HubTutorial::current()) guide->onStart(safeCanvas(), comeFrom, showNext);
+}
+
+void MainGameRuner::ShowPrevGuideItem(const std::string& comeFrom, bool showNext, bool goBack) {
+  if (HubTutorial* guide = HubTutorial::current()) guide->showPrevGuideItem(comeFrom, showNext, goBack);
+}
 
 void MainGameRuner::setInputLocked(bool locked) {
   rotateEnable = !locked;
   canSelectObject_ = !locked;
+  // What the tutorial's current step forbids stays forbidden.
+  if (!locked)
+    if (HubTutorial* guide = HubTutorial::current()) guide->limitInput();
 }
 
 plat::Routine MainGameRuner::unlockAfter(float seconds) {
@@ -562,6 +588,7 @@ void MainGameRuner::alowRotateCam() { startRoutine(unlockAfter(0.1f)); }
 
 void MainGameRuner::update() {
   setUpgradingCover();
+  if (HubTutorial* guide = HubTutorial::current()) guide->setArrowToBox();
   if (!(plat::Screen::safeArea() == currentSafeArea)) fitSafeArea();
   if (plat::Input::getKeyDown(plat::Key::Back)) askQuit();
 }

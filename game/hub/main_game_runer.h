@@ -160,6 +160,7 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   void buildQueueChanged(bool rifleStation) override;
   // The row of a station's upgrade table for a level, from that station's bench.
   UpgradeTimeAndPrice upgradeRow(bool rifleStation, std::int32_t level) const;
+  void ShowPrevGuideItem(const std::string& comeFrom, bool showNext, bool goBack) override;
 
   // Mapping and saving.
   void loadData();

@@ -68,6 +68,8 @@ class Device {
     plat::Scene& s = world().createScene("MainGarage");
     world().setActiveScene(s);
     content->buildScene("MainGarage", s);
+    // Players past the tutorial: its windows would cover the settings button.
+    if (plat::GameObject* guide = world().findByPath("Guide")) world().destroy(*guide);
     MissionBoard::setCurrent(board, board);
     engine.step();
     hub_ = world().findByPath("HubRunner")->getComponent<MainGameRuner>();

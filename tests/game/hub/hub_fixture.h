@@ -154,6 +154,9 @@ class HubTest : public ::testing::Test {
     content->buildScene("MainGarage", s);
     // The scene's own board made itself current as it woke; these tests watch the hub's calls.
     MissionBoard::setCurrent(board, board);
+    // The hub's own tests see it without its tutorial, as a player past the tutorial does.
+    if (!withTutorial)
+      if (plat::GameObject* guide = world().findByPath("Guide")) world().destroy(*guide);
     if (beforeStart) beforeStart(*world().findByPath("HubRunner")->getComponent<MainGameRuner>());
     engine.step();
     MainGameRuner* hub = MainGameRuner::self();
@@ -165,6 +168,7 @@ class HubTest : public ::testing::Test {
   std::string serverRows() { return rig.backend.snapshot(); }
 
   bool firstVisit = false;  // keep a fresh account's empty last sign-in
+  bool withTutorial = false;
   e2e::Rig rig;
   plat::headless::Engine engine{plat::headless::EngineConfig{.wallClockStart = at(2026, 3, 10, 12)}};
   plat::Content* content = nullptr;
