@@ -4,6 +4,8 @@ whose node, material, picture and sound helpers it uses."""
 
 import math
 
+import daily_content
+
 HUB_MATERIALS = {
     "GarageFloor": (0.32, 0.33, 0.35, 1), "GarageWall": (0.62, 0.6, 0.56, 1), "GarageCeiling": (0.5, 0.5, 0.52, 1),
     "Workbench": (0.48, 0.32, 0.18, 1), "BenchTop": (0.35, 0.36, 0.38, 1), "SafeSteel": (0.2, 0.24, 0.22, 1),
@@ -333,6 +335,7 @@ def write_main_garage(mc):
     write_templates(mc)
     objects = [hub_runner(mc), interface(mc), hub_camera(mc), room(mc)] + station_objects(mc) + [
         mc.node("EventSystem")]
+    daily_content.add_to_hub(mc, objects)
     mc.write_json("scenes/MainGarage.scene.json", {
         "format": "scene/1", "name": "MainGarage",
         "settings": {"sky": {"material": "SkyDefault"}, "fog": {"on": False}},

@@ -161,13 +161,25 @@ void MainGameRuner::CloseDailyBonusWindow() {
 
 void MainGameRuner::CheckDayliMissions(bool newDayBonus) {
   plat::TimePoint now = plat::WallClock::now();
-  // Daily missions are made only on a new day; until the daily missions exist there is nothing to
-  // make, and the check only moves the last sign-in.
-  if (now < hubRules::nextDay(lastLogin)) return;
-  // A new day found while the hub is open counts for the streak before the day is moved on.
+  // A new set on the first check of a new day, or whenever the set is empty.
+  bool haveSet = !dailyMissionsC || !dailyMissionsC->missions.empty();
+  if (now < hubRules::nextDay(lastLogin) && haveSet) return;
+  // A new day found while the hub is open counts for the streak before the day is moved on (the
+  // bonus check looks at the day itself).
   if (newDayBonus) SetDaiilyBonusPanel();
+  if (dailyMissionsC) dailyMissionsC->GenerateDayliMissions();
   lastLogin = now;
   SaveDataDaysOfPlaying();
+  // The new set reaches the local file at once, so a crash or a kill before the next save cannot
+  // hand the player a second set for the same day.
+  if (dailyMissionsC) SaveData();
+}
+
+void MainGameRuner::showDailyMissions() {
+  if (!dailyMissionsC || !dailyMissionsC->ShowMissions(safeCanvas(), this)) return;
+  setWisibleBackButtonMainRow();
+  dailyBonusClose = false;
+  setInputLocked(true);
 }
 
 bool MainGameRuner::lastBuyedBonus(const std::string& nameOfBonus) {

@@ -100,7 +100,7 @@ void MainGameRuner::visitFields(plat::FieldVisitor& v) {
       "settingsButton", settingsButton)("settingsButtonGroup", settingsButtonGroup)("goldBonus2x",
                                                                                     goldBonus2x);
   v("boxesOnGround", boxesOnGround)("slotMachinePlace", slotMachinePlace)("mechanicStation", mechanicStation)(
-      "partsStation", partsStation)("camMain", camMain)("sounds", sounds);
+      "partsStation", partsStation)("camMain", camMain)("sounds", sounds)("dailyMissionsC", dailyMissionsC);
   v("startBuildingClip", startBuildingClip)("coinsClip", coinsClip)("pressButtonClip", pressButtonClip)(
       "putItemsOnGunClip", putItemsOnGunClip);
   v("mechanicUpgradeTimeAndprice", mechanicUpgradeTimeAndprice)("partsUpgradeTimeAndprice",
@@ -117,6 +117,7 @@ void MainGameRuner::awake() {
   HubLinks::setCurrent(this, this);
   BoardHub::setCurrent(this, this);
   GuideHook::setCurrent(this, this);
+  DailyMissions::installProgressReceiver();
 }
 
 void MainGameRuner::onDestroy() {
@@ -183,7 +184,11 @@ void MainGameRuner::start() {
     addAnimationToQueue({animationsToPlay::Awards::xp, std::int32_t(StaticValue::playerLevelXp), ""});
   StaticValue::ernedMoney = 0;
   StaticValue::playerLevelXp = 0;
-  if (!StaticValue::dailyMissions.empty()) dailyMissions = StaticValue::dailyMissions;
+  // The carried goals (counted in the mission) replace the file's; taken once, so a later hub
+  // start in this run cannot bring back an older set.
+  if (!StaticValue::dailyMissionInfoStatic.empty() && dailyMissionsC)
+    dailyMissionsC->missions = std::move(StaticValue::dailyMissionInfoStatic);
+  StaticValue::dailyMissionInfoStatic.clear();
   if (StaticValue::gameSet) {
     SaveData();
     SaveMainDat();
@@ -191,7 +196,9 @@ void MainGameRuner::start() {
   }
   UpdateMoney();
 
-  // 8. Level items, the daily checks, the bought bonus, the five-second routine.
+  // 8. The daily missions (paying completed goals), level items, the daily checks, the bought
+  // bonus, the five-second routine.
+  if (dailyMissionsC) dailyMissionsC->SetMissions(safeCanvas(), this);
   setVisibleItemsByLevel(true, false, true);
   setVisibleItemsByLevel(false, false, true);
   setVisibleItemsByLevel(true, true, false);
@@ -209,6 +216,7 @@ void MainGameRuner::start() {
     }
   rotateEnable = false;
   canSelectObject_ = false;
+  RescheduleNotifications();
 }
 
 void MainGameRuner::loadData() {
@@ -234,7 +242,7 @@ void MainGameRuner::loadData() {
     plat::Quality::setLevel(file->graphicSetings);
   }
   gameSettings.gameDifficulty = GameSettings::DifficultySetingsToInt(file->gameDifficulty);
-  dailyMissions = file->dailyMissions;
+  if (dailyMissionsC) dailyMissionsC->SetMissions(file->dailyMissions);
 }
 
 std::vector<plat::Ref<itemInfoComponent>>* MainGameRuner::catalogueOfKind(int kind) {
@@ -450,7 +458,8 @@ bool MainGameRuner::PlayMission(const MisionInfoSc* info, const std::string& mis
   if (info) StaticValue::missionInfo = *info;
   StaticValue::gameSet = gameSettings;
   StaticValue::debug = debug;
-  StaticValue::dailyMissions = dailyMissions;
+  StaticValue::dailyMissionInfoStatic =
+      dailyMissionsC ? dailyMissionsC->missions : std::vector<DailyMissionsCretor>{};
   StaticValue::bonusBuyed = bonusBuyed();
   if (sounds) sounds->stop();
   if (StartSceneLinks* s = StartSceneLinks::find()) s->loadSceen(1, missionName);
@@ -479,7 +488,8 @@ void MainGameRuner::UpdateMoney() {
 void MainGameRuner::SaveData() {
   plat::DataFolder folder(plat::Application::dataPath());
   try {
-    if (!SaveAndLoadData::SaveData(folder, playerName, gameSettings, dailyMissions))
+    std::string daily = dailyMissionsC ? dailyMissionsC->sMissionsInfoToSave() : std::string();
+    if (!SaveAndLoadData::SaveData(folder, playerName, gameSettings, std::move(daily)))
       throw std::runtime_error("the local file was not written");
   } catch (const std::exception& e) {
     plat::Log::error(std::string(e.what()) + " Faild to save data");
@@ -592,6 +602,8 @@ bool MainGameRuner::invoke(std::string_view method, std::string_view) {
     SaveMainDat();
   else if (method == "CloseDailyBonusWindow")
     CloseDailyBonusWindow();
+  else if (method == "showDailyMissions")
+    showDailyMissions();
   else
     return false;
   return true;
@@ -615,7 +627,12 @@ void MainGameRuner::setBackButtonVisible(bool enabled) {
 
 void MainGameRuner::setWisibleBackButtonMainRow() {
   if (topRow) topRow->transform().setAsLastSibling();
-  if (backButton) backButton->transform().setAsLastSibling();
+  // The back control sits in a panel of the safe area: the panel comes to the front too, over
+  // any window made in the safe area since.
+  plat::GameObject* safe = safeCanvas();
+  for (plat::Transform* t = backButton ? &backButton->transform() : nullptr;
+       t && safe && &t->object() != safe; t = t->parent())
+    t->setAsLastSibling();
 }
 
 bool MainGameRuner::SettingsButtonEnabled() const {

@@ -15,6 +15,7 @@
 
 #include "game/board/board_links.h"
 #include "game/hub/animations_to_play.h"
+#include "game/hub/daily_missions.h"
 #include "game/hub/hub_links.h"
 #include "game/hub/upgrade_table.h"
 #include "game/mission/mision_info_sc.h"
@@ -61,6 +62,7 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   plat::Ref<plat::GameObject> boxesOnGround, slotMachinePlace;
   plat::Ref<plat::GameObject> mechanicStation, partsStation;  // "BenchWeaponCreft", "BenchParts"
   plat::Ref<CameraControlMain> camMain;
+  plat::Ref<DailyMissions> dailyMissionsC;  // on the daily missions button
   plat::Ref<plat::AudioSource> sounds;
   const plat::AudioClip* startBuildingClip = nullptr;
   const plat::AudioClip* coinsClip = nullptr;
@@ -94,7 +96,6 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   std::vector<MisionInfoSc> allMissions;
   std::array<std::string, 3> buyedBonus;
   std::vector<std::string> buildMechanciQueuq, buildPartsQueuq;
-  std::string dailyMissions;
   bool dailyBonusClose = true;
   std::deque<animationsToPlay> addCurencyAnimations;
   bool canPlayAnimation = true;
@@ -117,6 +118,10 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   plat::GameObject* safeCanvas() override;
   void setInputLocked(bool locked) override;
   void StartAllAinmations() override;
+  // Cancels every reminder and schedules them anew from the hub's state (builds, upgrades, the
+  // slot machine) and the daily ones; nothing while reminders are switched off.
+  void RescheduleNotifications() override;
+  void DailyNotificationsRescheduleEveryLogIn();
   // BoardHub.
   bool PlayMission(const MisionInfoSc* info, const std::string& missionName) override;
   void SaveGuideInfo(bool save) override;
@@ -184,6 +189,8 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   void SetLevel();
   bool SetDaiilyBonusPanel();
   void CheckDayliMissions(bool newDayBonus = false);
+  // The daily missions button: the small window; while it is up the hub's input is held.
+  void showDailyMissions();
   void CloseDailyBonusWindow();
   bool lastBuyedBonus(const std::string& nameOfBonus);
   void UpdateBonus();

@@ -1,9 +1,13 @@
 #include "game/hub/register_hub.h"
 
 #include "game/hub/camera_control_main.h"
+#include "game/hub/daily_mission_window.h"
+#include "game/hub/daily_missions.h"
 #include "game/hub/main_game_runer.h"
 
 void registerHubComponents(plat::ComponentRegistry& registry) {
   registry.add<MainGameRuner>();
   registry.add<CameraControlMain>();
+  registry.add<DailyMissions>();
+  registry.add<DailyMissionWindow>();
 }

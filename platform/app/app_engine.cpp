@@ -10,6 +10,7 @@
 #include "platform/net/http_system.h"
 #include "platform/net/taped_http_client.h"
 #include "platform/render/screen.h"
+#include "platform/services/desktop_notifications.h"
 #include "platform/storage/device_log.h"
 
 namespace plat::app {
@@ -86,6 +87,7 @@ AppEngine::AppEngine(AppEngineConfig config)
         [this](const std::string& what) { stop("the replay diverged at " + what); });
   gameServices_ = &world_->addSystem<DesktopGameServices>(config_.dataFolder);
   gameServices_->setDebugLog(config_.config.gameServices.debugLog);
+  world_->addSystem<DesktopNotifications>(config_.dataFolder, makeDesktopPresenter("Sniper"));
   Screen::setSize(int(config_.screenSize.x), int(config_.screenSize.y));
 }
 

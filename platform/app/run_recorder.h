@@ -19,7 +19,7 @@ namespace plat::app {
 
 inline constexpr int kCheckpointFrames = 60;
 // The data folder's files a run reads as game state (never the key or the server's files).
-inline constexpr const char* kRecordedFiles[] = {"play.vesk", "gameservices.json"};
+inline constexpr const char* kRecordedFiles[] = {"play.vesk", "gameservices.json", "notifications.json"};
 
 class RunRecorder final : public net::HttpTape {
  public:

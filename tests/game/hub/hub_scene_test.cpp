@@ -356,15 +356,17 @@ TEST_F(HubTest, SettingsComeFromTheLocalFileUnlessAMissionCarriedThem) {
   file.graphicSetings = 1;
   file.sound = true;
   file.gameDifficulty = 2;
-  file.dailyMissions = "daily";
+  file.dailyMissions = "4,1,2,0,6,3,0";
   SaveAndLoadData::SaveDataSame(engine.dataFolder(), file);
+  channel->uDat.lastLogInTime = Formater::FormatTime(at(2026, 3, 10, 8));  // today's set is the file's
   {
     MainGameRuner& hub = openHub();
     EXPECT_EQ(hub.gameSettings.sensitivity, 240);
     EXPECT_EQ(hub.gameSettings.graphicSetings, GameSettings::graphicSet::Low);
     EXPECT_TRUE(hub.gameSettings.sound);
     EXPECT_EQ(hub.gameSettings.gameDifficulty, GameSettings::gameDiffic::Hard);
-    EXPECT_EQ(hub.dailyMissions, "daily");
+    ASSERT_TRUE(hub.dailyMissionsC);
+    EXPECT_EQ(hub.dailyMissionsC->sMissionsInfoToSave(), "4,1,2,0,6,3,0");
     EXPECT_EQ(plat::Quality::rawLevel(), 1);
     world().unloadScene("MainGarage");
     engine.steps(5);
