@@ -5,6 +5,7 @@ whose node, material, picture and sound helpers it uses."""
 import math
 
 import daily_content
+import settings_content
 
 HUB_MATERIALS = {
     "GarageFloor": (0.32, 0.33, 0.35, 1), "GarageWall": (0.62, 0.6, 0.56, 1), "GarageCeiling": (0.5, 0.5, 0.52, 1),
@@ -269,7 +270,9 @@ def interface(mc):
     settings_group = mc.ui("SettingsButtonGroup", mc.rect((1, 1), pivot=(1, 1), pos=(-30, -150), size=(300, 220)),
                            id="settingsGroup", children=[
                                mc.ui("SettingsButton", mc.rect((1, 1), pivot=(1, 1), size=(110, 110)),
-                                     [mc.image("RoundButton", mc.BUTTON), {"type": "Button"}], id="settingsButton",
+                                     [mc.image("RoundButton", mc.BUTTON),
+                                      {"type": "Button", "onClick": settings_content.settings_button_click(mc)}],
+                                     id="settingsButton",
                                      children=[mc.text_node("Text", "Settings", r=mc.stretch(), size=22),
                                                mc.ui("AlertImage", mc.rect((1, 1), size=(40, 40)),
                                                      [mc.image("Alert", hits=False)], active=False)])])
@@ -311,6 +314,7 @@ def hub_runner(mc):
                                         for m, g, t in MECHANIC_UPGRADES],
         "partsUpgradeTimeAndprice": [{"PriceMoney": m, "PriceGold": g, "TimeInSec": t} for m, g, t in PARTS_UPGRADES],
     }
+    fields.update(settings_content.hub_runner_fields(mc))
     return mc.node("HubRunner", id="hubRunner",
                    comps=[fields, {"type": "StaticValue"}, board_holder(mc), {"type": "AudioSource"}],
                    children=[mc.node("BeckgroundMusic", comps=[{"type": "AudioSource", "loop": True,

@@ -15,6 +15,7 @@ import zlib
 
 import board_content
 import hub_content
+import settings_content
 import startup_content
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -817,7 +818,16 @@ def person_template():
     status = node("StatusCanvas", (0, 2.1, 0), [rect(size=(0.6, 0.6)), {"type": "Canvas", "mode": "World"}],
                   id="status", children=[node("Alert", comps=[rect(size=(0.5, 0.5)), image("Alert", hits=False)],
                                               id="alert", active=False)])
-    root = node("Person", tag="Target", layer=PEOPLE, comps=[
+    # The level-of-detail models are lists of the renderers each draws, so switching never turns a
+    # body part (and its collider) off. Both draw the body and what is worn over it; the close model
+    # adds the shirt and tie, a few pixels wide at the lower zooms.
+    pieces = [p["name"] for p in body] + [f'{p["name"]}/{c["name"]}' for p in body for c in p.get("children", [])]
+    close_only = ("Chest/Shirt", "Chest/Tie")
+
+    def model(name, paths):
+        return node(name, id=name, comps=[{"type": "LodModel", "renderers": [obj(f"#person/{p}") for p in paths]}])
+
+    root = node("Person", tag="Target", layer=PEOPLE, id="person", comps=[
         {"type": "Rigidbody", "isKinematic": True, "freezeRotation": True, "useGravity": False},
         box((0.9, 1.9, 0.9), trigger=True, center=(0, 0.95, 0)),
         {"type": "NavAgent", "speed": 1.4, "stoppingDistance": 0.5},
@@ -828,9 +838,10 @@ def person_template():
          "alertImg": {"texture": "Alert"}, "CallBodyguardsImg": {"texture": "CallBodiguards"},
          "targetMissionHit": {"texture": "TargetSign"}, "viewRadius": 30, "viewAngle": 120,
          "targetMask": PEOPLE_MASK},
-        {"type": "myLodGroup", "zoominObject": obj("#near"), "normalObject": obj("#far"),
+        {"type": "myLodGroup", "zoominObject": obj("#ModelNear"), "normalObject": obj("#ModelFar"),
          "worldCanvas": obj("#status")},
-    ], children=[node("ModelNear", id="near"), node("ModelFar", id="far")] + body + [status])
+    ], children=[model("ModelNear", pieces), model("ModelFar", [p for p in pieces if p not in close_only])] + body
+       + [status])
     template("Person", root)
 
 
@@ -1003,10 +1014,6 @@ def runner_templates():
                      children=[text_node("Text", "Yes", id="warnYesText", r=stretch(), size=44)]),
                   ui("No", centred((230, -150), (380, 110)), [image("Button", BUTTON), {"type": "Button"}],
                      id="warnNo", children=[text_node("Text", "No", id="warnNoText", r=stretch(), size=44)])]))
-    # The settings reached from the pause menu; "bBack" returns to it.
-    template("MissionSettingsWindow", ui("MissionSettingsWindow", stretch(), [image("Blank", DIM)],
-                                         children=window_frame("SETTINGS", WHITE, (900, 700)) + [
-                                             button("bBack", "Back", centred((0, -240), (420, 110)), size=44)]))
     template("NoBulletsImage", ui("NoBulletsImage", centred((0, -220), (120, 120)), [image("NoBullets", hits=False)],
                                   children=[text_node("Text", "NO BULLETS - RELOAD", r=centred((0, -95), (600, 60)),
                                                       size=40, color=(1, 0.4, 0.3, 1))]))
@@ -1710,6 +1717,7 @@ def main():
     board_content.write_board_content(sys.modules[__name__])
     hub_content.write_main_garage(sys.modules[__name__])
     startup_content.write(sys.modules[__name__])
+    settings_content.write(sys.modules[__name__])
 
 
 if __name__ == "__main__":

@@ -105,6 +105,7 @@ void MainGameRuner::visitFields(plat::FieldVisitor& v) {
       "putItemsOnGunClip", putItemsOnGunClip);
   v("mechanicUpgradeTimeAndprice", mechanicUpgradeTimeAndprice)("partsUpgradeTimeAndprice",
                                                                 partsUpgradeTimeAndprice);
+  visitSettingsFields(v);
 }
 
 SaveDataC* MainGameRuner::channel() const {
@@ -118,6 +119,7 @@ void MainGameRuner::awake() {
   BoardHub::setCurrent(this, this);
   GuideHook::setCurrent(this, this);
   DailyMissions::installProgressReceiver();
+  HubSettingsHook::setCurrent(this, this);
 }
 
 void MainGameRuner::onDestroy() {
@@ -214,6 +216,7 @@ void MainGameRuner::start() {
       src->play();
       src->setMute(gameSettings.music);
     }
+  CheckFriendInvites(false, "");
   rotateEnable = false;
   canSelectObject_ = false;
   RescheduleNotifications();
@@ -595,7 +598,8 @@ plat::Routine MainGameRuner::fiveSecondRoutine() {
   }
 }
 
-bool MainGameRuner::invoke(std::string_view method, std::string_view) {
+bool MainGameRuner::invoke(std::string_view method, std::string_view argument) {
+  if (invokeSettings(method, argument)) return true;
   if (method == "logOut")
     logOut();
   else if (method == "SaveMainDat")

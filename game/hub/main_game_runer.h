@@ -17,8 +17,10 @@
 #include "game/hub/animations_to_play.h"
 #include "game/hub/daily_missions.h"
 #include "game/hub/hub_links.h"
+#include "game/hub/settings_hooks.h"
 #include "game/hub/upgrade_table.h"
 #include "game/mission/mision_info_sc.h"
+#include "game/profile/channel/channel_askers.h"
 #include "game/profile/game_settings.h"
 #include "game/ui/guide_hook.h"
 #include "game/workshop/item_info_component.h"
@@ -37,7 +39,9 @@ class CameraControlMain;
 class MainGameRuner : public plat::ComponentT<MainGameRuner>,
                       public HubLinks,
                       public BoardHub,
-                      public GuideHook {
+                      public GuideHook,
+                      public HubSettingsHook,
+                      public HubAsker {
  public:
   static constexpr std::string_view kTypeName = "MainGameRuner";
   // Before the hub camera and the stations, so the hub's state exists when they start.
@@ -179,7 +183,7 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   void PlayCoinsSound();
   void PlayPressButtonAudio();
   void PlayPutItemsOnGunSound();
-  void MuteBackgroundMusic(bool mute);
+  void MuteBackgroundMusic(bool mute) override;
 
   // Currencies, level, daily streak, bought bonus.
   void addAnimationToQueue(animationsToPlay animationAward);
@@ -209,6 +213,30 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   std::string upgradePaTime() const;
   std::string upgradePlayingMachineTime() const;
 
+  // Settings menu and screen, friends and the invited-user window (settings_menu.cpp,
+  // friends_hub.cpp).
+  plat::Ref<plat::GameObject> SettingsMenu, SettingsScreen, FriendListWindow, InvitedUserWindow;
+  std::int32_t countFriendInvite = 0;  // friend requests waiting for this player
+  std::string friendInvitedIds;
+  plat::Ref<plat::GameObject> settingsMenuB, settingsScreenB, friendListB, invitedUserWindowB;
+  void ShowSettingsMenu(bool canMove);
+  void ShowMainSettings();
+  void CloseSettingsWindow();
+  void ShowAlertOnSettings();
+  void ShowFriendList();
+  void CloseFriendsList();
+  void ShowFriends(const std::string& data, bool retun) override;
+  void SerchFriends(const std::string& name, bool retun) override;
+  void AddFriend(const std::string& Id);
+  void RemoveFriend(const std::string& Id);
+  void AcceptFriend(const std::string& data);
+  void CheckFriendInvites(bool showData, const std::string& data) override;
+  void checkInvitedUser(const std::string& data) override;
+  void printUsername(const std::string& name) override;
+  void ShowinvitedUserWindow(int type, const std::string& datinv);
+  // The channel is broken (the connection-error window is up): friends change nothing.
+  bool channelBroken() const;
+
   // The back key's quit has asked; the dialog is open.
   bool quitDialogOpen() const { return quitDialog_.get() != nullptr; }
 
@@ -235,6 +263,9 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   static std::vector<bool> ownedFlags(const std::vector<plat::Ref<itemInfoComponent>>& catalogue);
   static std::vector<std::string> buildTexts(const std::vector<plat::Ref<itemInfoComponent>>& catalogue);
   SaveDataC* channel() const;
+  void visitSettingsFields(plat::FieldVisitor& v);
+  bool invokeSettings(std::string_view method, std::string_view argument);
+  void closeSettingsMenu(bool unlock);
   // Where hub windows are made: the safe canvas, or the scene root in a scene without one.
   plat::Transform* windowParent() {
     plat::GameObject* canvas = safeCanvas();

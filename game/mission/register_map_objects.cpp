@@ -15,6 +15,7 @@
 #include "game/targets/gondola_on_ground.h"
 #include "game/targets/hit_lamp.h"
 #include "game/targets/info_of_target.h"
+#include "game/targets/lod_model.h"
 #include "game/targets/moution_game_runer.h"
 #include "game/targets/my_lod_group.h"
 #include "game/targets/open_dor.h"
@@ -28,6 +29,7 @@ void registerMapObjectComponents(plat::ComponentRegistry& registry) {
   registry.add<DropObject>();
   registry.add<DestroyTargetOnHit>();
   registry.add<myLodGroup>();
+  registry.add<LodModel>();
   registry.add<infoOfTarget>();
   registry.add<MoutionGameRuner>();
   registry.add<Gondola>();

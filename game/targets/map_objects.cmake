@@ -8,6 +8,7 @@ target_sources(game_targets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/drop_object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/destroy_target_on_hit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/my_lod_group.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lod_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/info_of_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/moution_game_runer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gondola.cpp

@@ -1,6 +1,8 @@
 #pragma once
 // A person's model switcher: the close-view model while the scope is zoomed far in, the normal
-// model otherwise, and the person's status canvas. The player camera drives it.
+// model otherwise, and the person's status canvas. The player camera drives it. A model is the
+// LodModel on its object: switching shows and hides its renderers and never deactivates an object,
+// so a person out of view keeps his colliders and a fallen body stays where it lies.
 
 #include <string_view>
 
@@ -27,4 +29,7 @@ class myLodGroup : public plat::ComponentT<myLodGroup> {
     v("zoominObject", zoominObject)("normalObject", normalObject)("worldCanvas", worldCanvas)("lastID",
                                                                                               lastID);
   }
+
+ private:
+  void showModels(bool normal, bool zoomin);
 };

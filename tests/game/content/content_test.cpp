@@ -39,11 +39,13 @@
 #include "game/targets/gondola.h"
 #include "game/targets/hide_target.h"
 #include "game/targets/hit_lamp.h"
+#include "game/targets/lod_model.h"
 #include "game/targets/moution_game_runer.h"
+#include "game/targets/my_lod_group.h"
 #include "game/targets/register_map_objects.h"
 #include "game/targets/target2.h"
-#include "game/ui/cancel_script.h"
 #include "game/ui/button_system.h"
+#include "game/ui/cancel_script.h"
 #include "game/ui/custom_check_box.h"
 #include "game/ui/duble_text.h"
 #include "game/ui/image_info.h"
@@ -1073,4 +1075,69 @@ TEST(MountainPlay, AShotLampsHeadDropsToTheGround) {
   m.engine.runFor(2);
   EXPECT_LT(head.position().y, 0.5f);
   EXPECT_FALSE(lamp.transform().find("Light")->object().getComponent<plat::Light>()->isOn());
+}
+
+// Each person's two models are lists of the renderers on his own body parts: the far model draws
+// the body and what is worn over it, the close one all of that and the shirt and tie; nothing a
+// person draws is left out of the close model, and no model holds a collider of its own.
+TEST_F(ShippedContent, EveryPersonsModelsListTheRenderersOfHisOwnBody) {
+  mountain();
+  int people = 0;
+  for (myLodGroup* g : world.findObjectsOfType<myLodGroup>()) {
+    SCOPED_TRACE(g->object().name());
+    ++people;
+    ASSERT_TRUE(g->zoominObject && g->normalObject);
+    auto* close = g->zoominObject->getComponent<LodModel>();
+    auto* far = g->normalObject->getComponent<LodModel>();
+    ASSERT_TRUE(close && far);
+    std::set<const plat::Renderer*> closeSet, farSet;
+    for (auto& r : close->renderers) closeSet.insert(r.get());
+    for (auto& r : far->renderers) farSet.insert(r.get());
+    EXPECT_EQ(closeSet.count(nullptr) + farSet.count(nullptr), 0u);
+    std::set<const plat::Renderer*> drawn;
+    for (plat::Renderer* r : g->object().getComponentsInChildren<plat::Renderer>(true)) drawn.insert(r);
+    EXPECT_EQ(closeSet, drawn) << "the close model draws the whole person";
+    std::set<std::string> closeOnly;
+    for (const plat::Renderer* r : closeSet)
+      if (!farSet.count(r)) closeOnly.insert(r->object().name());
+    EXPECT_EQ(closeOnly, (std::set<std::string>{"Shirt", "Tie"}));
+    for (const plat::Renderer* r : farSet) EXPECT_TRUE(closeSet.count(r));
+    for (auto* model : {&*g->zoominObject, &*g->normalObject})
+      EXPECT_TRUE(model->getComponentsInChildren<plat::Collider>(true).empty()) << model->name();
+  }
+  EXPECT_GE(people, 10);
+}
+
+// Out of the scope's view a person draws nothing, yet the shot and the other people's sight checks
+// still meet his body, and a dead body falls and stays on the ground whichever model shows.
+TEST(MountainPlay, APersonOutOfViewIsHiddenButKeepsHisBodyAndADeadOneStaysDown) {
+  MountainRun m("killTarget:Frank_Lee,bodyguards:0");
+  // The test switches the models itself, in place of the view.
+  m.engine.world().findObjectsOfType<ControlCamera>().front()->setEnabled(false);
+  Target2& t = m.hold("Civilian3", {-3, 0, 84});
+  auto& lod = *t.getComponent<myLodGroup>();
+  plat::Transform& head = *t.transform().find("Head");
+  auto drawn = [&] {
+    int n = 0;
+    for (plat::Renderer* r : t.object().getComponentsInChildren<plat::Renderer>()) n += r->enabled();
+    return n;
+  };
+  auto struck = [&] {
+    auto hit = plat::Physics::raycast(head.position() + plat::Vec3{0, 0.5f, 0}, {0, -1, 0}, 1,
+                                      plat::Layers::DefaultRaycast, plat::TriggerHits::Ignore);
+    return hit ? hit->object().name() : std::string("nothing");
+  };
+  lod.ShowTargetLod(0);
+  EXPECT_EQ(drawn(), 0);
+  EXPECT_EQ(struck(), "Head");
+  t.dieOperation(1, true, false);
+  m.engine.runFor(2.5);
+  EXPECT_LT(head.position().y, 0.6f) << "it fell while nothing drew it";
+  EXPECT_EQ(struck(), "Head");
+  lod.zoomInShowTarget(1);
+  EXPECT_GT(drawn(), 11);
+  m.engine.runFor(1);
+  EXPECT_LT(head.position().y, 0.6f) << "it stays down once drawn";
+  EXPECT_GT(head.position().y, -0.1f);
+  EXPECT_EQ(struck(), "Head");
 }

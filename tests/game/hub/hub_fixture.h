@@ -44,6 +44,9 @@ class RecordingStartController : public plat::ComponentT<RecordingStartControlle
   void restartScene(std::string_view, float) override {}
   void CountFinishedMissions() override { calls.push_back("CountFinishedMissions"); }
   void ConnectionError() override { calls.push_back("ConnectionError"); }
+  bool signedIn = true;  // game services as the start screen last saw them
+  bool signedInWhenArranged() const override { return signedIn; }
+  void promptSignIn() override { calls.push_back("promptSignIn"); }
 };
 
 // Offers as the board would generate them: ids 0 … n - 1; placing records the open ones.
