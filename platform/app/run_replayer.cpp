@@ -61,8 +61,6 @@ RunReplayer::RunReplayer(Recording recording) : recording_(std::move(recording))
     cursor(e.kind).at.push_back(i);
   }
   recordedFrames_ = int(cursor('f').at.size());
-  for (const std::string& o : recording_.header.options)
-    if (o == "--script") scriptFlag_ = true;
 }
 
 std::string RunReplayer::scriptText() const {
