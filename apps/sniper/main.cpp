@@ -111,10 +111,18 @@ std::optional<std::filesystem::path> chooseDataFolder(const Options& options) {
 // A recorded run keeps its script's commands and replies; a replay compares them.
 void observeScript(plat::app::AppEngine& engine, plat::headless::ScriptDriver& driver) {
   if (auto* r = engine.recorder()) driver.setObserver(r->scriptObserver());
-  if (auto* r = engine.replayer()) driver.setObserver(r->scriptObserver());
+  if (auto* r = engine.replayer()) {
+    driver.setObserver(r->scriptObserver());
+    // A window's script took pictures; its headless replay answers as the window did, without one.
+    driver.addCommand("screenshot", [](const std::vector<std::string>& a) {
+      using Result = plat::headless::ScriptDriver::Result;
+      return a.size() == 1 ? Result::success(a[0]) : Result::failure("usage: screenshot FILE");
+    });
+  }
 }
 
-int run(plat::app::AppEngine& engine, const Options& options, const SceneChoice& choice) {
+// `windowed` tells whether the game ran in a window.
+int run(plat::app::AppEngine& engine, const Options& options, const SceneChoice& choice, bool& windowed) {
   bool mission = !options.scene.empty();
   auto addCommands = [&](plat::headless::ScriptDriver& driver) {
     plat::app::addAppCommands(driver, engine);
@@ -133,8 +141,10 @@ int run(plat::app::AppEngine& engine, const Options& options, const SceneChoice&
     window.addCommands = addCommands;
     bool started = true;
     auto loadGame = [&] { started = startGame(engine, options, choice); };
-    if (auto code = frontend::runWindow(engine, window, loadGame, std::cout, std::cerr))
+    if (auto code = frontend::runWindow(engine, window, loadGame, std::cout, std::cerr)) {
+      windowed = true;
       return started ? *code : 2;
+    }
   }
   if (!startGame(engine, options, choice)) return 2;
   if (engine.stopReason()) return 2;
@@ -169,10 +179,11 @@ int run(plat::app::AppEngine& engine, const Options& options, const SceneChoice&
 }
 
 // Runs the game; a content fault ends it with the engine's stop reason.
-int runGuarded(plat::app::AppEngine& engine, const Options& options, const SceneChoice& choice) {
+int runGuarded(plat::app::AppEngine& engine, const Options& options, const SceneChoice& choice,
+               bool& windowed) {
   int code = 0;
   try {
-    code = run(engine, options, choice);
+    code = run(engine, options, choice, windowed);
     // A replay goes on to the recording's last frame, which a window's run chose.
     if (auto* r = engine.replayer())
       while (!engine.stopReason() && r->frame() < r->recordedFrames()) engine.step();
@@ -244,7 +255,8 @@ int replay(const std::string& file) {
   config.config.accessKey = header.hadKey ? "(replayed)" : "";
   plat::app::AppEngine engine(config);
   if (!header.hadKey) plat::Log::error("no server access key: " + header.keyProblem);
-  int code = runGuarded(engine, *options, *choice);
+  bool windowed = false;
+  int code = runGuarded(engine, *options, *choice, windowed);
   std::uint64_t hash = engine.finishRun(code);
   if (!replayer->divergence().empty()) {
     std::cerr << "sniper: the replay diverged at " << replayer->divergence() << "\n";
@@ -303,7 +315,8 @@ int main(int argc, char** argv) {
   // Without a key the server refuses every request and the game shows its connection-error
   // window; this line says why.
   if (!keyProblem.empty()) plat::Log::error("no server access key: " + keyProblem);
-  int code = runGuarded(*engine, *options, *choice);
-  engine->finishRun(code);
+  bool windowed = false;
+  int code = runGuarded(*engine, *options, *choice, windowed);
+  engine->finishRun(code, windowed);
   return code;
 }

@@ -110,9 +110,10 @@ void AppEngine::stepFrame(float realDt) {
   if (config_.replay) config_.replay->afterFrame(*world_);
 }
 
-std::uint64_t AppEngine::finishRun(int exitCode) {
-  std::uint64_t hash = headless::worldHash(*world_, &log_);
-  if (recorder_) recorder_->finish(exitCode, hash);
+std::uint64_t AppEngine::finishRun(int exitCode, bool windowed) {
+  bool worldOnly = config_.replay ? config_.replay->recording().end.worldOnly : windowed;
+  std::uint64_t hash = headless::worldHash(*world_, worldOnly ? nullptr : &log_);
+  if (recorder_) recorder_->finish(exitCode, hash, worldOnly);
   if (config_.replay) config_.replay->finish(exitCode, hash);
   return hash;
 }

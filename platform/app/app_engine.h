@@ -63,9 +63,10 @@ class AppEngine final : public headless::EngineLoop {
   std::uint64_t seed() const { return seed_; }
   RunRecorder* recorder() { return recorder_.get(); }
   RunReplayer* replayer() { return config_.replay.get(); }
-  // The end of the run: its fingerprint (world and log), written to the recording or compared
-  // with the replayed one.
-  std::uint64_t finishRun(int exitCode);
+  // The end of the run: its fingerprint (of the world and the log, or of the world only after a
+  // window's run, whose log has the window's own lines), written to the recording or compared with
+  // the replayed one (which fingerprints as the recording says).
+  std::uint64_t finishRun(int exitCode, bool windowed = false);
   DesktopStore& store() { return *store_; }
   DesktopAdverts& adverts() { return *adverts_; }
 

@@ -155,9 +155,10 @@ Recording readRecording(std::istream& in) {
         continue;
       }
       if (w[0] == "end") {
-        if (w.size() != 3 || !parseNumber(w[1], rec.end.exitCode) || w[2].size() != 16 ||
-            !parseNumber(w[2], rec.end.hash, 16))
+        if ((w.size() != 3 && (w.size() != 4 || w[3] != "world")) || !parseNumber(w[1], rec.end.exitCode) ||
+            w[2].size() != 16 || !parseNumber(w[2], rec.end.hash, 16))
           throw fail("a bad end line");
+        rec.end.worldOnly = w.size() == 4;
         ended = true;
         continue;
       }
@@ -224,7 +225,7 @@ void RecordingWriter::frame(float realDt) {
 }
 
 void RecordingWriter::end(const RecordingEnd& end) {
-  out_ << "end " << end.exitCode << ' ' << hashText(end.hash) << '\n';
+  out_ << "end " << end.exitCode << ' ' << hashText(end.hash) << (end.worldOnly ? " world" : "") << '\n';
   out_.flush();
 }
 

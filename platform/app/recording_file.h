@@ -18,7 +18,8 @@
 //   a ID OUTCOME STATUS BODY ERR  a server answer was delivered
 //   s LINE                        a script command began; r REPLY its reply
 //   k HASH                        the world's fingerprint after a frame (a checkpoint)
-//   end CODE HASH                 the run's exit code and its final fingerprint
+//   end CODE HASH [world]         the run's exit code and its final fingerprint (of the world
+//                                 only after a window's run, whose log has the window's own lines)
 //
 // Every entry after "run" belongs to the frame begun by the last "f" line before it (frame 0
 // before the first). Words are escaped (\\ \s \n \r \t, \xHH for other control bytes, \e for an
@@ -56,6 +57,7 @@ struct RecordingEntry {
 struct RecordingEnd {
   int exitCode = 0;
   std::uint64_t hash = 0;
+  bool worldOnly = false;
 };
 
 struct Recording {

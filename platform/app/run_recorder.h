@@ -19,7 +19,7 @@ namespace plat::app {
 
 inline constexpr int kCheckpointFrames = 60;
 // The data folder's files a run reads as game state (never the key or the server's files).
-inline constexpr const char* kRecordedFiles[] = {"play.vesk", "gameservices.json"};
+inline constexpr const char* kRecordedFiles[] = {"play.vesk", "gameservices.json", "notifications.json"};
 
 class RunRecorder final : public net::HttpTape {
  public:
@@ -34,7 +34,7 @@ class RunRecorder final : public net::HttpTape {
   headless::ScriptDriver::Observer scriptObserver();
   void posted(net::RequestId id, std::uint64_t digest) override;
   void answered(net::RequestId id, const net::FormResult& result) override;
-  void finish(int exitCode, std::uint64_t hash) { writer_.end({exitCode, hash}); }
+  void finish(int exitCode, std::uint64_t hash, bool worldOnly) { writer_.end({exitCode, hash, worldOnly}); }
 
   RecordingWriter& writer() { return writer_; }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 
 #include "platform/headless/world_hash.h"
 
@@ -48,8 +49,15 @@ RunReplayer::RunReplayer(Recording recording) : recording_(std::move(recording))
       throw RecordingError(
           fmt::format("frame {}: \"{}\" has {} words, not {}", e.frame, entryText(e), e.words.size(), words));
     if (e.kind == 'c') number<std::int64_t>(e.words[0]);
-    if (e.kind == 'i')
-      for (std::size_t w = 0; w < 4; ++w) (void)(w < 2 ? number<int>(e.words[w]) : number<float>(e.words[w]));
+    if (e.kind == 'i') {
+      int kind = number<int>(e.words[0]);
+      number<int>(e.words[1]);
+      if (kind < 0 || kind > int(InputEvent::Kind::Focus) || !std::isfinite(number<float>(e.words[2])) ||
+          !std::isfinite(number<float>(e.words[3])))
+        throw RecordingError(fmt::format("frame {}: \"{}\" is not an input event", e.frame, entryText(e)));
+    }
+    if (e.kind == 's' && e.words[0].find_first_of("\r\n") != std::string::npos)
+      throw RecordingError(fmt::format("frame {}: a script command holds a line break", e.frame));
     if (e.kind == 'a') {
       number<net::RequestId>(e.words[0]);
       int outcome = number<int>(e.words[1]);
@@ -61,8 +69,6 @@ RunReplayer::RunReplayer(Recording recording) : recording_(std::move(recording))
     cursor(e.kind).at.push_back(i);
   }
   recordedFrames_ = int(cursor('f').at.size());
-  for (const std::string& o : recording_.header.options)
-    if (o == "--script") scriptFlag_ = true;
 }
 
 std::string RunReplayer::scriptText() const {

@@ -25,7 +25,6 @@ class RunReplayer final : public net::HttpTapeSource {
   const Recording& recording() const { return recording_; }
   // The script the recorded run played, one command a line (empty when it had none).
   std::string scriptText() const;
-  bool hadScript() const { return !cursor_['s' - 'a'].empty() || scriptFlag_; }
 
   std::shared_ptr<WallClock> clock();
   // Before a frame: queues the device input of the frame before it; returns the frame's real
@@ -47,7 +46,6 @@ class RunReplayer final : public net::HttpTapeSource {
   // At the run's end: compares its exit code and fingerprint with the recording's, and the frames.
   void finish(int exitCode, std::uint64_t hash);
 
-  TimePoint lastClockReading() const { return clockReading_; }
   TimePoint takeClockReading();
 
  private:
@@ -64,7 +62,6 @@ class RunReplayer final : public net::HttpTapeSource {
 
   Recording recording_;
   std::array<Cursor, 26> cursor_;
-  bool scriptFlag_ = false;
   int frame_ = 0;
   int recordedFrames_ = 0;
   TimePoint clockReading_{};

@@ -9,7 +9,8 @@
 // Commands of the engine core: step [N], wait SECONDS, wait-for PATH [SECONDS], exists PATH,
 // get PATH TYPE FIELD, set PATH TYPE FIELD VALUE, tree [PATH], scenes, clock set ISO8601,
 // clock advance SECONDS, log, quit; a player's input: tap PATH, touch down|move|up FINGER X Y,
-// drag X1 Y1 X2 Y2 SECONDS, pinch X Y FROM TO SECONDS, key back, type TEXT, slider PATH VALUE,
+// drag X1 Y1 X2 Y2 SECONDS, pinch X Y FROM TO SECONDS, key back, focus lost|gained, type TEXT,
+// slider PATH VALUE,
 // select PATH INDEX, text PATH; what the player sees: wait-still PATH [SECONDS], sounds, and with
 // get/set the Transform, any component's enabled state and an Animator's state and parameters.
 // Game modules may add more with addCommand.

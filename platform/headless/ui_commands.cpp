@@ -169,6 +169,15 @@ void addInputCommands(ScriptDriver& driver, EngineLoop& engine) {
     return Result::success();
   });
 
+  // The application loses or regains the device's focus (a phone's home button, another window).
+  driver.addCommand("focus", [&engine, input](const std::vector<std::string>& a) {
+    need(a, 1, "focus lost|gained");
+    if (a[0] != "lost" && a[0] != "gained") return Result::failure("usage: focus lost|gained");
+    input->focus(a[0] == "gained");
+    engine.step();
+    return Result::success();
+  });
+
   driver.addCommand("type", [&engine, input](const std::vector<std::string>& a) {
     need(a, 1, "type TEXT");
     if (!input->keyboardVisible()) return Result::failure("no text field is being edited");

@@ -33,7 +33,7 @@ TEST(RecordingFile, WhatIsWrittenReadsBackWithEachEntryInItsFrame) {
     w.entry('c', {"1766717939123456"});
     w.frame(0.5f);
     w.entry('a', {"1", "0", "200", "1$2;", ""});
-    w.end({1, 0x0123456789abcdefull});
+    w.end({1, 0x0123456789abcdefull, true});
   }
   Recording r = readRecordingFile(path);
   EXPECT_EQ(r.header.seed, header.seed);
@@ -54,6 +54,7 @@ TEST(RecordingFile, WhatIsWrittenReadsBackWithEachEntryInItsFrame) {
   EXPECT_EQ(r.entries[4].words, (std::vector<std::string>{"1", "0", "200", "1$2;", ""}));
   EXPECT_EQ(r.end.exitCode, 1);
   EXPECT_EQ(r.end.hash, 0x0123456789abcdefull);
+  EXPECT_TRUE(r.end.worldOnly);
 }
 
 TEST(RecordingFile, AFileThatIsNotAWholeRecordingOfThisFormatIsRefusedWithItsReason) {
@@ -75,6 +76,7 @@ TEST(RecordingFile, AFileThatIsNotAWholeRecordingOfThisFormatIsRefusedWithItsRea
       {good + "s bad\\q\n", "line 5: an unknown escape \\q"},
       {good + "c 12\\x4\n", "line 5: a bad \\x escape"},
       {good + "end 0 12\n", "line 5: a bad end line"},
+      {good + "end 0 0000000000000000 log\n", "line 5: a bad end line"},
       {good + "end 0 0000000000000000\nf 0.016\n", "line 6: something follows the end line"},
       {"sniper-recording 1\nseed 1\nkey maybe\nrun\n", "line 3: \"key\" is not a header line"},
   };

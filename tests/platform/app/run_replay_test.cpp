@@ -143,5 +143,27 @@ TEST(RunReplay, AChangedRecordingIsCaughtWhereItFirstDiffers) {
   }
 }
 
+TEST(RunReplay, ARecordingWithAnEntryThatCannotBePlayedIsRefusedBeforeTheRun) {
+  const std::string head = "sniper-recording 1\nseed 1\nrun\nf 0.016\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"i 99 0 1 2 \\e\n", "is not an input event"},
+      {"i 0 0 nan 2 \\e\n", "is not an input event"},
+      {"a 1 7 200 \\e \\e\n", "an unknown answer outcome 7"},
+      {"p 1\n", "has 1 words, not 2"},
+      {"c soon\n", "\"soon\" is not a number"},
+      {"s tap\\nquit\n", "a script command holds a line break"},
+  };
+  for (const auto& [entry, reason] : cases) {
+    std::istringstream in(head + entry + "end 0 0000000000000000\n");
+    Recording recording = readRecording(in);
+    try {
+      RunReplayer replayer(std::move(recording));
+      ADD_FAILURE() << "played: " << entry;
+    } catch (const RecordingError& e) {
+      EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plat::app
