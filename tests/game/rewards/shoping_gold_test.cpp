@@ -251,6 +251,7 @@ TEST_F(ShopTest, AFreeRifleByInvitedFriendsCountsThemOnTheServer) {
     c.SaveData(TransportData::dataTrasport::UpdateMainDat);
     c.UpdateData(TransportData::dataTrasport::UpdateInvitedUser, std::to_string(me));
     ASSERT_TRUE(d->settle());
+    ASSERT_FALSE(c.ConnectionErrorStop) << "the friend's saves reached the server";
     friends.push_back(std::move(d));
     world().makeCurrent();
   };
@@ -264,6 +265,7 @@ TEST_F(ShopTest, AFreeRifleByInvitedFriendsCountsThemOnTheServer) {
     EXPECT_NE(offer, nullptr);
     EXPECT_TRUE(widgets::findChild(*offer, "InviteFriend")->activeSelf());
     EXPECT_TRUE(settle());  // request 42 and its answer
+    EXPECT_FALSE(channel->ConnectionErrorStop) << "request 42 was answered";
     engine.step();
     return offer;
   };
