@@ -236,10 +236,11 @@ TEST_F(ShopTest, APricedRifleNeedsItsLevelAndEnoughGold) {
 
 TEST_F(ShopTest, AFreeRifleByInvitedFriendsCountsThemOnTheServer) {
   enterHub();
+  ASSERT_TRUE(settle());  // the hub's own saves are done before other devices come in
   std::int32_t me = channel->uDat.userId;
   // Friends on their own devices: each signs in, plays to level 3 and names this player as the one
-  // who invited them, through the server's own requests.
-  std::vector<std::unique_ptr<e2e::Device>> friends;
+  // who invited them, through the server's own requests; then the device goes, with its
+  // connections.
   auto invite = [&] {
     auto d = std::make_unique<e2e::Device>();
     std::string name = d->newGuest();
@@ -252,7 +253,7 @@ TEST_F(ShopTest, AFreeRifleByInvitedFriendsCountsThemOnTheServer) {
     c.UpdateData(TransportData::dataTrasport::UpdateInvitedUser, std::to_string(me));
     ASSERT_TRUE(d->settle());
     ASSERT_FALSE(c.ConnectionErrorStop) << "the friend's saves reached the server";
-    friends.push_back(std::move(d));
+    d.reset();
     world().makeCurrent();
   };
   invite();
