@@ -67,6 +67,11 @@ def write(mc):
     write_pictures(mc)
     write_sounds(mc)
     mc.template("SlotMachine", machine_model(mc))
+    # A spin pulls the lever down and lets it swing back; the machine itself stands still.
+    pull = [{"path": "Lever", "rotation": [{"time": t, "euler": [a, 0, 0]}
+                                           for t, a in ((0, 0), (0.25, 70), (0.6, -10), (0.8, 0))]}]
+    mc.animator("SlotMachineController", [], [mc.clip("Idle", 1, True), mc.clip("Armature|Spin", 0.8, tracks=pull)],
+                ["Idle", "Armature|Spin"], [], "Idle")
     write_windows(mc)
     write_daily_bonus(mc)
 
@@ -148,6 +153,9 @@ def machine_model(mc):
                        mc.node("WindowCam", (0.3, 1.3, -1.6), [{"type": "Camera", "fieldOfView": 40}], rot=(2, 0, 0)),
                        mc.node("Area Light", (0, 1.6, -0.6), [{"type": "Light", "fields": {"type": "Point"},
                                                               "intensity": 1.5, "range": 3}], active=False),
+                       mc.node("Lever", (0.66, 1.3, 0), children=[
+                           block(mc, "Arm", (0, 0.2, 0), (0.05, 0.4, 0.05), "Iron"),
+                           mc.node("Knob", (0, 0.42, 0), [mc.mesh("Sphere", "ToolRed")], scale=(0.12, 0.12, 0.12))]),
                    ] + front_plate(mc) + [reel(mc, n) for n in ("L", "M", "R")])
 
 
