@@ -12,6 +12,7 @@
 #include "frontend/key_controls.h"
 #include "frontend/ui_painter.h"
 #include "platform/render/render_system.h"
+#include "platform/render/stats_overlay.h"
 
 namespace frontend {
 
@@ -158,7 +159,7 @@ void Window::render(float realSeconds) {
   ui_.build(*world_);
   paintUi(ui_,
           {ImGui::GetBackgroundDrawList(), font_, float(pixelHeight_), pixelsPerUnit, &scene_->textures()});
-  if (config_.stats) drawStatsPanel();
+  if (config_.stats || plat::StatsOverlay::shown()) drawStatsPanel();
   ImGui::Render();
   ImDrawData* data = ImGui::GetDrawData();
   uiDrawCalls_ = 0;

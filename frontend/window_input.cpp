@@ -238,6 +238,11 @@ void WindowInput::handle(const SDL_Event& e) {
         driver_->keyboardText(keyboardText_);
       }
       break;
+    case SDL_WINDOWEVENT:
+      // The desktop's focus is the phone's: losing it saves, as leaving the app does.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        driver_->focus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+      break;
     default:
       break;
   }

@@ -1,8 +1,11 @@
 // The game program: the application engine, in a window when a display is present, otherwise
 // headless (a script, or a number of seconds of play).
 
+#include <stdlib.h>
+
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "platform/app/app_commands.h"
 #include "platform/app/app_config.h"
 #include "platform/app/app_engine.h"
+#include "platform/app/recording_file.h"
 #include "platform/content/content.h"
 #include "platform/content/content_error.h"
 #include "platform/core/log.h"
@@ -105,15 +109,30 @@ std::optional<std::filesystem::path> chooseDataFolder(const Options& options) {
   return device;
 }
 
-int run(plat::app::AppEngine& engine, const Options& options, const SceneChoice& choice) {
+// A recorded run keeps its script's commands and replies; a replay compares them.
+void observeScript(plat::app::AppEngine& engine, plat::headless::ScriptDriver& driver) {
+  if (auto* r = engine.recorder()) driver.setObserver(r->scriptObserver());
+  if (auto* r = engine.replayer()) {
+    driver.setObserver(r->scriptObserver());
+    // A window's script took pictures; its headless replay answers as the window did, without one.
+    driver.addCommand("screenshot", [](const std::vector<std::string>& a) {
+      using Result = plat::headless::ScriptDriver::Result;
+      return a.size() == 1 ? Result::success(a[0]) : Result::failure("usage: screenshot FILE");
+    });
+  }
+}
+
+// `windowed` tells whether the game ran in a window.
+int run(plat::app::AppEngine& engine, const Options& options, const SceneChoice& choice, bool& windowed) {
   bool mission = !options.scene.empty();
   auto addCommands = [&](plat::headless::ScriptDriver& driver) {
     plat::app::addAppCommands(driver, engine);
     addAccountCommands(driver, engine);
     // The mission commands answer only while a map is loaded: a journey reaches one from the hub.
     addMissionCommands(driver, engine);
+    observeScript(engine, driver);
   };
-  if (!options.headless && frontend::displayAvailable()) {
+  if (!options.headless && !engine.replayer() && frontend::displayAvailable()) {
     // A display: the same game and scripts in a window (headless again if none opens).
     frontend::RunConfig window;
     window.script = options.script;
@@ -123,8 +142,10 @@ int run(plat::app::AppEngine& engine, const Options& options, const SceneChoice&
     window.addCommands = addCommands;
     bool started = true;
     auto loadGame = [&] { started = startGame(engine, options, choice); };
-    if (auto code = frontend::runWindow(engine, window, loadGame, std::cout, std::cerr))
+    if (auto code = frontend::runWindow(engine, window, loadGame, std::cout, std::cerr)) {
+      windowed = true;
       return started ? *code : 2;
+    }
   }
   if (!startGame(engine, options, choice)) return 2;
   if (engine.stopReason()) return 2;
@@ -132,14 +153,19 @@ int run(plat::app::AppEngine& engine, const Options& options, const SceneChoice&
     plat::headless::ScriptDriver driver(engine);
     addCommands(driver);
     std::ifstream file;
-    if (options.script != "-") {
+    std::istringstream replayed;
+    if (engine.replayer()) {
+      replayed.str(engine.replayer()->scriptText());
+    } else if (options.script != "-") {
       file.open(options.script);
       if (!file) {
         std::cerr << "sniper: cannot read " << options.script << "\n";
         return 2;
       }
     }
-    std::istream& in = options.script == "-" ? std::cin : file;
+    std::istream& in = engine.replayer()       ? static_cast<std::istream&>(replayed)
+                       : options.script == "-" ? std::cin
+                                               : static_cast<std::istream&>(file);
     if (!options.events) return driver.run(in, std::cout);
     engine.world().addSystem<MissionReport>(engine.world(), std::cout);
     return driver.run(in, std::cout, printStoryReply);
@@ -148,8 +174,98 @@ int run(plat::app::AppEngine& engine, const Options& options, const SceneChoice&
     runMission(engine, options, std::cout);
     return 0;
   }
-  engine.runFor(options.seconds);
+  // A replay plays the frames the recorded run stepped (a window's, or a number of seconds).
+  if (!engine.replayer()) engine.runFor(options.seconds);
   return 0;
+}
+
+// Runs the game; a content fault ends it with the engine's stop reason.
+int runGuarded(plat::app::AppEngine& engine, const Options& options, const SceneChoice& choice,
+               bool& windowed) {
+  int code = 0;
+  try {
+    code = run(engine, options, choice, windowed);
+    // A replay goes on to the recording's last frame, which a window's run chose.
+    if (auto* r = engine.replayer())
+      while (!engine.stopReason() && r->frame() < r->recordedFrames()) engine.step();
+  } catch (const std::exception& e) {
+    engine.stop(e.what());
+  }
+  if (engine.stopReason() && !(engine.replayer() && !engine.replayer()->divergence().empty())) {
+    std::cerr << "sniper: " << *engine.stopReason() << "\n";
+    code = 2;
+  }
+  return code;
+}
+
+// sniper --replay FILE: the recorded run again, on a data folder of its own holding the files the
+// run started with, without a server, a window or a person. Exits with the run's own exit code
+// when it ends the same way, 3 when it diverged, 2 when the recording cannot be read.
+int replay(const std::string& file) {
+  std::shared_ptr<plat::app::RunReplayer> replayer;
+  try {
+    replayer = std::make_shared<plat::app::RunReplayer>(plat::app::readRecordingFile(file));
+  } catch (const plat::app::RecordingError& e) {
+    std::cerr << "sniper: " << e.what() << "\n";
+    return 2;
+  }
+  const plat::app::RecordingHeader& header = replayer->recording().header;
+  std::string error;
+  auto options = parseOptions(header.options, error);
+  if (!options || !options->command.empty()) {
+    std::cerr << "sniper: " << file << ": the recorded options do not read: " << error << "\n";
+    return 2;
+  }
+  options->headless = true;
+  auto choice = chooseScene(*options);
+  if (!choice) return 2;
+  std::string folderTemplate = (std::filesystem::temp_directory_path() / "sniper-replay.XXXXXX").string();
+  if (!::mkdtemp(folderTemplate.data())) {
+    std::cerr << "sniper: no folder for the replay's data\n";
+    return 2;
+  }
+  std::filesystem::path data(folderTemplate);
+  struct RemoveFolder {
+    std::filesystem::path path;
+    ~RemoveFolder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } removeFolder{data};
+  plat::DataFolder folder(data);
+  for (const auto& [name, text] : header.files)
+    if (!plat::DataFolder::isValidName(name) || !folder.writeText(name, text)) {
+      std::cerr << "sniper: " << file << ": the recorded file " << name << " cannot be restored\n";
+      return 2;
+    }
+
+  plat::app::AppEngineConfig config;
+  config.frameTime = header.frameTime;
+  config.dataFolder = data;
+  config.replay = replayer;
+  try {
+    std::string keyProblem;
+    config.config = plat::app::loadAppConfig(
+        {choice->content / "config.json", options->server, "", {}},
+        [](const char*) { return std::optional<std::string>(); }, keyProblem);
+  } catch (const plat::app::ConfigError& e) {
+    std::cerr << "sniper: " << e.what() << "\n";
+    return 2;
+  }
+  // The key never goes into a recording; a stand-in tells the game the run had one.
+  config.config.accessKey = header.hadKey ? "(replayed)" : "";
+  plat::app::AppEngine engine(config);
+  if (!header.hadKey) plat::Log::error("no server access key: " + header.keyProblem);
+  bool windowed = false;
+  int code = runGuarded(engine, *options, *choice, windowed);
+  std::uint64_t hash = engine.finishRun(code);
+  if (!replayer->divergence().empty()) {
+    std::cerr << "sniper: the replay diverged at " << replayer->divergence() << "\n";
+    return 3;
+  }
+  std::cerr << "sniper: replayed " << replayer->frame() << " frames: the same run, exit code " << code
+            << ", fingerprint " << plat::app::hashText(hash) << "\n";
+  return code;
 }
 
 }  // namespace
@@ -172,6 +288,7 @@ int main(int argc, char** argv) {
     printSchema(plat::ComponentRegistry::global(), std::cout);
     return 0;
   }
+  if (!options->replay.empty()) return replay(options->replay);
   if (!options->command.empty()) {
     std::cerr << "sniper: unknown command " << options->command << "\n" << usage();
     return 2;
@@ -195,21 +312,21 @@ int main(int argc, char** argv) {
     std::cerr << "sniper: " << e.what() << "\n";
     return 2;
   }
-  plat::app::AppEngine engine(config);
+  config.recordFile = options->record;
+  config.recordOptions = optionsToRecord(args);
+  config.keyProblem = keyProblem;
+  std::unique_ptr<plat::app::AppEngine> engine;
+  try {
+    engine = std::make_unique<plat::app::AppEngine>(config);
+  } catch (const plat::app::RecordingError& e) {
+    std::cerr << "sniper: --record: " << e.what() << "\n";
+    return 2;
+  }
   // Without a key the server refuses every request and the game shows its connection-error
   // window; this line says why.
   if (!keyProblem.empty()) plat::Log::error("no server access key: " + keyProblem);
-  int code = 0;
-  try {
-    code = run(engine, *options, *choice);
-  } catch (const plat::ContentError& e) {
-    engine.stop(e.what());
-  } catch (const std::exception& e) {
-    engine.stop(e.what());
-  }
-  if (engine.stopReason()) {
-    std::cerr << "sniper: " << *engine.stopReason() << "\n";
-    return 2;
-  }
+  bool windowed = false;
+  int code = runGuarded(*engine, *options, *choice, windowed);
+  engine->finishRun(code, windowed);
   return code;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 // A finite number (nan and inf are no number of seconds).
@@ -22,7 +23,8 @@ const char* usage() {
          "              [--key-file FILE] [--script FILE|-] [--events] [--content DIR] [--scene "
          "NAME|FILE.scene.json]\n"
          "              [--scene NAME [--offer SPEC|ID] [--rifle NAME]]\n"
-         "              [--stats] [--screenshot FILE [--after SECONDS]]\n"
+         "              [--stats] [--screenshot FILE [--after SECONDS]] [--record FILE]\n"
+         "       sniper --replay FILE\n"
          "       sniper offers [--seed N] [--count N] [--sampler literal|fast]\n"
          "       sniper schema\n";
 }
@@ -74,7 +76,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return error.empty() ? (error = "--seconds needs a number", std::nullopt) : std::nullopt;
       o.seconds = number;
     } else if (a == "--data" || a == "--server" || a == "--key-file" || a == "--script" || a == "--scene" ||
-               a == "--content" || a == "--screenshot") {
+               a == "--content" || a == "--screenshot" || a == "--record" || a == "--replay") {
       auto v = value(a);
       if (!v) return std::nullopt;
       std::string& target = a == "--data"         ? o.dataFolder
@@ -83,6 +85,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                             : a == "--script"     ? o.script
                             : a == "--scene"      ? o.scene
                             : a == "--screenshot" ? o.screenshot
+                            : a == "--record"     ? o.record
+                            : a == "--replay"     ? o.replay
                                                   : o.content;
       target = *v;
     } else if (a == "--offer" || a == "--rifle") {
@@ -94,6 +98,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
+  if (!o.replay.empty() && args.size() != 2) {
+    error = "--replay FILE takes the run's options from the recording: give no others";
+    return std::nullopt;
+  }
   if (o.events && o.script.empty()) {
     error = "--events reports a scripted run: add --script FILE";
     return std::nullopt;
@@ -103,4 +111,34 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     return std::nullopt;
   }
   return o;
+}
+
+std::vector<std::string> optionsToRecord(const std::vector<std::string>& args) {
+  // Folders and files the run reads its content from are kept whole, so a replay started from
+  // anywhere finds them.
+  auto absolute = [](const std::string& path) {
+    std::error_code ec;
+    auto p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+  };
+  std::vector<std::string> kept;
+  bool content = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if ((a == "--record" || a == "--data" || a == "--key-file") && i + 1 < args.size()) {
+      ++i;
+      continue;
+    }
+    kept.push_back(a);
+    if (i + 1 < args.size() &&
+        (a == "--content" || (a == "--scene" && args[i + 1].ends_with(".scene.json")))) {
+      content = content || a == "--content";
+      kept.push_back(absolute(args[++i]));
+    }
+  }
+  if (!content) {
+    kept.push_back("--content");
+    kept.push_back(absolute(Options().content));
+  }
+  return kept;
 }

@@ -29,7 +29,14 @@ struct Options {
   bool stats = false;
   std::string screenshot;
   double screenshotAfter = 2;
+  // Keep the run in a recording, or play one back (without a server or a person).
+  std::string record;
+  std::string replay;
 };
+
+// The options a recording keeps to start its replay the same way: all but where the run's files,
+// key and recording were (the replay has its own).
+std::vector<std::string> optionsToRecord(const std::vector<std::string>& args);
 
 // Parses argv; on a bad option returns nullopt and sets `error` to a one-line reason.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);

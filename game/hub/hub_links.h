@@ -15,6 +15,9 @@ class HubLinks {
   virtual void setInputLocked(bool locked) = 0;
   // The loading screen has ended: unlock input and play the queued awards.
   virtual void StartAllAinmations() = 0;
+  // Every local reminder cancelled and scheduled anew from the hub's state and the station
+  // records (the workshop calls it after a build is cancelled or skipped).
+  virtual void RescheduleNotifications() {}
 
   static HubLinks* current() { return widgets::CurrentHook<HubLinks>::get(); }
   static void setCurrent(HubLinks* hub, const plat::Tracked* lifetime) {

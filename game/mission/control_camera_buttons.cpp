@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/hub/settings_sc.h"
 #include "game/mission/all_animator_sum.h"
 #include "game/mission/control_camera.h"
 #include "game/mission/game_runner.h"
@@ -261,7 +262,10 @@ void ControlCamera::PouseGame() {
     bind(*pauseMenu, "Restart", plat::Ref<ControlCamera>(this), [](ControlCamera& c) { c.Restart(); });
     bind(*pauseMenu, "Settings", plat::Ref<ControlCamera>(this),
          [](ControlCamera& c) { c.ShowMainSettings(); });
-    bind(*pauseMenu, "Quit", plat::Ref<ControlCamera>(this), [](ControlCamera& c) { c.Quit(); });
+    // Quitting gives up the run: the runner asks first.
+    bind(*pauseMenu, "Quit", plat::Ref<ControlCamera>(this), [](ControlCamera& c) {
+      if (GameRunner* r = c.theRunner()) r->QuitGameSettingBut();
+    });
   }
   plat::Time::setScale(0);
 }
@@ -295,10 +299,15 @@ void ControlCamera::ShowMainSettings() {
   pauseMenu = plat::instantiate(*pSettingsWindow, canvas ? &canvas->transform() : nullptr);
   bind(*pauseMenu, "bBack", plat::Ref<ControlCamera>(this),
        [](ControlCamera& c) { c.CloseSettingsWindow(); });
+  if (auto* screen = pauseMenu->getComponent<SettingsSc>()) screen->SetSettingsWindow(settings());
 }
 
 void ControlCamera::CloseSettingsWindow() {
-  if (pauseMenu) plat::destroy(*pauseMenu);
+  if (plat::GameObject* window = pauseMenu.get()) {
+    // The edited settings hold for the rest of the run and go home with it.
+    if (auto* screen = window->getComponent<SettingsSc>()) settings_ = screen->GetSettingsWindow();
+    plat::destroy(*window);
+  }
   pauseMenu.reset();
   if (GameRunner* r = theRunner(); r && settings_) r->SetGameSettings(*settings_);
   calculateZoomSpeed();
@@ -339,7 +348,7 @@ void ControlCamera::ShowHandsAndGun(bool enabled) {
 plat::Routine ControlCamera::openingAnimation() {
   float wait = 0;
   if (AllAnimatorSum* a = animationSet(gun_.get())) {
-    a->StartAnimationAnimation();
+    gun_->playAnimationsOnGun();
     wait = a->GetStartAnimTime();
   }
   co_await plat::waitSeconds(wait);

@@ -68,6 +68,7 @@ void GameRunner::start() {
   if (plat::Transform* bg = transform().find("BackgroundSound"))
     backgroundAudioSource = bg->object().getComponent<plat::AudioSource>();
   running_ = plat::Ref<plat::Component>(this);
+  MissionSettingsHook::setCurrent(this, this);
   if (object().getComponent<StaticValueComponent>()) {
     missionInfo = StaticValue::missionInfo;
     if (StaticValue::gameSet) gameSettings = StaticValue::gameSet;

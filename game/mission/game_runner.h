@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/hub/settings_hooks.h"
 #include "game/mission/bullet_projectails.h"
 #include "game/mission/game_runner_audio.h"
 #include "game/mission/mision_info_sc.h"
@@ -30,7 +31,8 @@ class GameRunner : public plat::ComponentT<GameRunner>,
                    public MapRunner,
                    public MissionAsker,
                    public MissionRules,
-                   public PeopleOnMap {
+                   public PeopleOnMap,
+                   public MissionSettingsHook {
  public:
   static constexpr std::string_view kTypeName = "GameRunner";
   static constexpr int kExecutionOrder = -100;  // registers the people before they start
@@ -139,6 +141,9 @@ class GameRunner : public plat::ComponentT<GameRunner>,
   void startTimer();
   void Restart();
   void Quit();
+  // The pause menu's quit: a confirmation first (game_runner_quit.cpp); yes quits, cancel shows the
+  // pause menu again.
+  void QuitGameSettingBut();
   // Starts the hold-breath routine with 8 s when a hold is allowed.
   void setBreathingAir();
   plat::Routine startBreathing(float t);
@@ -156,8 +161,8 @@ class GameRunner : public plat::ComponentT<GameRunner>,
 
   // --- called by others
   void StartGameAnimations(bool enabled);
-  void MuteBackgroundMusic(bool mute);
-  void SetVisibleZoomSlider(bool visible);
+  void MuteBackgroundMusic(bool mute) override;
+  void SetVisibleZoomSlider(bool visible) override;
   void SetGameSettings(const GameSettings& settings) { gameSettings = settings; }
   void UnloadTensSound();
 

@@ -10,5 +10,5 @@ void StaticValue::reset() {
   guideZoom = false;
   selectedGun.reset();
   selectedGunInfo.reset();
-  dailyMissions.clear();
+  dailyMissionInfoStatic.clear();
 }

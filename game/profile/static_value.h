@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "game/hub/daily_missions_cretor.h"
 #include "game/mission/mision_info_sc.h"
 #include "game/profile/game_settings.h"
 #include "game/workshop/item_info.h"
@@ -43,9 +45,11 @@ class StaticValue {
   // which the mission's view hands to the rifle it mounts.
   static const std::optional<itemInfo>& SelectedGunInfo() { return selectedGunInfo; }
   static void SelectedGun(std::optional<CarriedRifle> v) { selectedGun = std::move(v); }
-  // The hub's daily missions in their local-file text, carried into the mission and back.
-  static const std::string& DailyMissions() { return dailyMissions; }
-  static void DailyMissions(std::string v) { dailyMissions = std::move(v); }
+  // The hub's daily missions, carried into the mission and back with the won run counted in.
+  static const std::vector<DailyMissionsCretor>& setDailyMissionInfo() { return dailyMissionInfoStatic; }
+  static void setDailyMissionInfo(std::vector<DailyMissionsCretor> v) {
+    dailyMissionInfoStatic = std::move(v);
+  }
 
   // Back to the values of a fresh process.
   static void reset();
@@ -59,5 +63,5 @@ class StaticValue {
   static inline bool guideZoom = false;
   static inline std::optional<CarriedRifle> selectedGun;
   static inline std::optional<itemInfo> selectedGunInfo;
-  static inline std::string dailyMissions;
+  static inline std::vector<DailyMissionsCretor> dailyMissionInfoStatic;
 };

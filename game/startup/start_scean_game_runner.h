@@ -97,6 +97,8 @@ class StartSceanGameRunner : public plat::ComponentT<StartSceanGameRunner>,
   void loadSceen(int sceen, std::string_view mapSceanName) override;
   void restartScene(std::string_view name, float t) override;
   void CountFinishedMissions() override;
+  bool signedInWhenArranged() const override { return playGamesLogInStat; }
+  void promptSignIn() override { playGamesLogIn.signinuserwithplayGames(); }
 
   // Whether a load chain has ended in the hub being ordered during this run.
   bool loadCompletedInRun() const { return loadCompletedInRun_; }

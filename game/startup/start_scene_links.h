@@ -14,6 +14,10 @@ class StartSceneLinks : public MissionSceneSwitch {
   // 2 the map named → hub; 3 every scene above the start scene → the start screen.
   virtual void CountFinishedMissions() = 0;
   virtual void ConnectionError() = 0;
+  // The game-services state when the start screen last arranged its buttons, and a prompted
+  // sign-in whose answer the controller takes (the settings screen offers it while signed out).
+  virtual bool signedInWhenArranged() const { return true; }
+  virtual void promptSignIn() {}
 
   static StartSceneLinks* find(plat::World& world = plat::World::current()) {
     plat::Scene* start = world.findScene("StartScean");

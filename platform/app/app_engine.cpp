@@ -4,19 +4,60 @@
 #include <thread>
 
 #include "platform/core/random.h"
+#include "platform/headless/world_hash.h"
+#include "platform/input/input_system.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/net/http_system.h"
+#include "platform/net/taped_http_client.h"
 #include "platform/render/screen.h"
+#include "platform/services/desktop_notifications.h"
 #include "platform/storage/device_log.h"
 
 namespace plat::app {
 
+namespace {
+
+std::uint64_t chooseSeed(const AppEngineConfig& config) {
+  if (config.replay) {
+    Random::seed(config.replay->recording().header.seed);
+    return config.replay->recording().header.seed;
+  }
+  if (config.seed) {
+    Random::seed(*config.seed);
+    return *config.seed;
+  }
+  return Random::seedFromDevice();
+}
+
+// A recorded run starts its file before anything reads the clock or the data folder.
+std::unique_ptr<RunRecorder> startRecording(const AppEngineConfig& config, std::uint64_t seed) {
+  if (config.recordFile.empty()) return nullptr;
+  RecordingHeader header;
+  header.seed = seed;
+  header.frameTime = config.frameTime;
+  header.options = config.recordOptions;
+  header.hadKey = !config.config.accessKey.empty();
+  if (!header.hadKey) header.keyProblem = config.keyProblem;
+  header.zoneMinutes = int(SystemWallClock().localOffset(SystemWallClock().utcNow()).count());
+  if (!config.dataFolder.empty()) {
+    DataFolder folder(config.dataFolder);
+    for (const char* name : kRecordedFiles)
+      if (auto text = folder.readText(name)) header.files.emplace_back(name, *text);
+  }
+  return std::make_unique<RunRecorder>(config.recordFile, header);
+}
+
+}  // namespace
+
 AppEngine::AppEngine(AppEngineConfig config)
-    : config_(std::move(config)), log_(config_.echoLog), wallClock_(std::make_shared<OffsetWallClock>()) {
-  if (config_.seed)
-    Random::seed(*config_.seed);
-  else
-    Random::seedFromDevice();
+    : config_(std::move(config)),
+      seed_(chooseSeed(config_)),
+      recorder_(startRecording(config_, seed_)),
+      log_(config_.echoLog) {
+  std::shared_ptr<WallClock> base = std::make_shared<SystemWallClock>();
+  if (recorder_) base = recorder_->clock();
+  if (config_.replay) base = config_.replay->clock();
+  wallClock_ = std::make_shared<OffsetWallClock>(base);
   WallClock::install(wallClock_);
   Application::setVersion(config_.version);
   Application::setConfig(config_.config);
@@ -28,16 +69,53 @@ AppEngine::AppEngine(AppEngineConfig config)
   Application::setDataPath(config_.dataFolder);
   world_ =
       std::make_unique<World>(WorldConfig{.fixedDelta = config_.fixedDelta, .maxDelta = config_.maxDelta});
-  world_->addSystem<net::HttpSystem>(std::make_unique<net::CurlHttpClient>());
+  // The server key is the one secret a request carries: the tape keeps requests without it.
+  std::vector<std::string> secrets{config_.config.accessKey};
+  std::unique_ptr<net::HttpClient> http;
+  if (config_.replay)
+    http = std::make_unique<net::ReplayHttpClient>(*config_.replay, secrets);
+  else if (recorder_)
+    http = std::make_unique<net::RecordingHttpClient>(std::make_unique<net::CurlHttpClient>(), *recorder_,
+                                                      secrets);
+  else
+    http = std::make_unique<net::CurlHttpClient>();
+  world_->addSystem<net::HttpSystem>(std::move(http));
+  if (recorder_)
+    InputSystem::of(*world_).setDeviceTap([r = recorder_.get()](const InputEvent& e) { r->input(e); });
+  if (config_.replay)
+    config_.replay->setOnDivergence(
+        [this](const std::string& what) { stop("the replay diverged at " + what); });
   gameServices_ = &world_->addSystem<DesktopGameServices>(config_.dataFolder);
   gameServices_->setDebugLog(config_.config.gameServices.debugLog);
+  world_->addSystem<DesktopNotifications>(config_.dataFolder, makeDesktopPresenter("Sniper"));
+  std::vector<StoreProduct> products;
+  for (const ProductConfig& p : config_.config.products) products.push_back({p.id, p.title, p.price});
+  store_ = &world_->addSystem<DesktopStore>(config_.dataFolder, std::move(products));
+  adverts_ = &world_->addSystem<DesktopAdverts>();
   Screen::setSize(int(config_.screenSize.x), int(config_.screenSize.y));
 }
 
 void AppEngine::stepFrame(float realDt) {
-  if (config_.paceRequests && net::HttpSystem::of(*world_).client().inFlight() > 0)
+  if (config_.replay) {
+    auto dt = config_.replay->beginFrame(InputSystem::of(*world_));
+    if (!dt) return;
+    realDt = *dt;
+  } else if (recorder_) {
+    recorder_->frame(realDt);
+  }
+  if (config_.paceRequests && !config_.replay && net::HttpSystem::of(*world_).client().inFlight() > 0)
     std::this_thread::sleep_for(std::chrono::microseconds(std::int64_t(double(realDt) * 1e6)));
   world_->step(realDt);
+  if (recorder_) recorder_->afterFrame(*world_);
+  if (config_.replay) config_.replay->afterFrame(*world_);
+}
+
+std::uint64_t AppEngine::finishRun(int exitCode, bool windowed) {
+  bool worldOnly = config_.replay ? config_.replay->recording().end.worldOnly : windowed;
+  std::uint64_t hash = headless::worldHash(*world_, worldOnly ? nullptr : &log_);
+  if (recorder_) recorder_->finish(exitCode, hash, worldOnly);
+  if (config_.replay) config_.replay->finish(exitCode, hash);
+  return hash;
 }
 
 AppEngine::~AppEngine() {

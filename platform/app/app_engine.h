@@ -1,18 +1,23 @@
 #pragma once
 // The application engine: the one engine the program runs on, window or not. The system wall
 // clock (moved by an offset when a script sets it), the device's data folder, a device random
-// seed unless one is given, the HTTP client polled once per frame, the desktop game services and
-// the configuration. The window, when there is one, draws from the frame hook.
+// seed unless one is given, the HTTP client polled once per frame, the desktop game services, store
+// and adverts, and the configuration. The window, when there is one, draws from the frame hook.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/app/run_recorder.h"
+#include "platform/app/run_replayer.h"
 #include "platform/core/application.h"
 #include "platform/headless/engine_loop.h"
+#include "platform/services/desktop_adverts.h"
 #include "platform/services/desktop_game_services.h"
+#include "platform/services/desktop_store.h"
 #include "platform/storage/data_folder.h"
 
 namespace plat::app {
@@ -32,6 +37,12 @@ struct AppEngineConfig {
   // requests are in flight each frame also waits a little real time, so that answers arrive
   // after about as many frames as they would on screen.
   bool paceRequests = false;
+  // A recorded run (sniper --record FILE): the file, and the program's options it keeps.
+  std::string recordFile;
+  std::vector<std::string> recordOptions;
+  std::string keyProblem;  // why the run has no server key, if it has none
+  // A replay (sniper --replay FILE): the recording stands in for the devices and the server.
+  std::shared_ptr<RunReplayer> replay;
 };
 
 class AppEngine final : public headless::EngineLoop {
@@ -48,17 +59,31 @@ class AppEngine final : public headless::EngineLoop {
   // nullptr without a data folder.
   DataFolder* dataFolder() { return dataFolder_ ? &*dataFolder_ : nullptr; }
   DesktopGameServices& gameServices() { return *gameServices_; }
+  // The seed the random source was given (the device's when none was asked for).
+  std::uint64_t seed() const { return seed_; }
+  RunRecorder* recorder() { return recorder_.get(); }
+  RunReplayer* replayer() { return config_.replay.get(); }
+  // The end of the run: its fingerprint (of the world and the log, or of the world only after a
+  // window's run, whose log has the window's own lines), written to the recording or compared with
+  // the replayed one (which fingerprints as the recording says).
+  std::uint64_t finishRun(int exitCode, bool windowed = false);
+  DesktopStore& store() { return *store_; }
+  DesktopAdverts& adverts() { return *adverts_; }
 
  private:
   void stepFrame(float realDt) override;
 
   AppEngineConfig config_;
+  std::uint64_t seed_ = 0;
+  std::unique_ptr<RunRecorder> recorder_;
   headless::LogCapture log_;
   std::shared_ptr<OffsetWallClock> wallClock_;
   std::optional<DataFolder> dataFolder_;
   int deviceLogSink_ = 0;
   std::unique_ptr<World> world_;
   DesktopGameServices* gameServices_ = nullptr;
+  DesktopStore* store_ = nullptr;
+  DesktopAdverts* adverts_ = nullptr;
 };
 
 }  // namespace plat::app

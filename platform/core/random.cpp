@@ -54,9 +54,11 @@ std::uint64_t below(std::uint64_t span) {
 
 void seed(std::uint64_t s) { generator().seed(s); }
 
-void seedFromDevice() {
+std::uint64_t seedFromDevice() {
   std::random_device device;
-  seed((std::uint64_t(device()) << 32) ^ device());
+  std::uint64_t s = (std::uint64_t(device()) << 32) ^ device();
+  seed(s);
+  return s;
 }
 
 std::uint64_t nextBits() { return generator().next(); }

@@ -8,8 +8,8 @@
 namespace plat::Random {
 
 void seed(std::uint64_t seed);
-// Seeds from the device (used once by a real run).
-void seedFromDevice();
+// Seeds from the device (used once by a real run); returns the seed, which a recording keeps.
+std::uint64_t seedFromDevice();
 
 std::uint64_t nextBits();
 // Both ends inclusive; max < min returns min.

@@ -44,17 +44,20 @@ class SettableWallClock : public WallClock {
 };
 
 // The system clock moved by an offset: it keeps running in real time from wherever it was set,
-// and reads the system clock itself until then.
+// and reads the system clock itself until then. A recorded run gives it a base clock that keeps
+// the system clock's readings, and its replay one that reads them back.
 class OffsetWallClock final : public SettableWallClock {
  public:
-  TimePoint utcNow() const override { return system_.utcNow() + offset_; }
-  std::chrono::minutes localOffset(TimePoint at) const override { return system_.localOffset(at); }
-  void set(TimePoint t) override { offset_ = t - system_.utcNow(); }
+  explicit OffsetWallClock(std::shared_ptr<WallClock> base = std::make_shared<SystemWallClock>())
+      : base_(std::move(base)) {}
+  TimePoint utcNow() const override { return base_->utcNow() + offset_; }
+  std::chrono::minutes localOffset(TimePoint at) const override { return base_->localOffset(at); }
+  void set(TimePoint t) override { offset_ = t - base_->utcNow(); }
   void advance(std::chrono::microseconds d) override { offset_ += d; }
   std::chrono::microseconds offset() const { return offset_; }
 
  private:
-  SystemWallClock system_;
+  std::shared_ptr<WallClock> base_;
   std::chrono::microseconds offset_{0};
 };
 

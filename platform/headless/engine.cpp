@@ -10,6 +10,7 @@
 #include "platform/core/application.h"
 #include "platform/core/random.h"
 #include "platform/render/screen.h"
+#include "platform/services/recording_notifications.h"
 #include "platform/storage/device_log.h"
 
 namespace plat::headless {
@@ -66,6 +67,7 @@ Engine::Engine(EngineConfig config)
   world_ = std::make_unique<World>(WorldConfig{.fixedDelta = config_.fixedDelta,
                                                .maxDelta = config_.maxDelta,
                                                .sceneOperationFrames = config_.sceneLoadFrames});
+  notifications_ = &world_->addSystem<RecordingNotifications>();
   Screen::setSize(int(config_.screenSize.x), int(config_.screenSize.y));
   if (config_.safeArea) Screen::setSafeArea(*config_.safeArea);
 }

@@ -14,6 +14,7 @@
 #include "platform/headless/engine_loop.h"
 #include "platform/headless/log_capture.h"
 #include "platform/scene/world.h"
+#include "platform/services/recording_notifications.h"
 #include "platform/storage/data_folder.h"
 
 namespace plat::headless {
@@ -48,6 +49,8 @@ class Engine final : public EngineLoop {
   LogCapture& log() override { return log_; }
   float frameTime() const override { return config_.frameTime; }
   DataFolder& dataFolder() { return dataFolder_; }
+  // The reminders the game scheduled.
+  RecordingNotifications& notifications() { return *notifications_; }
 
  private:
   // The fake wall clock moves with the frame's real time.
@@ -61,6 +64,7 @@ class Engine final : public EngineLoop {
   DataFolder dataFolder_;
   int deviceLogSink_ = 0;
   std::unique_ptr<World> world_;
+  RecordingNotifications* notifications_ = nullptr;
 };
 
 }  // namespace plat::headless

@@ -357,7 +357,11 @@ int ScriptDriver::run(std::istream& in, std::ostream& out, const Reply& reply,
   while (!quit_ && (!goOn || goOn()) && std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto words = splitWords(line);
+    bool command = !words.empty() && !words[0].starts_with("#");
+    if (command && observer_.before) observer_.before(line);
     auto result = execute(line);
+    if (result && observer_.after) observer_.after(*result);
     if (engine_.stopReason()) return kStopped;
     if (!result) continue;
     reply(out, *result, line, number);

@@ -9,7 +9,8 @@
 // Commands of the engine core: step [N], wait SECONDS, wait-for PATH [SECONDS], exists PATH,
 // get PATH TYPE FIELD, set PATH TYPE FIELD VALUE, tree [PATH], scenes, clock set ISO8601,
 // clock advance SECONDS, log, quit; a player's input: tap PATH, touch down|move|up FINGER X Y,
-// drag X1 Y1 X2 Y2 SECONDS, pinch X Y FROM TO SECONDS, key back, type TEXT, slider PATH VALUE,
+// drag X1 Y1 X2 Y2 SECONDS, pinch X Y FROM TO SECONDS, key back, focus lost|gained, type TEXT,
+// slider PATH VALUE,
 // select PATH INDEX, text PATH; what the player sees: wait-still PATH [SECONDS], sounds, and with
 // get/set the Transform, any component's enabled state and an Animator's state and parameters.
 // Game modules may add more with addCommand.
@@ -55,6 +56,13 @@ class ScriptDriver {
   int run(std::istream& in, std::ostream& out, const Reply& reply = printReply,
           const std::function<bool()>& goOn = {});
   bool quitRequested() const { return quit_; }
+  // Hears each command line of run() before it runs and its result after it (a recorded run keeps
+  // both; a replay compares them).
+  struct Observer {
+    std::function<void(std::string_view line)> before;
+    std::function<void(const Result& result)> after;
+  };
+  void setObserver(Observer observer) { observer_ = std::move(observer); }
 
   // Object at a script path (hidden ones included), or nullptr.
   GameObject* resolve(std::string_view path) const;
@@ -66,6 +74,7 @@ class ScriptDriver {
   EngineLoop& engine_;
   std::map<std::string, Handler, std::less<>> commands_;
   bool quit_ = false;
+  Observer observer_;
 };
 
 // Text forms used by get and set: numbers in shortest round-trip form, booleans true/false,

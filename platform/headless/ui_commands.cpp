@@ -106,7 +106,7 @@ void glide(EngineLoop& engine, InputDriver& input, std::vector<int> fingers, std
 }  // namespace
 
 void addInputCommands(ScriptDriver& driver, EngineLoop& engine) {
-  auto input = std::make_shared<InputDriver>(engine.world());
+  auto input = std::make_shared<InputDriver>(engine.world(), InputDriver::Source::Script);
 
   driver.addCommand("tap", [&driver, &engine, input](const std::vector<std::string>& a) {
     need(a, 1, "tap PATH");
@@ -166,6 +166,15 @@ void addInputCommands(ScriptDriver& driver, EngineLoop& engine) {
     if (a[0] != "back") return Result::failure("only the back key is known");
     input->press(Key::Back);
     engine.steps(2);
+    return Result::success();
+  });
+
+  // The application loses or regains the device's focus (a phone's home button, another window).
+  driver.addCommand("focus", [&engine, input](const std::vector<std::string>& a) {
+    need(a, 1, "focus lost|gained");
+    if (a[0] != "lost" && a[0] != "gained") return Result::failure("usage: focus lost|gained");
+    input->focus(a[0] == "gained");
+    engine.step();
     return Result::success();
   });
 

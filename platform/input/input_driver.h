@@ -10,7 +10,10 @@ namespace plat {
 
 class InputDriver {
  public:
-  explicit InputDriver(World& world) : system_(&InputSystem::of(world)) {}
+  // A script's driver queues its events as the script's, not a device's (see InputSystem::queue).
+  enum class Source { Device, Script };
+  explicit InputDriver(World& world, Source source = Source::Device)
+      : system_(&InputSystem::of(world)), fromDevice_(source == Source::Device) {}
 
   void touchDown(int fingerId, Vec2 pixel) { queue(InputEvent::Kind::TouchDown, fingerId, pixel); }
   void touchMove(int fingerId, Vec2 pixel) { queue(InputEvent::Kind::TouchMove, fingerId, pixel); }
@@ -36,21 +39,26 @@ class InputDriver {
 
   // The on-screen keyboard: typing replaces the field's text; done and cancel end the session.
   void keyboardText(std::string text) {
-    system_->queue({InputEvent::Kind::KeyboardText, 0, {}, std::move(text)});
+    system_->queue({InputEvent::Kind::KeyboardText, 0, {}, std::move(text)}, fromDevice_);
   }
   void keyboardDone(std::string text) {
     keyboardText(std::move(text));
-    system_->queue({InputEvent::Kind::KeyboardDone, 0, {}, {}});
+    keyboardDone();
   }
-  void keyboardDone() { system_->queue({InputEvent::Kind::KeyboardDone, 0, {}, {}}); }
-  void keyboardCancel() { system_->queue({InputEvent::Kind::KeyboardCancel, 0, {}, {}}); }
+  void keyboardDone() { queue(InputEvent::Kind::KeyboardDone, 0, {}); }
+  void keyboardCancel() { queue(InputEvent::Kind::KeyboardCancel, 0, {}); }
+  // The application gains or loses the device's focus (components hear onApplicationFocus).
+  void focus(bool focused) { queue(InputEvent::Kind::Focus, focused ? 1 : 0, {}); }
   bool keyboardVisible() const { return system_->keyboard().active(); }
 
   InputSystem& system() const { return *system_; }
 
  private:
-  void queue(InputEvent::Kind kind, int id, Vec2 position) { system_->queue({kind, id, position, {}}); }
+  void queue(InputEvent::Kind kind, int id, Vec2 position) {
+    system_->queue({kind, id, position, {}}, fromDevice_);
+  }
   InputSystem* system_;  // owned by the world, which outlives the driver
+  bool fromDevice_;
 };
 
 }  // namespace plat

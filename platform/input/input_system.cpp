@@ -80,6 +80,11 @@ void InputSystem::beginFrameInput() {
   // Events queued by hooks while applying (none today) go after the waiting ones.
   for (auto& e : queue_) waiting.push_back(std::move(e));
   queue_ = std::move(waiting);
+  if (focusChange_) {
+    bool focused = *focusChange_;
+    focusChange_.reset();
+    World::current().setApplicationFocus(focused);
+  }
 }
 
 bool InputSystem::apply(const InputEvent& e) {
@@ -155,6 +160,9 @@ bool InputSystem::apply(const InputEvent& e) {
       return true;
     case K::KeyboardCancel:
       keyboard_->deviceCancel();
+      return true;
+    case K::Focus:
+      focusChange_ = e.id != 0;
       return true;
   }
   return true;

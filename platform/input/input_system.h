@@ -9,7 +9,9 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@ struct InputEvent {
     KeyboardText,
     KeyboardDone,
     KeyboardCancel,
+    Focus,  // the application gained (id 1) or lost (id 0) the device's focus
   };
   Kind kind;
   int id = 0;  // finger, mouse button or key
@@ -46,7 +49,14 @@ class InputSystem : public WorldSystem {
   // The world's input system, made on first use.
   static InputSystem& of(World& world);
 
-  void queue(InputEvent event) { queue_.push_back(std::move(event)); }
+  // fromDevice: a device's own event (a window, a touch screen), which a recorded run keeps; a
+  // script's events are not kept, the script is.
+  void queue(InputEvent event, bool fromDevice = true) {
+    if (fromDevice && deviceTap_) deviceTap_(event);
+    queue_.push_back(std::move(event));
+  }
+  // Hears every device event as it is queued (a recording); nullptr for none.
+  void setDeviceTap(std::function<void(const InputEvent&)> tap) { deviceTap_ = std::move(tap); }
   void beginFrameInput() override;
 
   std::span<const Touch> touches() const { return touches_; }
@@ -81,6 +91,8 @@ class InputSystem : public WorldSystem {
   std::array<bool, MouseButton::kCount> mouseHeld_{}, mouseDown_{}, mouseUp_{};
   std::array<bool, kKeyCount> keyHeld_{}, keyDown_{}, keyUp_{};
   std::unique_ptr<ScreenKeyboard> keyboard_ = std::make_unique<ScreenKeyboard>();
+  std::function<void(const InputEvent&)> deviceTap_;
+  std::optional<bool> focusChange_;  // told to the world's components after the events
 };
 
 }  // namespace plat

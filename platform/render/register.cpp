@@ -6,6 +6,7 @@
 #include "platform/render/post_processing.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scope_overlay.h"
+#include "platform/render/stats_overlay.h"
 
 namespace plat {
 
@@ -17,6 +18,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
   registry.add<PostProcessVolume>();
   registry.add<ParticleEffect>();
   registry.add<ScopeOverlay>();
+  registry.add<StatsOverlay>();
 }
 
 }  // namespace plat

@@ -139,13 +139,14 @@ class PlayScript : public testing::Test {
 TEST_F(PlayScript, WithoutADisplayPlaysTheHeadlessDemoAgainstItsServerAndStopsIt) {
   start({});
   EXPECT_EQ(finish(), 0) << fileText(output);
-  // A new player's first sitting: a guest in the hub with the starting money, a mission from the
-  // board won, and home again with its reward counted up.
+  // A new player's first sitting: a guest in the hub with the starting money and gold, and the first
+  // day's bonus of 200 collected, a mission from the board won, and home again with its reward
+  // counted up.
   std::string story = fileText(output);
   std::size_t at = 0;
-  for (const char* line : {"> text: gh1", "> text: 1,000", "> text: Kill Frank Lee",
+  for (const char* line : {"> text: gh1", "> text: 1,200", "> text: 100", "> text: Kill Frank Lee",
                            "> scenes: StartScean Mountain", "objective ticked: Kill Frank Lee",
-                           "> wait-end: won", "> scenes: StartScean MainGarage", "> text: 1,550"}) {
+                           "> wait-end: won", "> scenes: StartScean MainGarage", "> text: 1,750"}) {
     std::size_t found = story.find(line, at);
     EXPECT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << story;
     if (found != std::string::npos) at = found;
@@ -158,6 +159,57 @@ TEST_F(PlayScript, WithoutADisplayPlaysTheHeadlessDemoAgainstItsServerAndStopsIt
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(fs::file_size(data / "server.key"), 64u);
   EXPECT_NE(fileText(data / "server.log").find("sniper-server stopped"), std::string::npos);
+}
+
+// Runs the game program itself (no server) and collects its standard output and error.
+std::pair<int, std::string> runGame(const std::string& args, std::string& err) {
+  std::string errFile = testing::TempDir() + "play_script_replay_" + std::to_string(::getpid()) + ".err";
+  std::string cmd = std::string(SNIPER_BIN_DIR) + "/sniper " + args + " 2>" + errFile + " </dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  err = fileText(errFile);
+  fs::remove(errFile);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST_F(PlayScript, TheJourneyRecordedAgainstItsServerReplaysWithoutItToTheSameEnd) {
+  // A failed run leaves its recording beside its output.
+  fs::path recording = data.string() + ".rec";
+  start({"--headless", "--seed", "23", "--script", JOURNEY_SCRIPT, "--record", recording.string()});
+  ASSERT_EQ(finish(), 0) << fileText(output);
+  ASSERT_TRUE(allGone());
+  std::string recorded = fileText(recording);
+  ASSERT_FALSE(recorded.empty());
+  std::string key = fileText(data / "server.key");
+  ASSERT_EQ(key.size(), 64u);
+  EXPECT_EQ(recorded.find(key), std::string::npos) << "the recording holds the server key";
+  std::size_t endAt = recorded.rfind("\nend 0 ");
+  ASSERT_NE(endAt, std::string::npos);
+  std::string hash = recorded.substr(endAt + std::string("\nend 0 ").size(), 16);
+
+  // No server runs now: the answers come from the recording.
+  std::string err;
+  auto [code, out] = runGame("--replay " + recording.string(), err);
+  EXPECT_EQ(code, 0) << err;
+  EXPECT_NE(err.find("the same run, exit code 0, fingerprint " + hash), std::string::npos) << err;
+  EXPECT_NE(out.find("ok 1,750"), std::string::npos) << out;
+
+  // The same recording with one command of the player's left out: the replay says where it parts.
+  std::string changed = recorded;
+  std::size_t wait = changed.find("\ns wait\\s1\n");
+  ASSERT_NE(wait, std::string::npos);
+  changed.erase(wait, std::string("\ns wait\\s1").size());
+  changed.erase(changed.find("\nr ok\\s\n", wait), std::string("\nr ok\\s").size());
+  fs::path altered = data.string() + ".altered.rec";
+  std::ofstream(altered) << changed;
+  auto [alteredCode, alteredOut] = runGame("--replay " + altered.string(), err);
+  EXPECT_EQ(alteredCode, 3) << err;
+  EXPECT_NE(err.find("the replay diverged at frame "), std::string::npos) << err;
+  fs::remove(altered);
+  if (!HasFailure()) fs::remove(recording);
 }
 
 TEST_F(PlayScript, TheServerGoesWhenTheGameIsKilledOrInterrupted) {

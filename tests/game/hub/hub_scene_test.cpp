@@ -239,8 +239,11 @@ TEST_F(HubTest, ANewDayBeginningWhileTheHubIsOpenCountsForTheStreak) {
 
 TEST_F(HubTest, ATwoHourBonusCountsDownAndClearsItselfOnTheServer) {
   signInGuest();
-  world().createObjectIn(*world().findScene("StartScean"), "Shop").addComponent<TwoHourBonus>();
+  auto& twoHours =
+      world().createObjectIn(*world().findScene("StartScean"), "Shop").addComponent<TwoHourBonus>();
   MainGameRuner& hub = openHub();
+  // In place of the shipped shop, whose bonuses last 1, 6 and 24 hours.
+  ShopBonuses::setCurrent(&twoHours, &twoHours);
   ASSERT_TRUE(hub.lastBuyedBonus("DoubleMoney"));
   hub.UpdateBonus();
   ASSERT_TRUE(settle());
@@ -271,8 +274,8 @@ TEST_F(HubTest, PlayingCarriesTheScopedSelectedRifleAndRefusesWithoutOne) {
   hub.selectedGun = hub.findSelectedGun("BoltRifle");
   ASSERT_TRUE(hub.selectedGun);
   EXPECT_FALSE(hub.PlayMission(&offer, "Mountain")) << "no scope fitted";
-  hub.fitted["BoltRifle"].scopeOnGun = hub.loadScope.front();
-  hub.fitted["BoltRifle"].magInGun = hub.loadMag.front();
+  hub.findSelectedGun("BoltRifle")->scopeOnGun = hub.loadScope.front();
+  hub.findSelectedGun("BoltRifle")->magInGun = hub.loadMag.front();
   EXPECT_TRUE(hub.PlayMission(&offer, "Mountain"));
   ASSERT_TRUE(StaticValue::selectedGun.has_value());
   EXPECT_EQ(StaticValue::selectedGun->gun, "BoltRifle");
@@ -333,7 +336,7 @@ TEST_F(HubTest, OwnedItemsAndFittedPartsComeFromTheRecord) {
   EXPECT_FALSE(owned(hub.loadBipod, "BipodLight"));
   ASSERT_TRUE(hub.selectedGun);
   EXPECT_EQ(hub.selectedGun->object().name(), "BoltRifle");
-  const auto& fitted = hub.fitted["BoltRifle"];
+  const itemInfoComponent& fitted = *hub.findSelectedGun("BoltRifle");
   ASSERT_TRUE(fitted.scopeOnGun);
   EXPECT_EQ(fitted.scopeOnGun->object().name(), "ScopeBolt");
   ASSERT_TRUE(fitted.magInGun) << "magazine -1: the rifle's basic magazine";
@@ -356,15 +359,17 @@ TEST_F(HubTest, SettingsComeFromTheLocalFileUnlessAMissionCarriedThem) {
   file.graphicSetings = 1;
   file.sound = true;
   file.gameDifficulty = 2;
-  file.dailyMissions = "daily";
+  file.dailyMissions = "4,1,2,0,6,3,0";
   SaveAndLoadData::SaveDataSame(engine.dataFolder(), file);
+  channel->uDat.lastLogInTime = Formater::FormatTime(at(2026, 3, 10, 8));  // today's set is the file's
   {
     MainGameRuner& hub = openHub();
     EXPECT_EQ(hub.gameSettings.sensitivity, 240);
     EXPECT_EQ(hub.gameSettings.graphicSetings, GameSettings::graphicSet::Low);
     EXPECT_TRUE(hub.gameSettings.sound);
     EXPECT_EQ(hub.gameSettings.gameDifficulty, GameSettings::gameDiffic::Hard);
-    EXPECT_EQ(hub.dailyMissions, "daily");
+    ASSERT_TRUE(hub.dailyMissionsC);
+    EXPECT_EQ(hub.dailyMissionsC->sMissionsInfoToSave(), "4,1,2,0,6,3,0");
     EXPECT_EQ(plat::Quality::rawLevel(), 1);
     world().unloadScene("MainGarage");
     engine.steps(5);

@@ -257,3 +257,24 @@ TEST(Input, EachWorldHasItsOwnSnapshot) {
 }
 
 }  // namespace
+
+namespace {
+class FocusListener : public plat::ComponentT<FocusListener> {
+ public:
+  static constexpr std::string_view kTypeName = "FocusListener";
+  void onApplicationFocus(bool focused) override { seen.push_back(focused); }
+  std::vector<bool> seen;
+};
+}  // namespace
+
+TEST(Input, TheDevicesFocusReachesComponentsAtTheNextFramesInputStep) {
+  plat::World world;
+  auto& listener = world.createObjectIn(world.createScene("Test"), "Listener").addComponent<FocusListener>();
+  plat::InputDriver driver(world);
+  driver.focus(false);
+  EXPECT_TRUE(listener.seen.empty());
+  world.step(1.f / 60);
+  driver.focus(true);
+  world.step(1.f / 60);
+  EXPECT_EQ(listener.seen, (std::vector<bool>{false, true}));
+}
