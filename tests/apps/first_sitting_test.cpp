@@ -114,7 +114,7 @@ std::string signInAndPlay(bool guest) {
   std::string s = "wait-for **/StartScreen(Clone)/PlayButton 10\n";
   if (guest)
     s = "wait-for **/StartScreen(Clone)/LoginButtonGuest 10\ntap "
-        "**/StartScreen(Clone)/LoginButtonGuest\nwait 1\n";
+        "**/StartScreen(Clone)/LoginButtonGuest\nwait 1\nskip-tutorial\n";
   return s +
          "text **/StartScreen(Clone)/PlayerName\ntap **/StartScreen(Clone)/PlayButton\nwait-for HubRunner "
          "20\nwait 3\n";
@@ -162,8 +162,8 @@ TEST(FirstSitting, ANewPlayersFirstSittingWithAFriendFromASecondDeviceAndARestar
   GameRun first =
       play(device("player") + " --seed 23 --record " + recording.string(), sitting, root / "player1");
   ASSERT_EQ(first.code, 0) << first.out << fileText(root.string() + "/player1.err");
-  expectInOrder(first.out, {"ok gh2", "ok 1,000", "ok Kill Frank Lee", "ok StartScean Mountain", "ok won",
-                            "ok StartScean MainGarage", "ok 1,550", "ok SETTINGS", "ok gh1",
+  expectInOrder(first.out, {"ok gh2", "ok 1,200", "ok Kill Frank Lee", "ok StartScean Mountain", "ok won",
+                            "ok StartScean MainGarage", "ok 1,750", "ok SETTINGS", "ok gh1",
                             "ok Status: Requested", "ok Complete missions", "ok 1/3"});
 
   // The second device accepts.
@@ -185,7 +185,7 @@ TEST(FirstSitting, ANewPlayersFirstSittingWithAFriendFromASecondDeviceAndARestar
       root / "player2");
   ASSERT_EQ(again.code, 0) << again.out;
   // The friend list names the other side of an accepted request as the game always has: "Acepted".
-  expectInOrder(again.out, {"ok gh2", "ok 1,550", "ok gh1", "ok Status: Acepted", "ok 1/3"});
+  expectInOrder(again.out, {"ok gh2", "ok 1,750", "ok gh1", "ok Status: Acepted", "ok 1/3"});
 
   // The first sitting again from its recording, with no server: the same end.
   std::string recorded = fileText(recording);

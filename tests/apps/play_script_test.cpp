@@ -195,7 +195,7 @@ TEST_F(PlayScript, TheJourneyRecordedAgainstItsServerReplaysWithoutItToTheSameEn
   auto [code, out] = runGame("--replay " + recording.string(), err);
   EXPECT_EQ(code, 0) << err;
   EXPECT_NE(err.find("the same run, exit code 0, fingerprint " + hash), std::string::npos) << err;
-  EXPECT_NE(out.find("ok 1,550"), std::string::npos) << out;
+  EXPECT_NE(out.find("ok 1,750"), std::string::npos) << out;
 
   // The same recording with one command of the player's left out: the replay says where it parts.
   std::string changed = recorded;
