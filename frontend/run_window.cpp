@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "frontend/service_windows.h"
 #include "frontend/sign_in_dialog.h"
 #include "platform/core/application.h"
 
@@ -71,9 +72,11 @@ std::optional<int> runWindow(plat::app::AppEngine& engine, const RunConfig& conf
   }
   if (setup) setup();
   SignInDialog signIn(engine.world(), engine.gameServices());
-  engine.setFrameHook([&window, &signIn](float dt) {
+  ServiceWindows services(engine.world(), engine.store(), engine.adverts());
+  engine.setFrameHook([&window, &signIn, &services](float dt) {
     window.pollEvents();
     signIn.update();
+    services.update(dt);
     window.drawFrame(dt);
   });
   int code = 0;

@@ -6,6 +6,9 @@ import math
 
 import daily_content
 import settings_content
+import workshop_content
+import shop_content
+import slot_content
 
 HUB_MATERIALS = {
     "GarageFloor": (0.32, 0.33, 0.35, 1), "GarageWall": (0.62, 0.6, 0.56, 1), "GarageCeiling": (0.5, 0.5, 0.52, 1),
@@ -24,12 +27,6 @@ STATIONS = [
     ("PlayingMachine", "PlayingMachineCam", (-5.5, 0, 4), (1.6, 2.0, 1.4), "Crate"),
     ("Safe", "SafeCam", (0, 0, -6.5), (1.6, 1.8, 1.2), "SafeSteel"),
 ]
-
-# Upgrade tables (money, gold, seconds) of the rifle and parts stations: row n is the upgrade to n + 1.
-MECHANIC_UPGRADES = [(2000, 20, 1800), (6000, 60, 7200), (15000, 150, 21600), (30000, 300, 43200),
-                     (60000, 600, 86400)]
-PARTS_UPGRADES = [(1500, 15, 1200), (5000, 50, 5400), (12000, 120, 18000), (25000, 250, 36000),
-                  (50000, 500, 72000)]
 
 EYE = (0, 1.7, 0)
 
@@ -134,9 +131,13 @@ def station_objects(mc):
     objects = []
     for name, cam, centre, size, mat in STATIONS:
         extra = []
-        if name in ("BenchWeaponCreft", "BenchParts"):
-            extra = workshop_extras(mc, size[2])
         cam_comps, cam_view = (), None
+        if name in ("BenchWeaponCreft", "BenchParts"):
+            extra = workshop_extras(mc, size[2]) + workshop_content.station_extras(mc, name, size)
+            cam_comps = [workshop_content.bench_component(mc, name)]
+        if name == "Bench":
+            extra = workshop_content.station_extras(mc, name, size)
+            cam_comps = [workshop_content.assembly_component(mc)]
         if name == "Table":
             extra = [block(mc, "Legs", (0, 0.4, 0), (2.4, 0.8, 1.4), "Wood"), mission_board(mc)]
             cam_comps = [board_controller(mc)]
@@ -146,6 +147,7 @@ def station_objects(mc):
         if name == "PlayingMachine":
             # The place where the crate pile stands until the machine is built.
             extra = [mc.node("SlotMachinePlace", (0, 0, 0), id="slotPlace", children=[boxes(mc)])]
+            cam_comps = [slot_content.slot_machine_component(mc, "hubRunner"), {"type": "AudioSource"}]
         # The slot machine's station shows the crate pile (or the machine) in its place, not a block.
         objects.append(station(mc, name, cam, centre, size, mat, extra, model=name != "PlayingMachine",
                                cam_comps=cam_comps, cam_view=cam_view))
@@ -189,18 +191,6 @@ def boxes(mc):
     ])
 
 
-def slot_machine(mc):
-    rows = [mc.node(n, (x, 1.25, -0.42), [mc.mesh("Cylinder", "SlotGlass")], rot=(0, 0, 90),
-                    scale=(0.25, 0.12, 0.25)) for n, x in (("L", -0.3), ("M", 0), ("R", 0.3))]
-    return mc.node("SlotMachine", comps=[{"type": "Animator", "controller": {"animator": "SlotMachineController"}}],
-                   children=[
-                       block(mc, "Body", (0, 0.9, 0), (1.2, 1.8, 0.8), "SlotBody"),
-                       mc.node("WindowCam", (0, 1.3, -1.6), [{"type": "Camera", "fieldOfView": 40}], rot=(5, 0, 0)),
-                       mc.node("Area Light", (0, 1.6, -0.6), [{"type": "Light", "fields": {"type": "Point"},
-                                                              "intensity": 1.5, "range": 3}], active=False),
-                   ] + rows)
-
-
 def cover(mc):
     """A scaffold of poles and planks over a station being upgraded."""
     poles = [block(mc, f"Pole{i}", (x, 1.2, z), (0.08, 2.4, 0.08), "Scaffold", m="Cylinder")
@@ -237,7 +227,6 @@ def write_templates(mc):
     mc.template("GoldPack", pack(mc, "GoldPack", (0.95, 0.75, 0.2, 1)))
     mc.template("XpPack", pack(mc, "XpPack", (0.3, 0.5, 0.95, 1)))
     mc.template("UpgradingCover", cover(mc))
-    mc.template("SlotMachine", slot_machine(mc))
     mc.template("Boxes", boxes(mc))
     spin = mc.clip("Armature|Spin", 1.2, tracks=mc.spin_track(2, 1.2))
     mc.animator("SlotMachineController", [], [mc.clip("Idle", 1, True), spin], ["Idle", "Armature|Spin"], [], "Idle")
@@ -264,7 +253,10 @@ def interface(mc):
             {"type": "Button", "onClick": [{"call": "OpenSefAddMoney", "comp": "CameraControlMain",
                                             "obj": mc.obj("#hubCam")}]}],
             children=[mc.text_node("Text", "+", r=mc.stretch(), size=48)]),
-        mc.ui("GoldBonus2x", mc.centred((-120, 0), (110, 70)), [mc.image("Button", (0.95, 0.75, 0.2, 1))],
+        mc.ui("GoldBonus2x", mc.centred((-120, 0), (110, 70)), [
+            mc.image("Button", (0.95, 0.75, 0.2, 1)),
+            {"type": "Button", "onClick": [{"call": "ShowAdOnGoldenBars", "comp": "MainGameRuner",
+                                            "obj": mc.obj("#hubRunner")}]}],
               id="gold2x", active=False, children=[mc.text_node("Text", "2x", r=mc.stretch(), size=36)]),
     ]
     settings_group = mc.ui("SettingsButtonGroup", mc.rect((1, 1), pivot=(1, 1), pos=(-30, -150), size=(300, 220)),
@@ -281,6 +273,7 @@ def interface(mc):
                                                       active=False)])
     back["active"] = False
     safe = mc.ui("SafeScreenArea", mc.stretch(), id="safeArea", children=[
+        workshop_content.scene_dimming_layer(mc),
         mc.ui("MainPanel", mc.stretch(), children=[back]),
         mc.ui("TopRow", top, [mc.image("Blank", (0, 0, 0, 0.45))], id="topRow", children=row),
         settings_group,
@@ -296,7 +289,8 @@ def hub_runner(mc):
                          "notifications": False, "sensitivity": 160, "useZoomSlider": True},
         "mainCanvas": mc.obj("#mainCanvas"),
         "ConfirmDialog": {"tpl": "ConfirmDialog"}, "MoneyPack": {"tpl": "MoneyPack"}, "GoldPack": {"tpl": "GoldPack"},
-        "XpPack": {"tpl": "XpPack"}, "UpgradingCover": {"tpl": "UpgradingCover"}, "slotMachine": {"tpl": "SlotMachine"},
+        "XpPack": {"tpl": "XpPack"}, "UpgradingCover": {"tpl": "UpgradingCover"}, "slotMachine": {"tpl": "SlotMachine"}, "adsOfferWindow": {"tpl": "AdsOfferWindow"},
+        "DailyBonusWindow": {"tpl": "DailyBonusWindow"},
         "mechanciUpgradeCoverPos": [0, 0, 0], "PartsUpgradeCoverPos": [0, 0, 0],
         "playingMachineUpgradeCoverPos": [0, 0, 0], "mechanciUpgradeCoverScale": [1, 1, 1],
         "PartsUpgradeCoverScale": [1, 1, 1], "playingMachineUpgradeCoverScale": [1, 0.9, 0.7],
@@ -310,9 +304,6 @@ def hub_runner(mc):
         "camMain": mc.obj("#hubCam", "CameraControlMain"), "sounds": mc.obj("#hubRunner", "AudioSource"),
         "startBuildingClip": mc.audio("StartBuilding"), "coinsClip": mc.audio("Coins"),
         "pressButtonClip": mc.audio("PressButton"), "putItemsOnGunClip": mc.audio("PutItemsOnGun"),
-        "mechanicUpgradeTimeAndprice": [{"PriceMoney": m, "PriceGold": g, "TimeInSec": t}
-                                        for m, g, t in MECHANIC_UPGRADES],
-        "partsUpgradeTimeAndprice": [{"PriceMoney": m, "PriceGold": g, "TimeInSec": t} for m, g, t in PARTS_UPGRADES],
     }
     fields.update(settings_content.hub_runner_fields(mc))
     return mc.node("HubRunner", id="hubRunner",
@@ -337,7 +328,9 @@ def write_main_garage(mc):
     write_materials(mc)
     write_sounds(mc)
     write_templates(mc)
-    objects = [hub_runner(mc), interface(mc), hub_camera(mc), room(mc)] + station_objects(mc) + [
+    workshop_content.write_templates(mc)
+    objects = [hub_runner(mc), interface(mc), hub_camera(mc), room(mc)] + station_objects(mc) + \
+        shop_content.hub_objects(mc) + [
         mc.node("EventSystem")]
     daily_content.add_to_hub(mc, objects)
     mc.write_json("scenes/MainGarage.scene.json", {

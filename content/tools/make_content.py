@@ -16,7 +16,10 @@ import zlib
 import board_content
 import hub_content
 import settings_content
+import shop_content
+import slot_content
 import startup_content
+import tutorial_content
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -397,6 +400,11 @@ MATERIALS = {
     "NightWindow": (1, 0.85, 0.4, 1), "RifleMetal": (0.15, 0.15, 0.17, 1), "RifleWood": (0.42, 0.26, 0.14, 1),
     "Glove": (0.2, 0.18, 0.15, 1), "ScopeBody": (0.1, 0.1, 0.1, 1), "Lens": (0.3, 0.5, 0.7, 0.6),
     "BipodMetal": (0.25, 0.25, 0.27, 1), "MagMetal": (0.2, 0.2, 0.2, 1), "BulletBrass": (0.82, 0.66, 0.2, 1),
+    # Each rifle and scope of the catalogue in its own colour, so the player tells them apart.
+    "RifleOlive": (0.3, 0.36, 0.2, 1), "RifleTan": (0.62, 0.52, 0.34, 1), "RifleSteel": (0.5, 0.52, 0.55, 1),
+    "RifleDesert": (0.72, 0.6, 0.42, 1), "RifleNavy": (0.16, 0.22, 0.38, 1), "RifleRust": (0.5, 0.25, 0.14, 1),
+    "ScopeGreen": (0.18, 0.32, 0.16, 1), "ScopeTan": (0.55, 0.46, 0.3, 1), "ScopeSteel": (0.45, 0.47, 0.5, 1),
+    "ScopeGold": (0.75, 0.6, 0.2, 1), "ScopeRed": (0.6, 0.12, 0.1, 1),
     "Tracer": (1, 0.6, 0.2, 1), "Flash": (1, 0.85, 0.3, 1), "Blood": (0.45, 0.02, 0.02, 1),
     "Hole": (0.05, 0.05, 0.05, 1), "Spark": (1, 0.9, 0.5, 1), "Fire": (1, 0.45, 0.1, 1),
     "SkyDay": (0.55, 0.72, 0.92, 1), "SkyNight": (0.04, 0.05, 0.1, 1), "SkyDefault": (0.5, 0.6, 0.7, 1),
@@ -1130,6 +1138,27 @@ BIPODS = [
 ]
 
 
+# How each rifle looks: body material, body length, stock material, barrel length.
+RIFLE_LOOKS = {
+    "BoltRifle": ("RifleWood", 0.9, "RifleWood", 0.35), "M4Marksman": ("RifleMetal", 0.7, "RifleMetal", 0.3),
+    "M24": ("RifleOlive", 1.0, "RifleOlive", 0.45), "M1A": ("RifleWood", 0.95, "RifleTan", 0.3),
+    "Cal50": ("RifleSteel", 1.2, "RifleMetal", 0.7), "WA2000": ("RifleNavy", 0.85, "RifleWood", 0.4),
+    "M200": ("RifleDesert", 1.1, "RifleDesert", 0.55), "AK": ("RifleRust", 0.75, "RifleWood", 0.2),
+}
+# Scope body material by scope.
+SCOPE_LOOKS = {"ScopeHunter": "ScopeGreen", "ScopeBolt": "ScopeBody", "ScopeTactical": "ScopeTan",
+               "ScopeLong": "ScopeSteel", "ScopeElite": "ScopeGold", "ScopeGift": "ScopeRed"}
+
+
+def rifle_model(name):
+    """The rifle's own shape: body, stock and barrel in its colours and proportions."""
+    body, length, stock, barrel = RIFLE_LOOKS[name]
+    return [node("Body", (0, 0, 0.3), [mesh("Cube", body)], scale=(0.08, 0.12, length)),
+            node("Stock", (0, -0.05, 0.3 - length / 2 - 0.15), [mesh("Cube", stock)], scale=(0.07, 0.16, 0.4)),
+            node("Barrel", (0, 0.02, 0.3 + length / 2 + barrel / 2), [mesh("Cylinder", "RifleMetal")],
+                 rot=(90, 0, 0), scale=(0.03, barrel / 2, 0.03))]
+
+
 def item(name, display, info, level, money, gold, build, families, kind, **extra):
     c = {"type": "itemInfo", "name": display, "shortInfo": info, "image": name, "price": money,
          "priceInGold": gold, "prchedMechanicLevel": level, "timeToBuildInSec": build, "magCopatible": families,
@@ -1153,29 +1182,41 @@ def write_catalogue():
             extra["bipodDefaultOnGun"] = "BipodCal50"
         comps = [item(name, display, f"{display}: a {fam} family rifle.", level, money, gold, build, [fam], "none",
                       **extra)]
-        children = [node("Body", (0, 0, 0.3), [mesh("Cube", "RifleMetal")], scale=(0.08, 0.12, 1.1)),
-                    node("Stock", (0, -0.05, -0.35), [mesh("Cube", "RifleWood")], scale=(0.07, 0.16, 0.4)),
-                    node("ScopePoint", (0, 0.1, 0.2), id="scope"), node("MagPoint", (0, -0.1, 0.25), id="mag"),
-                    node("BipodPoint", (0, -0.08, 0.7), id="bipod")]
+        children = rifle_model(name) + [
+            node("ScopePoint", (0, 0.1, 0.2), id="scope"), node("MagPoint", (0, -0.1, 0.25), id="mag"),
+            node("BipodPoint", (0, -0.08, 0.7), id="bipod")]
         template(name, node(name, comps=comps, children=children), "resources/ShopGuns")
     for (name, display, fams, level, money, gold, build, zmin, zmax) in SCOPES:
+        length = 0.22 + (zmax - 44) * 0.02
         comps = [item(name, display, f"Zoom {zmin - 38}x to {zmax - 38}x.", level, money, gold, build, fams, "scope"),
-                 mesh("Cylinder", "ScopeBody")]
+                 {"type": "Scope", "MinZoom": zmin, "MaxZoom": zmax, "timeToZoom": 0.05, "spownPoint": obj("#mount"),
+                  "scopeWievCamera": obj("#view", "Camera"), "scopeCamera": obj("#cam", "Camera"),
+                  "zoomText": obj("#zoomText", "Text"), "distanceText": obj("#distanceText", "Text"),
+                  "scopeImag": {"texture": f"Items/{name}"}, "scopeImagOnMap": {"texture": "Scope/OverlayHunter"}}]
+        # As on the map's rifle: the view camera the player looks through carries the overlay, and the
+        # scope camera stacked on it draws the magnified picture and is the shot's axis.
         children = [node("Mount", (0, -0.03, -0.05), id="mount"),
-                    node("ScopeCamera", comps=[{"type": "Camera", "fieldOfView": 60 - zmin, "enabled": False},
-                                               SCOPE_OVERLAY], tag="ScopeCam"),
-                    node("Lens", (0, 0, 0.15), [mesh("Sphere", "Lens")], scale=(0.05, 0.05, 0.01)),
-                    # The scope's own labels (a world canvas in metres, on the scaled scope): shown by nothing
-                    # today, the mission's texts are on the screen.
+                    node("Body", (0, 0, 0), [mesh("Cylinder", SCOPE_LOOKS[name])], rot=(90, 0, 0),
+                         scale=(0.06, length / 2, 0.06)),
+                    node("ScopeCam", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 60 - zmin, "enabled": False}],
+                         tag="ScopeCam", id="cam"),
+                    node("ScopeView", (0, 0, 0.1), [{"type": "Camera", "fieldOfView": 60, "enabled": False,
+                                                     "overlayStack": [obj("#cam", "Camera")]}, SCOPE_OVERLAY], id="view"),
+                    node("Lens", (0, 0, length / 2), [mesh("Sphere", "Lens")], scale=(0.05, 0.05, 0.01)),
+                    # The scope's own labels (a world canvas in metres): shown by nothing today, the
+                    # mission's texts are on the screen.
                     node("ScopeUI", comps=[rect(size=(0.06, 0.03)), {"type": "Canvas", "mode": "World"}],
                          active=False, children=[
-                             text_node("Zoom", f"{zmin - 38}x", r=centred((0, 0.01), (0.06, 0.01)), size=0.008),
-                             text_node("Distance", r=centred((0, -0.01), (0.06, 0.01)), size=0.008)])]
-        template(name, node(name, comps=comps, children=children, tag="Scope", scale=(0.06, 0.3, 0.06)),
-                 "resources/Scope")
+                             text_node("Zoom", f"{zmin - 38}x", r=centred((0, 0.01), (0.06, 0.01)), size=0.008,
+                                       id="zoomText"),
+                             text_node("Distance", r=centred((0, -0.01), (0.06, 0.01)), size=0.008,
+                                       id="distanceText")])]
+        template(name, node(name, comps=comps, children=children, tag="Scope"), "resources/Scope")
     for (name, fam, cap, level, money, gold, build, basic) in MAGS:
         comps = [item(name, f"Magazine {cap}", f"{cap} rounds.", level, money, gold, build, [fam], "mag",
-                      basicItem=basic), mesh("Cube", "MagMetal")]
+                      basicItem=basic), mesh("Cube", "MagMetal"),
+                 {"type": "MagInfo", "nameMag": f"Magazine {cap}", "bullets": cap, "magImage": name,
+                  "magCopatible": fam}]
         template(name, node(name, comps=comps, scale=(0.05, 0.15, 0.08)), "resources/Mag")
     for (name, kind, fams, level, money, gold, build, speed, basic) in BULLETS:
         comps = [item(name, name.replace("Bullet", "Bullet "), f"{kind} at {speed} m/s.", level, money, gold, build,
@@ -1185,10 +1226,11 @@ def write_catalogue():
     for (name, fams, level, money, gold, build, stab, recoil) in BIPODS:
         comps = [item(name, name.replace("Bipod", "Bipod "), f"Stability +{stab}.", level, money, gold, build, fams,
                       "bipod", stability=stab, recoil=recoil),
-                 {"type": "Animator", "controller": {"animator": "BipodController"}}]
+                 {"type": "Animator", "controller": {"animator": "BipodController"}},
+                 {"type": "BipodItemInfo", "bipodPointOnGroudn": obj("#ground"), "animationName": "bipodDown"}]
         children = [node("LegL", (-0.05, -0.15, 0), [mesh("Cylinder", "BipodMetal")], scale=(0.02, 0.15, 0.02)),
                     node("LegR", (0.05, -0.15, 0), [mesh("Cylinder", "BipodMetal")], scale=(0.02, 0.15, 0.02)),
-                    node("bipodPointOnGroudn", (0, -0.3, 0))]
+                    node("bipodPointOnGroudn", (0, -0.3, 0), id="ground")]
         template(name, node(name, comps=comps, children=children), "resources/Bipod")
 
 
@@ -1213,7 +1255,7 @@ ANIMATION = {
 RIFLE_SOUNDS = {"fireSound": audio("RifleShot"), "reloadSound": audio("Reload"), "startAnimSound": audio("RifleRaise")}
 
 
-def hands_model(name, family, anim_family, capacity, bipod_default, gun_extra=None):
+def hands_model(name, family, anim_family, capacity, bipod_default, gun_extra=None, look=None):
     comp, controller, fields = ANIMATION[anim_family]
     anim = {"type": comp, "Fire": {"name": "metarig|Fire", "speed": 1}, "FireSoundStart": 0,
             "Reload": {"name": "metarig|Reload", "speed": 1}, "reloadSoundStart": 0.3,
@@ -1228,7 +1270,8 @@ def hands_model(name, family, anim_family, capacity, bipod_default, gun_extra=No
     # The rifle and the hands sit low and to the right of the eye (the scope's mount stays on its
     # axis), so the wide view shows the valley past them.
     children = [
-        node("RifleBody", (0.15, -0.15, 0.4), [mesh("Cube", "RifleMetal")], id="body", scale=(0.08, 0.12, 1.1)),
+        node("RifleBody", (0.15, -0.15, 0.4), [mesh("Cube", (look or RIFLE_LOOKS["BoltRifle"])[0])], id="body",
+             scale=(0.08, 0.12, (look or (0, 1.1))[1])),
         node("HandL", (0.05, -0.25, 0.6), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
         node("HandR", (0.2, -0.27, 0.05), [mesh("Capsule", "Glove")], scale=(0.08, 0.12, 0.08)),
         node("Target", (0, 0, 30)), node("GunStartPoint", (0, 0.02, 0.9)), node("TestPoint", (0, 0.02, 1.2)),
@@ -1243,7 +1286,8 @@ def hands_model(name, family, anim_family, capacity, bipod_default, gun_extra=No
 def write_hands():
     for (name, _, fam, anim, *rest) in RIFLES:
         cap = rest[6]
-        template(f"{name}Hands", hands_model(f"{name}Hands", fam, anim, cap, name == "Cal50"), "resources/Hands")
+        template(f"{name}Hands", hands_model(f"{name}Hands", fam, anim, cap, name == "Cal50", look=RIFLE_LOOKS[name]),
+                 "resources/Hands")
 
 
 # ----------------------------------------------------------------------------------------- Mountain
@@ -1715,7 +1759,10 @@ def main():
     write_pictures(names)
     write_mountain()
     board_content.write_board_content(sys.modules[__name__])
+    shop_content.write(sys.modules[__name__])
+    slot_content.write(sys.modules[__name__])
     hub_content.write_main_garage(sys.modules[__name__])
+    tutorial_content.write(sys.modules[__name__])
     startup_content.write(sys.modules[__name__])
     settings_content.write(sys.modules[__name__])
 

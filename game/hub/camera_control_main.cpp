@@ -5,6 +5,8 @@
 
 #include "game/hub/main_game_runer.h"
 #include "game/hub/mission_board.h"
+#include "game/hub/shop_station.h"
+#include "game/hub/slot_machine_links.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -25,7 +27,8 @@ void CameraControlMain::visitFields(plat::FieldVisitor& v) {
   v("backButton", backButton)("tableCam", tableCam)("banchCam", banchCam)(
       "mechanicBanchCam", mechanicBanchCam)("partsBanchCam", partsBanchCam)(
       "playingMachineCam", playingMachineCam)("sefCam", sefCam)("tableColider", tableColider)(
-      "toolBarHeight", toolBarHeight)("timeToNextTouch", timeToNextTouch);
+      "toolBarHeight", toolBarHeight)("timeToNextTouch", timeToNextTouch)(
+      "MechanichBenchSc", mechanichBenchSc)("PartsBenchSc", partsBenchSc);
 }
 
 void CameraControlMain::awake() { self_ = this; }
@@ -43,8 +46,13 @@ void CameraControlMain::start() {
   yAngle = e.x > 180 ? e.x - 360 : e.x;
 }
 
-// The bench screens come with the workshop; until then a station opens its camera only.
-void CameraControlMain::Inicilize() {}
+void CameraControlMain::Inicilize() {
+  if (!mechanichBenchSc && mechanicBanchCam)
+    mechanichBenchSc = mechanicBanchCam->object().getComponent<MechanichBenchSc>();
+  if (!partsBenchSc && partsBanchCam) partsBenchSc = partsBanchCam->object().getComponent<MechanichBenchSc>();
+  if (!benchPurchedItemsSc && banchCam)
+    benchPurchedItemsSc = banchCam->object().getComponent<BenchPurchedItemsSc>();
+}
 
 bool CameraControlMain::selectionAllowed() const {
   MainGameRuner* hub = MainGameRuner::self();
@@ -161,12 +169,19 @@ bool CameraControlMain::handleHit(const std::string& name) {
                    : name == "BenchParts" ? partsBanchCam
                                           : mechanicBanchCam,
                    true);
+      if (name == "BenchWeaponCreft" && mechanichBenchSc) mechanichBenchSc->showItems(true, true);
+      if (name == "BenchParts" && partsBenchSc) partsBenchSc->showItems(false, true);
+      if (name == "Bench" && benchPurchedItemsSc) benchPurchedItemsSc->showItems();
     } else if (name == "PlayingMachine") {
       opendStation = name;
       switchCamera(playingMachineCam, true);
+      if (playingMachineCam)
+        if (auto* machine = playingMachineCam->object().getComponent<SlotMachineLinks>())
+          machine->onStart(hub->buildTimeInSecSlotMachine);
     } else if (name == "Safe") {
       opendStation = name;
       switchCamera(sefCam, true);
+      if (ShopStation* shop = ShopStation::current()) shop->OnStart();
     } else {
       opendStation = name;
       return false;
@@ -211,15 +226,20 @@ void CameraControlMain::goBackOnCamera() {
     if (tableColider) tableColider->setEnabled(true);
     if (MissionBoard* board = MissionBoard::current()) board->onCloseWindow();
   } else if (banchCam && banchCam->object().activeSelf()) {
+    if (benchPurchedItemsSc) benchPurchedItemsSc->Quit();
     switchCamera(banchCam, false);
   } else if (mechanicBanchCam && mechanicBanchCam->object().activeSelf()) {
+    if (mechanichBenchSc) mechanichBenchSc->Quit();
     switchCamera(mechanicBanchCam, false);
   } else if (partsBanchCam && partsBanchCam->object().activeSelf()) {
+    if (partsBenchSc) partsBenchSc->Quit();
     switchCamera(partsBanchCam, false);
   } else if (playingMachineCam && playingMachineCam->object().activeSelf()) {
+    if (auto* machine = playingMachineCam->object().getComponent<SlotMachineLinks>()) machine->Quit();
     switchCamera(playingMachineCam, false);
   } else if (sefCam && sefCam->object().activeSelf()) {
     switchCamera(sefCam, false);
+    if (ShopStation* shop = ShopStation::current()) shop->Quit();
   }
   canMove = true;
   openSecundCamera = false;
@@ -238,6 +258,7 @@ void CameraControlMain::OpenSefAddMoney() {
   if (openSecundCamera || !selectionAllowed()) return;
   openSecundCamera = true;
   switchCamera(sefCam, true);
+  if (ShopStation* shop = ShopStation::current()) shop->OnStart();
   if (backButton) backButton->setActive(true);
   MainGameRuner* hub = MainGameRuner::self();
   if (hub->settingsButtonGroup) hub->settingsButtonGroup->transform().setAsLastSibling();
@@ -256,6 +277,7 @@ void CameraControlMain::OpenSefOnBonus() {
   openSecundCamera = false;
   opendStation = "Safe";
   switchCamera(sefCam, true);
+  if (ShopStation* shop = ShopStation::current()) shop->OnStartGoOnBonus();
   OpenedStation("Safe");
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "game/workshop/bench_purched_items_sc.h"
+#include "game/workshop/mechanich_bench_sc.h"
 #include "platform/core/math.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -23,6 +25,10 @@ class CameraControlMain : public plat::ComponentT<CameraControlMain> {
   plat::Ref<plat::GameObject> backButton;
   plat::Ref<plat::Camera> tableCam, banchCam, mechanicBanchCam, partsBanchCam, playingMachineCam, sefCam;
   plat::Ref<plat::Collider> tableColider;
+  // The bench screens on the rifle and parts station cameras ("MechanichBenchSc", "PartsBenchSc").
+  plat::Ref<MechanichBenchSc> mechanichBenchSc, partsBenchSc;
+  // The rifle assembly screen on the assembly bench's camera.
+  plat::Ref<BenchPurchedItemsSc> benchPurchedItemsSc;
   // Height in pixels of the hub's top tool bar; touches that begin inside it do not drag.
   int toolBarHeight = 140;
 

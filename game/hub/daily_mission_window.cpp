@@ -36,13 +36,10 @@ void DailyMissionWindow::showMissionsOnFullScrean(const std::vector<DailyMission
     for (const DailyMissionsCretor& m : missions) {
       plat::GameObject& row = plat::instantiate(*missionFullScreanRow, &group->transform());
       setText(row, "Title", m.shownTitle());
-      setText(row, "NumMission",
-              std::to_string(m.missionsToFinishAchvedNum) + "/" + std::to_string(m.missionsToFinishNum));
+      setText(row, "NumMission", m.progressText());
       setText(row, "RewardNumber", "x " + std::to_string(m.awardNum));
       if (auto* bar = widgets::findChildComponent<plat::Image>(row, "barMission"))
-        bar->setFillAmount(m.missionsToFinishNum > 0
-                               ? float(m.missionsToFinishAchvedNum) / float(m.missionsToFinishNum)
-                               : 0.f);
+        bar->setFillAmount(m.progressFill());
       if (auto* img = widgets::findChildComponent<plat::Image>(row, "RewardImg"))
         img->sprite = m.awards == DailyMissionsCretor::Awards::gold ? iGold
                       : m.awards == DailyMissionsCretor::Awards::xp ? iXp

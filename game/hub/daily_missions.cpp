@@ -120,12 +120,9 @@ void DailyMissions::fillSmallRows() {
   for (const DailyMissionsCretor& m : missions) {
     plat::GameObject& row = plat::instantiate(*missionRow, &missionsShowWindow->transform());
     setText(row, "MissionName", m.shownTitle());
-    setText(row, "NumMission",
-            std::to_string(m.missionsToFinishAchvedNum) + "/" + std::to_string(m.missionsToFinishNum));
+    setText(row, "NumMission", m.progressText());
     if (auto* bar = widgets::findChildComponent<plat::Image>(row, "barMission"))
-      bar->setFillAmount(m.missionsToFinishNum > 0
-                             ? float(m.missionsToFinishAchvedNum) / float(m.missionsToFinishNum)
-                             : 0.f);
+      bar->setFillAmount(m.progressFill());
     missionRows.emplace_back(&row);
   }
 }
@@ -163,7 +160,9 @@ void DailyMissions::destroyMissionWindow() {
   dailiyMissionsB.reset();
   missionsShowWindow.reset();
   if (MainGameRuner* hub = runner.get()) {
-    hub->SettingsButtonEnabled(true);
+    // The settings control is usable again once the window is gone (writing true would leave it
+    // dead until something else revived it).
+    hub->SettingsButtonEnabled(false);
     hub->HideBackButton(true, true);
     hub->SettingsButtonGroupVisible(true);
     hub->alowRotateCam();

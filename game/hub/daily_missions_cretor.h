@@ -38,6 +38,13 @@ class DailyMissionsCretor {
   bool MissionFinish() const { return missionsToFinishAchvedNum == missionsToFinishNum; }
   // The title with "{0}" replaced by the parameter.
   std::string shownTitle() const;
+  // "progress/target", and progress / target (0 for a target of 0 or less) for a bar.
+  std::string progressText() const {
+    return std::to_string(missionsToFinishAchvedNum) + "/" + std::to_string(missionsToFinishNum);
+  }
+  float progressFill() const {
+    return missionsToFinishNum > 0 ? float(missionsToFinishAchvedNum) / float(missionsToFinishNum) : 0.f;
+  }
   std::string sToSaveMission() const;
   // The title of the type; draws the parameter first when the type has one and it is still 0.
   void setTitle();

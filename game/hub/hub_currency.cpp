@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "game/hub/daily_bonus_panel.h"
 #include "game/hub/hub_rules.h"
 #include "game/hub/main_game_runer.h"
 #include "game/hub/shop_bonuses.h"
@@ -124,7 +125,7 @@ void MainGameRuner::SetLevel() {
     }
 }
 
-bool MainGameRuner::SetDaiilyBonusPanel() {
+bool MainGameRuner::SetDaiilyBonusPanel(bool sendStreak) {
   plat::TimePoint now = plat::WallClock::now();
   if (now < hubRules::nextDay(lastLogin)) return false;
   daysOfPlayingInRow = hubRules::streakAfterMissedDays(daysOfPlayingInRow, lastLogin, now);
@@ -133,19 +134,28 @@ bool MainGameRuner::SetDaiilyBonusPanel() {
   if (DailyBonusWindow && !dailyBonusWindow_) {
     plat::GameObject& window = plat::instantiate(*DailyBonusWindow, windowParent());
     dailyBonusWindow_ = &window;
-    if (plat::GameObject* back = childOf(&window, "BackButtonDailyBonus"))
-      if (auto* b = back->getComponent<plat::Button>()) {
-        plat::Ref<MainGameRuner> me = this;
-        b->onClick.add([me] {
-          if (me) me->CloseDailyBonusWindow();
-        });
+    DailyBonusPanel* panel = window.getComponent<DailyBonusPanel>();
+    // A streak past the last defined day has no card: the window stays hidden and pays nothing.
+    if (panel && panel->SetDayliBonusInstanteAndReturnCount() < daysOfPlayingInRow) {
+      window.setActive(false);
+    } else {
+      if (panel) {
+        panel->ShowDayliBonuses(daysOfPlayingInRow, *this);
+      } else if (plat::GameObject* back = childOf(&window, "BackButtonDailyBonus")) {
+        if (auto* b = back->getComponent<plat::Button>()) {
+          plat::Ref<MainGameRuner> me = this;
+          b->onClick.add([me] {
+            if (me) me->CloseDailyBonusWindow();
+          });
+        }
       }
-    if (topRow) topRow->setActive(false);
-    dailyBonusClose = false;
-    setInputLocked(true);
+      if (topRow) topRow->setActive(false);
+      dailyBonusClose = false;
+      setInputLocked(true);
+    }
   }
   ++daysOfPlayingInRow;
-  SaveDataDaysOfPlaying();
+  if (sendStreak) SaveDataDaysOfPlaying();
   if (guideFinishedSteps < 40) SaveGuideInfo(false);
   return dailyBonusWindow_ && dailyBonusWindow_->activeInHierarchy();
 }
@@ -154,8 +164,23 @@ void MainGameRuner::CloseDailyBonusWindow() {
   if (dailyBonusWindow_) plat::World::current().destroy(*dailyBonusWindow_);
   dailyBonusWindow_.reset();
   dailyBonusClose = true;
-  setInputLocked(false);
+  // From the next frame: the tap that closed the window must not also reach the garage behind it.
+  startRoutine(unlockAfter(0));
   if (topRow) topRow->setActive(true);
+  ShowNextGuideItem("BackButtonDailyBonus", true);
+}
+
+void MainGameRuner::CloseDailyBonusWindow(bool playAnimation, const animationsToPlay& award) {
+  if (dailyBonusWindow_) plat::World::current().destroy(*dailyBonusWindow_);
+  dailyBonusWindow_.reset();
+  startRoutine(unlockAfter(0));
+  if (topRow) topRow->setActive(true);
+  if (playAnimation) {
+    addAnimationToQueue(award);
+  } else if (award.awardsAnimations == animationsToPlay::Awards::gameBonus && !bonusBuyed()) {
+    lastBuyedBonus(award.name);
+    UpdateBonus();
+  }
   ShowNextGuideItem("BackButtonDailyBonus", true);
 }
 
@@ -164,11 +189,13 @@ void MainGameRuner::CheckDayliMissions(bool newDayBonus) {
   // A new set on the first check of a new day, or whenever the set is empty.
   bool haveSet = !dailyMissionsC || !dailyMissionsC->missions.empty();
   if (now < hubRules::nextDay(lastLogin) && haveSet) return;
-  // A new day found while the hub is open counts for the streak before the day is moved on (the
-  // bonus check looks at the day itself).
-  if (newDayBonus) SetDaiilyBonusPanel();
-  if (dailyMissionsC) dailyMissionsC->GenerateDayliMissions();
+  // A new day counts for the streak before the day is moved on (the bonus check looks at the day
+  // itself). The streak goes to the server once, below, with the new last sign-in: two writes of
+  // the same row in flight together may land in either order, and a stale last sign-in would
+  // hand out the day's bonus and set again at the next start.
+  if (newDayBonus) SetDaiilyBonusPanel(false);
   lastLogin = now;
+  if (dailyMissionsC) dailyMissionsC->GenerateDayliMissions();
   SaveDataDaysOfPlaying();
   // The new set reaches the local file at once, so a crash or a kill before the next save cannot
   // hand the player a second set for the same day.

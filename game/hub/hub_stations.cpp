@@ -9,7 +9,9 @@
 #include "game/profile/date_time.h"
 #include "game/profile/find.h"
 #include "game/profile/formater.h"
+#include "game/workshop/build_records.h"
 #include "game/workshop/build_timing.h"
+#include "game/workshop/mechanich_bench_sc.h"
 #include "platform/scene/world.h"
 
 using T = TransportData::dataTrasport;
@@ -30,13 +32,20 @@ void removeCover(plat::Ref<plat::GameObject>& cover) {
 void MainGameRuner::MechanicLevel(std::int32_t level) {
   if (level < mechanicLevel) return;
   mechanicLevel = level;
-  mechanicUpgradeTime = GetUpgradeTime(mechanicUpgradeTimeAndprice, level).TimeInSec;
+  mechanicUpgradeTime = upgradeRow(true, level).TimeInSec;
 }
 
 void MainGameRuner::PartsLevel(std::int32_t level) {
   if (level < itemPartsLevel) return;
   itemPartsLevel = level;
-  partsUpgradeTime = GetUpgradeTime(partsUpgradeTimeAndprice, level).TimeInSec;
+  partsUpgradeTime = upgradeRow(false, level).TimeInSec;
+}
+
+UpgradeTimeAndPrice MainGameRuner::upgradeRow(bool rifleStation, std::int32_t level) const {
+  CameraControlMain* cam = camMain.get();
+  MechanichBenchSc* bench =
+      cam ? (rifleStation ? cam->mechanichBenchSc.get() : cam->partsBenchSc.get()) : nullptr;
+  return bench ? bench->GetUpgradeTime(level) : UpgradeTimeAndPrice{};
 }
 
 void MainGameRuner::setVisibleItemsByLevel(bool visibleItemsFromMechanic, bool visible, bool hideAll) {
@@ -144,38 +153,11 @@ void MainGameRuner::SaveStationData(bool boughtType, bool startFrom) {
 }
 
 void MainGameRuner::checkAllObjectIfIsBuild() {
-  for (auto* catalogue : {&loadGun, &loadMag, &loadScope, &loadBipod, &loadBullet})
-    checkObjectIfIsBuilded(*catalogue);
-}
-
-void MainGameRuner::checkObjectIfIsBuilded(std::vector<plat::Ref<itemInfoComponent>>& catalogue) {
-  SaveDataC* ch = channel();
+  // Through the queues, so the rows behind a finished build move up as they do on the bench.
   plat::TimePoint now = plat::WallClock::now();
-  for (auto& ref : catalogue) {
-    itemInfoComponent* item = ref.get();
-    if (!item) continue;
-    itemInfo& info = item->info;
-    plat::TimePoint start = info.convertStrToDate();
-    if (start == kMinDateTime) continue;
-    if (!buildTiming::isBuilt(start, info.timeToBuildInSec, now)) continue;
-    const std::string& name = item->object().name();
-    fitted[name].scopeOnGun.reset();
-    info.bought = true;
-    info.startBuildT.clear();
-    info.startBuild = kMinDateTime;
-    if (!ch) continue;
-    if (info.typeOfItem == itemInfo::partsType::none) {
-      ch->uDat.SetGunBuilded(name);
-      ch->DeleteData(T::DropMechanicQueue, name);
-      std::erase(buildMechanciQueuq, name);
-    } else {
-      WorkshopItemNames names;
-      names.objectName = name;
-      names.typeOfItem = PartsItem::partsType(int(info.typeOfItem));
-      ch->uDat.SetPartsBuilded(names);
-      ch->DeleteData(T::DropPartsQueue, name);
-      std::erase(buildPartsQueuq, name);
-    }
+  for (bool rifle : {true, false}) {
+    buildRecords::completeFinishedBuilds(channel(), buildQueueOf(rifle), rifle, now);
+    buildQueueChanged(rifle);
   }
 }
 

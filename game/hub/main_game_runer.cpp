@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "game/hub/camera_control_main.h"
+#include "game/hub/hub_tutorial.h"
 #include "game/hub/mission_board.h"
 #include "game/hub/shop_bonuses.h"
 #include "game/profile/channel/save_data_c.h"
@@ -87,6 +88,7 @@ void MainGameRuner::visitFields(plat::FieldVisitor& v) {
   v("mainCanvas", mainCanvas)("ConfirmDialog", ConfirmDialog)("MoneyPack", MoneyPack)("GoldPack", GoldPack)(
       "XpPack", XpPack)("DailyBonusWindow", DailyBonusWindow)("UpgradingCover", UpgradingCover)("slotMachine",
                                                                                                 slotMachine);
+  v("adsOfferWindow", adsOfferWindow);
   v("mechanciUpgradeCoverPos", mechanciUpgradeCoverPos)("PartsUpgradeCoverPos", PartsUpgradeCoverPos)(
       "playingMachineUpgradeCoverPos", playingMachineUpgradeCoverPos)("mechanciUpgradeCoverScale",
                                                                       mechanciUpgradeCoverScale)(
@@ -103,8 +105,6 @@ void MainGameRuner::visitFields(plat::FieldVisitor& v) {
       "partsStation", partsStation)("camMain", camMain)("sounds", sounds)("dailyMissionsC", dailyMissionsC);
   v("startBuildingClip", startBuildingClip)("coinsClip", coinsClip)("pressButtonClip", pressButtonClip)(
       "putItemsOnGunClip", putItemsOnGunClip);
-  v("mechanicUpgradeTimeAndprice", mechanicUpgradeTimeAndprice)("partsUpgradeTimeAndprice",
-                                                                partsUpgradeTimeAndprice);
   visitSettingsFields(v);
 }
 
@@ -120,6 +120,7 @@ void MainGameRuner::awake() {
   GuideHook::setCurrent(this, this);
   DailyMissions::installProgressReceiver();
   HubSettingsHook::setCurrent(this, this);
+  BenchHub::setCurrent(this, this);
 }
 
 void MainGameRuner::onDestroy() {
@@ -186,6 +187,16 @@ void MainGameRuner::start() {
     addAnimationToQueue({animationsToPlay::Awards::xp, std::int32_t(StaticValue::playerLevelXp), ""});
   StaticValue::ernedMoney = 0;
   StaticValue::playerLevelXp = 0;
+  // Back from the mission the tutorial sent the player to: with the zoom choice made there, the
+  // tutorial is over.
+  if (HubTutorial* guide = HubTutorial::current()) {
+    guide->setRunner(this);
+    guide->useCountedSteps();
+    if (!StaticValue::guideZoom && guide->OnLastGideItem()) {
+      guide->GuideFinished();
+      SaveGuideInfo(true);
+    }
+  }
   // The carried goals (counted in the mission) replace the file's; taken once, so a later hub
   // start in this run cannot bring back an older set.
   if (!StaticValue::dailyMissionInfoStatic.empty() && dailyMissionsC)
@@ -198,6 +209,11 @@ void MainGameRuner::start() {
   }
   UpdateMoney();
 
+  if (CameraControlMain* cam = camMain.get()) {
+    if (cam->mechanichBenchSc) cam->mechanichBenchSc->InicalizeBench(true);
+    if (cam->partsBenchSc) cam->partsBenchSc->InicalizeBench(false);
+  }
+
   // 8. The daily missions (paying completed goals), level items, the daily checks, the bought
   // bonus, the five-second routine.
   if (dailyMissionsC) dailyMissionsC->SetMissions(safeCanvas(), this);
@@ -205,8 +221,8 @@ void MainGameRuner::start() {
   setVisibleItemsByLevel(false, false, true);
   setVisibleItemsByLevel(true, true, false);
   setVisibleItemsByLevel(false, true, false);
-  SetDaiilyBonusPanel();
-  CheckDayliMissions();
+  // The daily bonus check first, then the daily missions, the day moved on and sent once.
+  CheckDayliMissions(true);
   UpdateBonus();
   startRoutine(fiveSecondRoutine());
 
@@ -217,6 +233,7 @@ void MainGameRuner::start() {
       src->setMute(gameSettings.music);
     }
   CheckFriendInvites(false, "");
+  ShowNextGuideItem("", true);
   rotateEnable = false;
   canSelectObject_ = false;
   RescheduleNotifications();
@@ -280,6 +297,7 @@ void MainGameRuner::setDataFromS() {
     allMissions[std::size_t(i)].finisfed = true;
   if (!u.lastLogInTime.empty()) lastLogin = Formater::FormatTime(u.lastLogInTime);
   guideFinishedSteps = u.guideFinished;
+  if (HubTutorial* guide = HubTutorial::current()) guide->setGuideFinished(u.guideFinished);
   if (!u.buyedBonus.empty()) {
     std::optional<std::int32_t> hours;
     if (ShopBonuses* shop = ShopBonuses::current()) hours = shop->bonusHours(u.buyedBonus);
@@ -321,21 +339,30 @@ void MainGameRuner::setDataFromS() {
 
 void MainGameRuner::buildQueues() {
   SaveDataC* ch = channel();
-  buildPartsQueuq.clear();
-  buildMechanciQueuq.clear();
+  std::vector<BuildQueue::Row> partRows, rifleRows;
+  std::map<std::string, int> kindOf;
   for (const PartsQueue& row : ch->partsStation.partsQueue) {
-    auto* catalogue = catalogueOfKind(row.ItemType.size() == 1 ? row.ItemType[0] - '0' : -1);
-    if (!catalogue) continue;
-    if (itemInfoComponent* item = findByName(*catalogue, row.sitemName)) {
-      item->info.setTimeStartBuild(row.startBuild);
-      buildPartsQueuq.push_back(row.sitemName);
-    }
+    partRows.push_back({row.sitemName, row.startBuild});
+    kindOf[row.sitemName] = row.ItemType.size() == 1 ? row.ItemType[0] - '0' : -1;
   }
   for (const MechanicQueue& row : ch->mechanicStation.MechanicQueue)
-    if (itemInfoComponent* item = findByName(loadGun, row.name)) {
-      item->info.setTimeStartBuild(row.startBuild);
-      buildMechanciQueuq.push_back(row.name);
-    }
+    rifleRows.push_back({row.name, row.startBuild});
+  partsBuildQueue_.restore(partRows, [&](const std::string& name) -> itemInfoComponent* {
+    auto* catalogue = catalogueOfKind(kindOf[name]);
+    return catalogue ? findByName(*catalogue, name) : nullptr;
+  });
+  mechanicBuildQueue_.restore(rifleRows, [&](const std::string& name) { return findByName(loadGun, name); });
+  buildQueueChanged(true);
+  buildQueueChanged(false);
+}
+
+void MainGameRuner::buildQueueChanged(bool rifleStation) {
+  (rifleStation ? buildMechanciQueuq : buildPartsQueuq) = buildQueueOf(rifleStation).names();
+}
+
+std::vector<plat::Ref<itemInfoComponent>>& MainGameRuner::catalogueOf(itemInfo::partsType kind) {
+  if (auto* catalogue = catalogueOfKind(int(kind))) return *catalogue;
+  return loadGun;
 }
 
 void MainGameRuner::markOwnedItems() {
@@ -367,7 +394,7 @@ void MainGameRuner::fitParts() {
   for (const GunItem& gun : u.gunB) {
     itemInfoComponent* rifle = findByName(loadGun, gun.itemName);
     if (!rifle) continue;
-    FittedParts& parts = fitted[rifle->object().name()];
+    itemInfoComponent& parts = *rifle;
     parts.scopeOnGun = gun.scope >= 0 ? partTemplate(gun.scope) : nullptr;
     if (gun.mag < 0) {
       const auto& families = rifle->info.magCopatible;
@@ -386,6 +413,7 @@ void MainGameRuner::fitParts() {
           part && part->type == PartsItem::partsType::bullet)
         if (itemInfoComponent* bullet = findByName(loadBullet, part->nameParts)) {
           rifle->info.bulletType = bullet->info.bulletType;
+          rifle->info.bulletSpeedMs = bullet->info.bulletSpeedMs;
           rifle->info.selectedBulletsName = bullet->object().name();
         }
   }
@@ -446,9 +474,8 @@ void MainGameRuner::placeOffers() {
 bool MainGameRuner::PlayMission(const MisionInfoSc* info, const std::string& missionName) {
   itemInfoComponent* rifle = selectedGun.get();
   if (!rifle) return false;
-  auto it = fitted.find(rifle->object().name());
-  if (it == fitted.end() || !it->second.scopeOnGun) return false;
-  const FittedParts& parts = it->second;
+  if (!rifle->scopeOnGun) return false;
+  const itemInfoComponent& parts = *rifle;
   StaticValue::CarriedRifle carried;
   carried.gun = rifle->object().name();
   carried.scope = parts.scopeOnGun->object().name();
@@ -464,6 +491,8 @@ bool MainGameRuner::PlayMission(const MisionInfoSc* info, const std::string& mis
   StaticValue::dailyMissionInfoStatic =
       dailyMissionsC ? dailyMissionsC->missions : std::vector<DailyMissionsCretor>{};
   StaticValue::bonusBuyed = bonusBuyed();
+  HubTutorial* guide = HubTutorial::current();
+  StaticValue::guideZoom = guide && guide->OnLastGideItem();
   if (sounds) sounds->stop();
   if (StartSceneLinks* s = StartSceneLinks::find()) s->loadSceen(1, missionName);
   return true;
@@ -472,6 +501,7 @@ bool MainGameRuner::PlayMission(const MisionInfoSc* info, const std::string& mis
 void MainGameRuner::SaveMainDat() {
   SaveDataC* ch = channel();
   if (!ch) return;
+  if (HubTutorial* guide = HubTutorial::current()) guideFinishedSteps = guide->stepsPassed();
   ch->uDat.UpdateMainData(money, gold, std::int32_t(playerLevelXp), buyedPlayingMachine,
                           Formater::FormatTime(buildingPlayMachineTimeUpgradeStart), guideFinishedSteps,
                           Formater::FormatTime(lastLogin), daysOfPlayingInRow, buyedBonus[0], buyedBonus[1]);
@@ -500,6 +530,7 @@ void MainGameRuner::SaveData() {
 }
 
 void MainGameRuner::SaveGuideInfo(bool save) {
+  if (HubTutorial* guide = HubTutorial::current()) guideFinishedSteps = guide->stepsPassed();
   if (guideFinishedSteps >= 40 && !save) return;
   if (SaveDataC* ch = channel()) {
     ch->uDat.UpdateGiudeInfo(guideFinishedSteps);
@@ -532,11 +563,20 @@ void MainGameRuner::logOut() {
   if (StartSceneLinks* s = StartSceneLinks::find()) s->loadSceen(3, "");
 }
 
-void MainGameRuner::ShowNextGuideItem(const std::string&, bool) {}
+void MainGameRuner::ShowNextGuideItem(const std::string& comeFrom, bool showNext) {
+  if (HubTutorial* guide = HubTutorial::current()) guide->onStart(safeCanvas(), comeFrom, showNext);
+}
+
+void MainGameRuner::ShowPrevGuideItem(const std::string& comeFrom, bool showNext, bool goBack) {
+  if (HubTutorial* guide = HubTutorial::current()) guide->showPrevGuideItem(comeFrom, showNext, goBack);
+}
 
 void MainGameRuner::setInputLocked(bool locked) {
   rotateEnable = !locked;
   canSelectObject_ = !locked;
+  // What the tutorial's current step forbids stays forbidden.
+  if (!locked)
+    if (HubTutorial* guide = HubTutorial::current()) guide->limitInput();
 }
 
 plat::Routine MainGameRuner::unlockAfter(float seconds) {
@@ -548,6 +588,7 @@ void MainGameRuner::alowRotateCam() { startRoutine(unlockAfter(0.1f)); }
 
 void MainGameRuner::update() {
   setUpgradingCover();
+  if (HubTutorial* guide = HubTutorial::current()) guide->setArrowToBox();
   if (!(plat::Screen::safeArea() == currentSafeArea)) fitSafeArea();
   if (plat::Input::getKeyDown(plat::Key::Back)) askQuit();
 }
@@ -595,6 +636,7 @@ plat::Routine MainGameRuner::fiveSecondRoutine() {
     co_await plat::waitSeconds(5);
     calculateBonus();
     CheckDayliMissions(true);
+    checkAdverts();
   }
 }
 
@@ -608,6 +650,8 @@ bool MainGameRuner::invoke(std::string_view method, std::string_view argument) {
     CloseDailyBonusWindow();
   else if (method == "showDailyMissions")
     showDailyMissions();
+  else if (method == "ShowAdOnGoldenBars")
+    ShowAdOnGoldenBars();
   else
     return false;
   return true;

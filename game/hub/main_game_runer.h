@@ -18,14 +18,17 @@
 #include "game/hub/daily_missions.h"
 #include "game/hub/hub_links.h"
 #include "game/hub/settings_hooks.h"
-#include "game/hub/upgrade_table.h"
 #include "game/mission/mision_info_sc.h"
 #include "game/profile/channel/channel_askers.h"
 #include "game/profile/game_settings.h"
 #include "game/ui/guide_hook.h"
+#include "game/workshop/bench_hub.h"
+#include "game/workshop/build_queue.h"
 #include "game/workshop/item_info_component.h"
+#include "game/workshop/upgrade_table.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/event.h"
 #include "platform/core/wall_clock.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/component.h"
@@ -41,7 +44,8 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
                       public BoardHub,
                       public GuideHook,
                       public HubSettingsHook,
-                      public HubAsker {
+                      public HubAsker,
+                      public BenchHub {
  public:
   static constexpr std::string_view kTypeName = "MainGameRuner";
   // Before the hub camera and the stations, so the hub's state exists when they start.
@@ -55,7 +59,8 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   GameSettings gameSettings;
   plat::Ref<plat::GameObject> mainCanvas;  // its child "SafeScreenArea" holds every hub window
   plat::Ref<plat::GameObject> ConfirmDialog, MoneyPack, GoldPack, XpPack, DailyBonusWindow, UpgradingCover;
-  plat::Ref<plat::GameObject> slotMachine;  // the machine's template
+  plat::Ref<plat::GameObject> slotMachine;     // the machine's template
+  plat::Ref<plat::GameObject> adsOfferWindow;  // the gold-bars video offer's template
   plat::Vec3 mechanciUpgradeCoverPos, PartsUpgradeCoverPos, playingMachineUpgradeCoverPos;
   plat::Vec3 mechanciUpgradeCoverScale{1, 1, 1}, PartsUpgradeCoverScale{1, 1, 1},
       playingMachineUpgradeCoverScale{1, 1, 1};
@@ -72,8 +77,6 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   const plat::AudioClip* coinsClip = nullptr;
   const plat::AudioClip* pressButtonClip = nullptr;
   const plat::AudioClip* putItemsOnGunClip = nullptr;
-  // The stations' upgrade tables, until the workshop benches carry them.
-  std::vector<UpgradeRow> mechanicUpgradeTimeAndprice, partsUpgradeTimeAndprice;
 
   // State.
   std::string playerName;
@@ -90,12 +93,9 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   std::int32_t daysOfPlayingInRow = 1;
   std::int32_t guideFinishedSteps = 0;
   bool canPlayAd = false;
+  // Raised when canPlayAd may have changed (the slot machine's video button follows it).
+  plat::Event<> canPlayAds;
   std::vector<plat::Ref<itemInfoComponent>> loadGun, loadScope, loadMag, loadBipod, loadBullet;
-  // Parts fitted to each rifle template, by the rifle's object name.
-  struct FittedParts {
-    plat::Ref<itemInfoComponent> scopeOnGun, magInGun, bipodOnGun;
-  };
-  std::map<std::string, FittedParts, std::less<>> fitted;
   plat::Ref<itemInfoComponent> selectedGun;
   std::vector<MisionInfoSc> allMissions;
   std::array<std::string, 3> buyedBonus;
@@ -136,17 +136,42 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   bool debugInput() const override { return debug; }
   // GuideHook: forwarded to the tutorial, which a hub without one does not have.
   void ShowNextGuideItem(const std::string& comeFrom, bool showNext) override;
+  // BenchHub.
+  std::int32_t& walletMoney() override { return money; }
+  std::int32_t& walletGold() override { return gold; }
+  std::int32_t playerLevelNow() const override { return playerLevel; }
+  const GameSettings& hubSettings() const override { return gameSettings; }
+  plat::GameObject* benchCanvas() override { return safeCanvas(); }
+  std::int32_t stationLevel(bool rifleStation) const override {
+    return rifleStation ? mechanicLevel : itemPartsLevel;
+  }
+  void stationLevel(bool rifleStation, std::int32_t level) override {
+    rifleStation ? MechanicLevel(level) : PartsLevel(level);
+  }
+  plat::TimePoint& stationUpgradeStart(bool rifleStation) override {
+    return rifleStation ? mechanicTimeUpgradeStart : partsTimeUpgradeStart;
+  }
+  std::vector<plat::Ref<itemInfoComponent>>& catalogueOf(itemInfo::partsType kind) override;
+  itemInfoComponent* selectedRifle() const override { return selectedGun.get(); }
+  void selectedRifle(itemInfoComponent* rifle) override { selectedGun = rifle; }
+  BuildQueue& buildQueueOf(bool rifleStation) override {
+    return rifleStation ? mechanicBuildQueue_ : partsBuildQueue_;
+  }
+  void buildQueueChanged(bool rifleStation) override;
+  // The row of a station's upgrade table for a level, from that station's bench.
+  UpgradeTimeAndPrice upgradeRow(bool rifleStation, std::int32_t level) const;
+  void ShowPrevGuideItem(const std::string& comeFrom, bool showNext, bool goBack) override;
 
   // Mapping and saving.
   void loadData();
   void setDataFromS();
   void SaveMainDatX();
-  void UpdateMoney();
+  void UpdateMoney() override;
   void SaveData();
   void SaveDataDaysOfPlaying();
   void SaveDataToDBPlayingMachine();
   void SaveBuyedBonus();
-  void SaveStationData(bool boughtType, bool startFrom);
+  void SaveStationData(bool boughtType, bool startFrom) override;
   void logOut();
   std::int32_t findSelectedGun() const;
   itemInfoComponent* findSelectedGun(std::string_view gunName) const;
@@ -170,19 +195,19 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   void RestartToMainSettings();
 
   // Back control and settings button.
-  void HideBackButton(bool hide, bool removeAllEvents);
+  void HideBackButton(bool hide, bool removeAllEvents) override;
   void setBackButtonVisible(bool enabled);
-  void setWisibleBackButtonMainRow();
+  void setWisibleBackButtonMainRow() override;
   bool SettingsButtonEnabled() const;
   void SettingsButtonEnabled(bool notUsable);
   void SettingsButtonGroupVisible(bool visible);
   void alowRotateCam();
 
   // Sounds (only while the sound setting is off, which means "not silenced").
-  void PlayStartBuildingSound();
-  void PlayCoinsSound();
-  void PlayPressButtonAudio();
-  void PlayPutItemsOnGunSound();
+  void PlayStartBuildingSound() override;
+  void PlayCoinsSound() override;
+  void PlayPressButtonAudio() override;
+  void PlayPutItemsOnGunSound() override;
   void MuteBackgroundMusic(bool mute) override;
 
   // Currencies, level, daily streak, bought bonus.
@@ -191,21 +216,30 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   void playGoldAnimation(std::int32_t goldToAdd);
   void playXpAnimation(std::int32_t xPoints);
   void SetLevel();
-  bool SetDaiilyBonusPanel();
+  // sendStreak false: the caller sends the streak itself (with the day moved on).
+  bool SetDaiilyBonusPanel(bool sendStreak = true);
   void CheckDayliMissions(bool newDayBonus = false);
   // The daily missions button: the small window; while it is up the hub's input is held.
   void showDailyMissions();
   void CloseDailyBonusWindow();
+  // Closes the window and pays: money and gold are queued to count up; a game bonus is bought
+  // when none is active; any other award pays nothing.
+  void CloseDailyBonusWindow(bool playAnimation, const animationsToPlay& award);
   bool lastBuyedBonus(const std::string& nameOfBonus);
   void UpdateBonus();
   void calculateBonus();
+
+  // Rewarded videos: the gold-bars video offer, and the readiness checks of the five-second
+  // routine (the first ready video starts a check every 300 s).
+  void ShowAdOnGoldenBars();
+  void checkAdverts();
 
   // Station upgrades and finished builds.
   std::int32_t MechanicLevel() const { return mechanicLevel; }
   void MechanicLevel(std::int32_t level);
   std::int32_t PartsLevel() const { return itemPartsLevel; }
   void PartsLevel(std::int32_t level);
-  void setVisibleItemsByLevel(bool visibleItemsFromMechanic, bool visible, bool hideAll);
+  void setVisibleItemsByLevel(bool visibleItemsFromMechanic, bool visible, bool hideAll) override;
   void setUpgradingCover();
   void destroySlotMachineUpgradingSign();
   void checkAllObjectIfIsBuild();
@@ -242,6 +276,8 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
 
  private:
   plat::Routine fiveSecondRoutine();
+  plat::Routine fiveMinuteRoutine();
+  void refreshAdverts();
   plat::Routine animationRoutine();
   plat::Routine countRoutine(animationsToPlay::Awards kind, std::int32_t amount,
                              plat::Ref<plat::GameObject> pack);
@@ -254,7 +290,6 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   void markOwnedItems();
   void fitParts();
   void buildQueues();
-  void checkObjectIfIsBuilded(std::vector<plat::Ref<itemInfoComponent>>& catalogue);
   void showSlotMachine();
   bool runStationCover(plat::TimePoint& start, std::int32_t upgradeTime, plat::Ref<plat::GameObject>& cover,
                        plat::GameObject* station, plat::Vec3 pos, plat::Vec3 scale, plat::Vec3 rot,
@@ -274,6 +309,7 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
 
   static inline plat::Ref<MainGameRuner> self_;
   std::int32_t mechanicLevel = 1, itemPartsLevel = 1;
+  BuildQueue mechanicBuildQueue_, partsBuildQueue_;
   plat::Ref<plat::GameObject> safeArea_;
   plat::Rect currentSafeArea;
   plat::Ref<plat::GameObject> quitDialog_;
@@ -281,5 +317,6 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   bool animationRunning_ = false;
   bool pressButtonCooling_ = false, putItemsCooling_ = false;
   bool adRoutineStarted_ = false;
+  plat::Ref<plat::GameObject> adsOffer_;
   bool quitting_ = false;
 };

@@ -18,6 +18,8 @@
 #include "game/profile/static_value.h"
 #include "game/targets/my_lod_group.h"
 #include "game/targets/target2.h"
+#include "game/workshop/item_info_component.h"
+#include "game/workshop/mag_info.h"
 #include "platform/content/content.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics.h"
@@ -108,7 +110,14 @@ void ControlCamera::start() {
   if (gun_) {
     if (rifle) {
       gun_->SetGun(*rifle, magazineBullets);
-      setSteadiness(rifle->stability, rifle->recoil);
+      // A mounted bipod steadies the rifle and takes part of its kick.
+      float stability = float(rifle->stability), recoil = float(rifle->recoil);
+      if (gun_->goBipodOnGun && !gun_->bipodOnGounDefault)
+        if (auto* bipod = gun_->goBipodOnGun->getComponent<itemInfoComponent>()) {
+          stability += float(bipod->info.stability);
+          recoil += float(bipod->info.recoil);
+        }
+      setSteadiness(stability, recoil);
     }
     Bullet first;
     if (!gunBulletList.empty() && !gunBulletList.front().avalebleBulletsInGun.empty())
@@ -160,14 +169,27 @@ void ControlCamera::start() {
 gunScript* ControlCamera::LoadArms() {
   plat::Content* content = plat::Content::of(*object().world());
   if (!rifle || !content || !gun_) return nullptr;
-  const std::vector<sameInfo::magCopatible>& families = rifle->magCopatible;
   for (gunScript* model : content->loadAllTemplatesWith<gunScript>("Hands/")) {
-    if (std::find(families.begin(), families.end(), model->gunTipe) == families.end()) continue;
+    if (!rifle->findItemInMagCopatibleLIst(nullptr, model->gunTipe)) continue;
     gunScript& placeholder = *gun_;
     plat::Transform* point = placeholder.transform().parent();
     plat::GameObject& made = plat::instantiate(model->object(), point ? point : &transform());
     auto* arms = made.getComponent<gunScript>();
     arms->mainCamera = placeholder.mainCamera;
+    // The parts fitted in the workshop, by their catalogue names.
+    if (const auto& carried = StaticValue::SelectedGun()) {
+      auto part = [&](std::string_view folder, const std::string& name) -> plat::GameObject* {
+        return name.empty() ? nullptr : content->findResource(std::string(folder) + name);
+      };
+      if (plat::GameObject* scope = part("Scope/", carried->scope)) arms->goScopeOnGun = scope;
+      if (!rifle->magIntegrated)
+        if (plat::GameObject* mag = part("Mag/", carried->mag)) {
+          arms->goMagInGun = mag;
+          if (auto* info = mag->getComponent<MagInfo>(); info && info->bullets > 0)
+            magazineBullets = info->bullets;
+        }
+      if (plat::GameObject* bipod = part("Bipod/", carried->bipod)) arms->goBipodOnGun = bipod;
+    }
     // The scene's scope, with its cameras, moves onto the model's mount.
     if (placeholder.scopeOnGun && !arms->goScopeOnGun) {
       plat::Transform* mount = arms->scopePosition ? &arms->scopePosition->transform() : &made.transform();

@@ -348,7 +348,7 @@ void ControlCamera::ShowHandsAndGun(bool enabled) {
 plat::Routine ControlCamera::openingAnimation() {
   float wait = 0;
   if (AllAnimatorSum* a = animationSet(gun_.get())) {
-    a->StartAnimationAnimation();
+    gun_->playAnimationsOnGun();
     wait = a->GetStartAnimTime();
   }
   co_await plat::waitSeconds(wait);

@@ -9,6 +9,7 @@
 #include "game/mission/play_enum_names.h"
 #include "game/profile/find.h"
 #include "game/targets/ports/mission_view.h"
+#include "game/workshop/bipod_item_info.h"
 #include "platform/core/random.h"
 #include "platform/scene/world.h"
 
@@ -127,6 +128,16 @@ void gunScript::ShowGui() {
 
 void gunScript::playSound(plat::AudioClip* clip) {
   if (MissionView* v = view()) v->playSound(clip);
+}
+
+void gunScript::playAnimationsOnGun() {
+  for (auto& c : object().components())
+    if (auto* a = dynamic_cast<AllAnimatorSum*>(c.get())) {
+      a->StartAnimationAnimation();
+      break;
+    }
+  if (bipodOnGun)
+    if (auto* b = bipodOnGun->getComponent<BipodItemInfo>()) b->onStart();
 }
 
 void gunScript::HideItems(bool hide) {

@@ -68,6 +68,8 @@ class gunScript : public plat::ComponentT<gunScript, MainGunClass>, public Anima
   float flightTime() const;
   void sendInfoOfScore(int score, const std::string& scoreTextInfo);
   void HideItems(bool hide);
+  // The opening animation and, with a bipod mounted, the bipod's own start animation.
+  void playAnimationsOnGun();
 
   // What the rifle's animation component asks of the rifle.
   void ShowGui() override;

@@ -6,7 +6,11 @@
 
 void MainGunClass::mountParts(plat::GameObject* bipodPointOnGround, plat::Vec3 rotateGunOnStart) {
   if (goScopeOnGun && scopePosition && !scopeOnGun) {
-    plat::instantiate(*goScopeOnGun, &scopePosition->transform());
+    plat::GameObject& made = plat::instantiate(*goScopeOnGun, &scopePosition->transform());
+    // The scope's own mounting point sits on the rifle's.
+    if (Scope* s = made.getComponent<Scope>(); s && s->spownPoint)
+      made.transform().setLocalPosition(made.transform().localPosition() -
+                                        s->spownPoint->transform().localPosition());
     if (plat::Transform* s = find::findChildBayTag("Scope", scopePosition->transform()))
       scopeOnGun = s->object();
   }
@@ -14,6 +18,9 @@ void MainGunClass::mountParts(plat::GameObject* bipodPointOnGround, plat::Vec3 r
     magInGun = plat::instantiate(*goMagInGun, &magPositiopn->transform());
   if (goBipodOnGun && bipodPositiopn && !bipodOnGounDefault && !bipodOnGun)
     bipodOnGun = plat::instantiate(*goBipodOnGun, &bipodPositiopn->transform());
+  // The rig faces the firing direction whatever the rifle.
+  if (plat::Transform* player = find::findParent("Player", transform()))
+    if (plat::Transform* rig = player->parent()) rig->setEulerAngles(rotateGunOnStart);
   if ((bipodOnGun || bipodOnGounDefault) && bipodOnGroundPoint) {
     plat::Transform& point = bipodOnGroundPoint->transform();
     plat::Transform* player = find::findParent("Player", point);

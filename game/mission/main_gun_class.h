@@ -17,7 +17,8 @@ class MainGunClass : public plat::Component {
   bool bipodOnGounDefault = false;
   plat::Ref<plat::Camera> mainCamera;
 
-  // Mounts scope, magazine and bipod and places the bipod on the ground at the firing position.
+  // Mounts scope, magazine and bipod, turns the rig to the firing direction and places the bipod
+  // on the ground at the firing position.
   void mountParts(plat::GameObject* bipodPointOnGround, plat::Vec3 rotateGunOnStart);
   // Draws through the main camera when false and through the scope's view camera when true,
   // hiding the scope's own objects while zoomed; returns zoom.

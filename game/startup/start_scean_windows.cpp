@@ -5,6 +5,7 @@
 #include "game/mission/game_runner.h"
 #include "game/profile/find.h"
 #include "game/startup/start_scean_game_runner.h"
+#include "game/ui/advert_hook.h"
 #include "platform/core/log.h"
 #include "platform/scene/world.h"
 #include "platform/ui/selectable.h"
@@ -153,7 +154,7 @@ void StartSceanGameRunner::restartScene(std::string_view name, float t) {
 void StartSceanGameRunner::CountFinishedMissions() {
   if (finishMissionsCount % 3 == 0) {
     plat::Log::info("Play Add");
-    // The advert service is not part of the game yet; without it the advert is skipped.
+    if (AdvertHook* ads = AdvertHook::current()) ads->PlayNormalAd();
   }
   ++finishMissionsCount;
 }

@@ -11,6 +11,9 @@ class GuideHook {
   virtual ~GuideHook() = default;
   // comeFrom: the name of the object the player used; showNext: move on to the next guide item.
   virtual void ShowNextGuideItem(const std::string& comeFrom, bool showNext) = 0;
+  // A build cancelled (goBack: back to the step that started it) or the build window closed
+  // (back to the step that opened it).
+  virtual void ShowPrevGuideItem(const std::string& /*comeFrom*/, bool /*showNext*/, bool /*goBack*/) {}
 
   // The hub's current instance, or nullptr when no hub (or tutorial) is running.
   static GuideHook* current() { return widgets::CurrentHook<GuideHook>::get(); }

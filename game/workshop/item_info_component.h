@@ -4,6 +4,7 @@
 // scope, the magazine and the bipod. Runtime state of the record (bought, the build start, the
 // fitted parts) is written by the hub, so content leaves it at its defaults.
 
+#include "game/mission/play_enum_names.h"
 #include "game/workshop/item_info.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
@@ -15,8 +16,24 @@ class itemInfoComponent : public plat::ComponentT<itemInfoComponent> {
 
   itemInfo info;
   plat::Ref<plat::GameObject> spownScopePoint, spownMagPoint, spownBipodPoint;
+  // The part templates fitted to a rifle (runtime state the hub and the assembly write).
+  plat::Ref<itemInfoComponent> scopeOnGun, magInGun, bipodOnGun;
 
-  void visitFields(plat::FieldVisitor& v) override;
+  // Inline, so that the mission's rifle can read a template's record without linking the workshop.
+  void visitFields(plat::FieldVisitor& v) override {
+    itemInfo& i = info;
+    v("name", i.name)("shortInfo", i.shortInfo)("image", i.image)("price", i.price)(
+        "priceInGold", i.priceInGold)("bought", i.bought)("prchedMechanicLevel", i.prchedMechanicLevel)(
+        "reloadSpeed", i.reloadSpeed)("fireSpped", i.fireSpped)("range", i.range)("stability", i.stability)(
+        "damage", i.damage)("recoil", i.recoil)("magCopatible", i.magCopatible)(
+        "bulletsInMag", i.bulletsInMag)("selectedBulletsName", i.selectedBulletsName)(
+        "timeToBuildInSec", i.timeToBuildInSec)("startBuildT", i.startBuildT)("bulletType", i.bulletType)(
+        "bulletSpeedMs", i.bulletSpeedMs)("scaleOptinal", i.scaleOptinal)(
+        "rotationOptinal", i.rotationOptinal)("positionOptinal", i.positionOptinal)("basicItem", i.basicItem)(
+        "bipodDefaultOnGun", i.bipodDefaultOnGun)("magIntegrated", i.magIntegrated)(
+        "typeOfItem", i.typeOfItem)("spownScopePoint", spownScopePoint)("spownMagPoint", spownMagPoint)(
+        "spownBipodPoint", spownBipodPoint);
+  }
 };
 
 // Adds the catalogue item component to a registry under its content name.

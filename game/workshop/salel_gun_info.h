@@ -1,12 +1,16 @@
 #pragma once
-// The data of a catalogue card on the workshop bench; the bench finds a card by the template's
-// object name.
+// A catalogue card on the workshop bench: which template it shows and its prices. The bench fills
+// it when it makes the card and finds a card by the template's object name.
 
 #include <cstdint>
 #include <string>
 
-class SalelGunInfo {
+#include "platform/scene/component.h"
+
+class SalelGunInfo : public plat::ComponentT<SalelGunInfo> {
  public:
+  static constexpr std::string_view kTypeName = "SalelGunInfo";
+
   std::string itemName;
   std::string itemObjectName;  // the object name of the template the card shows
   std::string itemImage;       // picture name
@@ -14,4 +18,10 @@ class SalelGunInfo {
   std::int32_t priceinGold = 0;
   std::string itemDescription;
   bool prceshed = false;
+
+  void visitFields(plat::FieldVisitor& v) override {
+    v("itemName", itemName)("itemObjectName", itemObjectName)("itemImage", itemImage)(
+        "priceinMoney", priceinMoney)("priceinGold", priceinGold)("itemDescription", itemDescription)(
+        "prceshed", prceshed);
+  }
 };

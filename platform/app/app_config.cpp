@@ -1,5 +1,6 @@
 #include "platform/app/app_config.h"
 
+#include <climits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -47,6 +48,13 @@ class Reader {
     if (!j.is_boolean()) fail(field, "expected true or false");
     return j.get<bool>();
   }
+  std::int64_t whole(const Json& j, const std::string& field, std::int64_t min, std::int64_t max) const {
+    if (!j.is_number_integer()) fail(field, "expected a whole number");
+    auto n = j.get<std::int64_t>();
+    if (n < min || n > max)
+      fail(field, "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    return n;
+  }
   void object(const Json& j, const std::string& field) const {
     if (!j.is_object()) fail(field.empty() ? "(top level)" : field, "expected an object");
   }
@@ -85,6 +93,10 @@ ConfigFile readConfigFile(const std::filesystem::path& file) {
             p.id = r.text(v, at + ".id");
           else if (f == "title")
             p.title = r.text(v, at + ".title");
+          else if (f == "gold")
+            p.gold = std::int32_t(r.whole(v, at + ".gold", 1, INT32_MAX));
+          else if (f == "price")
+            p.price = r.whole(v, at + ".price", 0, INT32_MAX);
           else
             r.fail(at + "." + f, "unknown field");
         }

@@ -4,8 +4,8 @@
 //
 // config.json (every field optional, no others allowed):
 //   {"serverAddress": "http://HOST:PORT//GetData.php", "keyFile": "server.key",
-//    "advertGameId": "...", "products": [{"id": "gold_100", "title": "100 Gold"}, ...],
-//    "gameServices": {"debugLog": false}}
+//    "advertGameId": "...", "products": [{"id": "gold_100", "title": "100 Gold", "gold": 100, "price": 99},
+//    ...], "gameServices": {"debugLog": false}}
 // A relative keyFile is looked up in the data folder, never in the content folder, so no key
 // ships with the game.
 //

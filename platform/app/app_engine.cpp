@@ -88,6 +88,10 @@ AppEngine::AppEngine(AppEngineConfig config)
   gameServices_ = &world_->addSystem<DesktopGameServices>(config_.dataFolder);
   gameServices_->setDebugLog(config_.config.gameServices.debugLog);
   world_->addSystem<DesktopNotifications>(config_.dataFolder, makeDesktopPresenter("Sniper"));
+  std::vector<StoreProduct> products;
+  for (const ProductConfig& p : config_.config.products) products.push_back({p.id, p.title, p.price});
+  store_ = &world_->addSystem<DesktopStore>(config_.dataFolder, std::move(products));
+  adverts_ = &world_->addSystem<DesktopAdverts>();
   Screen::setSize(int(config_.screenSize.x), int(config_.screenSize.y));
 }
 

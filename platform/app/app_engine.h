@@ -1,8 +1,8 @@
 #pragma once
 // The application engine: the one engine the program runs on, window or not. The system wall
 // clock (moved by an offset when a script sets it), the device's data folder, a device random
-// seed unless one is given, the HTTP client polled once per frame, the desktop game services and
-// the configuration. The window, when there is one, draws from the frame hook.
+// seed unless one is given, the HTTP client polled once per frame, the desktop game services, store
+// and adverts, and the configuration. The window, when there is one, draws from the frame hook.
 
 #include <cstdint>
 #include <filesystem>
@@ -15,7 +15,9 @@
 #include "platform/app/run_replayer.h"
 #include "platform/core/application.h"
 #include "platform/headless/engine_loop.h"
+#include "platform/services/desktop_adverts.h"
 #include "platform/services/desktop_game_services.h"
+#include "platform/services/desktop_store.h"
 #include "platform/storage/data_folder.h"
 
 namespace plat::app {
@@ -65,6 +67,8 @@ class AppEngine final : public headless::EngineLoop {
   // window's run, whose log has the window's own lines), written to the recording or compared with
   // the replayed one (which fingerprints as the recording says).
   std::uint64_t finishRun(int exitCode, bool windowed = false);
+  DesktopStore& store() { return *store_; }
+  DesktopAdverts& adverts() { return *adverts_; }
 
  private:
   void stepFrame(float realDt) override;
@@ -78,6 +82,8 @@ class AppEngine final : public headless::EngineLoop {
   int deviceLogSink_ = 0;
   std::unique_ptr<World> world_;
   DesktopGameServices* gameServices_ = nullptr;
+  DesktopStore* store_ = nullptr;
+  DesktopAdverts* adverts_ = nullptr;
 };
 
 }  // namespace plat::app

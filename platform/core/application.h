@@ -9,16 +9,20 @@
 //   SaveDataC::chKe = config.accessKey;           // empty when none was found: the server refuses
 // and the local file lives in plat::DataFolder(plat::Application::dataPath()) (empty path: none).
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace plat {
 
-// An in-app product the shop sells: its store id and its title ("550 Gold").
+// An in-app product the shop sells: its store id, its title ("550 Gold"), the gold it gives and
+// its price in hundredths of the store's currency.
 struct ProductConfig {
   std::string id;
   std::string title;
+  std::int32_t gold = 0;
+  std::int64_t price = 0;
 };
 
 struct GameServicesConfig {

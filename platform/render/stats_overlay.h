@@ -1,5 +1,5 @@
 #pragma once
-// The statistics overlay switch: while an active, enabled StatsOverlay is in the world, the desktop
+// The statistics overlay switch: while an active, enabled StatsOverlay exists, the desktop
 // front end draws its statistics panel (frame time, memory, draw calls, materials). The game puts
 // it on the start scene's root, which stays loaded for the whole run.
 

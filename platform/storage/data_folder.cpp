@@ -102,7 +102,7 @@ std::optional<std::string> DataFolder::readText(std::string_view file) const {
   return text;
 }
 
-bool DataFolder::writeText(std::string_view file, std::string_view text) {
+bool DataFolder::writeText(std::string_view file, std::string_view text, bool ownerOnly) {
   if (!isValidName(file)) return false;
   std::error_code ec;
   std::filesystem::create_directories(root_, ec);
@@ -117,7 +117,8 @@ bool DataFolder::writeText(std::string_view file, std::string_view text) {
   int raw = -1;
   for (int attempt = 0; attempt < 8 && raw < 0; ++attempt) {
     temp = temporaryName(file);
-    raw = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    raw = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   ownerOnly ? 0600 : 0644);
     if (raw < 0 && errno != EEXIST) return false;
   }
   Fd fd(raw);

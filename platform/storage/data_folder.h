@@ -30,8 +30,9 @@ class DataFolder {
   // The whole file; nullopt when it is missing, not a regular file, unreadable or the name is invalid.
   std::optional<std::string> readText(std::string_view file) const;
   // Creates or replaces the file (creating the folder if needed). False on any failure, in which
-  // case the previous file, if any, is untouched.
-  bool writeText(std::string_view file, std::string_view text);
+  // case the previous file, if any, is untouched. With ownerOnly the file is readable and writable
+  // by its owner alone (0600) from its first byte on: for secrets.
+  bool writeText(std::string_view file, std::string_view text, bool ownerOnly = false);
   // Renames the entry `file` (a file or anything else in its place, such as a folder) to
   // `asideName`, or to `asideName.1`, `asideName.2`, ... when that is taken, so nothing set aside
   // earlier is replaced. The name used, or nullopt when there was nothing to move or it failed.

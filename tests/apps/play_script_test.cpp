@@ -139,13 +139,14 @@ class PlayScript : public testing::Test {
 TEST_F(PlayScript, WithoutADisplayPlaysTheHeadlessDemoAgainstItsServerAndStopsIt) {
   start({});
   EXPECT_EQ(finish(), 0) << fileText(output);
-  // A new player's first sitting: a guest in the hub with the starting money, a mission from the
-  // board won, and home again with its reward counted up.
+  // A new player's first sitting: a guest in the hub with the starting money and gold, and the first
+  // day's bonus of 200 collected, a mission from the board won, and home again with its reward
+  // counted up.
   std::string story = fileText(output);
   std::size_t at = 0;
-  for (const char* line : {"> text: gh1", "> text: 1,000", "> text: Kill Frank Lee",
+  for (const char* line : {"> text: gh1", "> text: 1,200", "> text: 100", "> text: Kill Frank Lee",
                            "> scenes: StartScean Mountain", "objective ticked: Kill Frank Lee",
-                           "> wait-end: won", "> scenes: StartScean MainGarage", "> text: 1,550"}) {
+                           "> wait-end: won", "> scenes: StartScean MainGarage", "> text: 1,750"}) {
     std::size_t found = story.find(line, at);
     EXPECT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << story;
     if (found != std::string::npos) at = found;

@@ -1,7 +1,8 @@
 // A new player's way in through the window's front door, with the mouse: the game on the
 // application engine at its start scene, against the real game server on loopback (SQLite),
-// clicked through "Play as guest" and PLAY at the buttons' places on screen, into the hub, whose
-// camera a drag turns and where a click on the table opens the board. The clicks and the drag are
+// clicked through "Play as guest" and PLAY at the buttons' places on screen, into the hub, past
+// the tutorial's privacy window and welcome, where a drag turns the camera and a click on the
+// table opens the board. The clicks and the drag are
 // SDL events in the window's own queue, as a mouse makes them; the driver only reads state back.
 // Skipped where no display can be had.
 
@@ -227,15 +228,20 @@ TEST_F(WindowJourneyTest, GuestClicksReachTheHubWhoseCameraTurnsAndWhoseTableOpe
   if (HasFatalFailure()) return;
   ASSERT_TRUE(waitFor([&] { return shown("**/LoadingScreen(Clone)"); }, 10))
       << "PLAY shows the loading screen";
-  ASSERT_TRUE(waitFor(
-      [&] {
-        MainGameRuner* hub = MainGameRuner::self();
-        return hub && hub->canSelectObject() && !shown("**/LoadingScreen(Clone)");
-      },
-      30))
-      << "the hub opens and takes input";
-  engine_->runFor(1);
-  EXPECT_EQ(run(std::string("text ") + kTopRow + "Money"), "1,000");
+  ASSERT_TRUE(waitFor([&] { return MainGameRuner::self() && !shown("**/LoadingScreen(Clone)"); }, 30))
+      << "the hub opens";
+  // The tutorial's privacy window and welcome hold the garage until their OK is clicked.
+  clickControl("**/PrivacyWindow(Clone)/OKButton");
+  if (HasFatalFailure()) return;
+  clickControl("**/InfoWindowMiddle(Clone)/Panel/OkBt");
+  if (HasFatalFailure()) return;
+  // A new player's first visit also opens the first day's bonus, which holds the hub until collected.
+  EXPECT_FALSE(MainGameRuner::self()->canSelectObject());
+  clickControl("**/DailyBonusWindow(Clone)/BackButtonDailyBonus");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(waitFor([&] { return MainGameRuner::self()->canSelectObject(); }, 5)) << "the hub takes input";
+  EXPECT_TRUE(waitFor([&] { return run(std::string("text ") + kTopRow + "Money") == "1,200"; }, 5))
+      << "the starting 1,000 and the day's 200 counted up";
   EXPECT_EQ(run(std::string("text ") + kTopRow + "Gold"), "100");
   EXPECT_EQ(run(std::string("text ") + kTopRow + "PlayerLevel"), "1");
 

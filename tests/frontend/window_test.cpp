@@ -20,6 +20,7 @@
 #include "platform/render/scope_overlay.h"
 #include "platform/render/screen.h"
 #include "platform/render/sprite.h"
+#include "platform/render/stats_overlay.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
@@ -191,6 +192,19 @@ struct WindowTest : testing::Test {
 };
 
 }  // namespace
+
+// The statistics panel shows while a StatsOverlay is switched on, as the settings screen does.
+TEST_F(WindowTest, TheStatisticsPanelFollowsTheOverlaySwitch) {
+  if (!open()) return;
+  engine.steps(3);
+  int without = window->stats().drawCalls;
+  auto& overlay = world.createObject("Overlay").addComponent<StatsOverlay>();
+  engine.steps(2);
+  EXPECT_GT(window->stats().drawCalls, without) << "the panel's own batches";
+  overlay.setEnabled(false);
+  engine.steps(2);
+  EXPECT_EQ(window->stats().drawCalls, without);
+}
 
 TEST_F(WindowTest, DrawsTheSkyTheLitBoxAndTheInterface) {
   if (!open()) return;

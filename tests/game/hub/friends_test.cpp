@@ -68,6 +68,8 @@ class Device {
     plat::Scene& s = world().createScene("MainGarage");
     world().setActiveScene(s);
     content->buildScene("MainGarage", s);
+    // Players past the tutorial: its windows would cover the settings button.
+    if (plat::GameObject* guide = world().findByPath("Guide")) world().destroy(*guide);
     MissionBoard::setCurrent(board, board);
     engine.step();
     hub_ = world().findByPath("HubRunner")->getComponent<MainGameRuner>();
@@ -332,4 +334,44 @@ TEST_F(FriendsTest, ANameIsShownAsPlainText) {
   ann.tap(ann.row(0));
   EXPECT_EQ(ann.text(ann.row(0) + "/Text"), "{0} %s <b>x</b>");
   EXPECT_EQ(ann.text(ann.info("Fname")), "{0} %s <b>x</b>");
+}
+
+// An invitation: this device knows who invited the player. The server's answer that nobody is
+// recorded (-1 in the game's terms, asked for with request 40) records the inviter (41), sends
+// the inviter a friend request (32) and shows the inviter's name (43) in the invited-user window.
+TEST_F(FriendsTest, TheInvitedUserWindowRecordsTheInviterAndShowsTheName) {
+  Device ann, bob;
+  std::string annName = ann.signInGuest();
+  bob.signInGuest();
+  MainGameRuner& hub = bob.openHub();
+  const std::int32_t a = ann.channel->uDat.userId, b = bob.channel->uDat.userId;
+  hub.friendInvitedIds = std::to_string(a);
+  hub.checkInvitedUser("-1");
+  const std::string window = "MainCanvas/SafeScreenArea/InvitedUserWindow(Clone)";
+  ASSERT_TRUE(bob.exists(window));
+  EXPECT_TRUE(bob.exists(window + "/TitleText"));
+  EXPECT_FALSE(bob.exists(window + "/WarningText"));
+  EXPECT_FALSE(hub.canSelectObject());
+  ASSERT_TRUE(bob.settle());
+  EXPECT_EQ(bob.text(window + "/Text"), annName);
+  std::string rows = rig.backend.snapshot();
+  EXPECT_NE(rows.find(linkRow(a, b, b, 0)), std::string::npos) << rows;
+  EXPECT_NE(rows.find("|" + std::to_string(a) + "|\n--"), std::string::npos)
+      << "invited_by, the player row's last column";
+  bob.tap(window + "/OkButton");
+  bob.engine.runFor(0.2);
+  EXPECT_FALSE(bob.exists(window));
+  EXPECT_TRUE(hub.canSelectObject());
+
+  // Asked again, the server names the recorded inviter and the window shows the name once more.
+  bob.channel->SerchData(T::GetInvitedUserFromn, "", &hub);
+  ASSERT_TRUE(bob.settle());
+  ASSERT_TRUE(bob.exists(window));
+  ASSERT_TRUE(bob.settle());
+  EXPECT_EQ(bob.text(window + "/Text"), annName);
+  // An empty answer (nobody invited Ann) opens nothing.
+  bob.tap(window + "/OkButton");
+  hub.checkInvitedUser("");
+  bob.engine.step();
+  EXPECT_FALSE(bob.exists(window));
 }

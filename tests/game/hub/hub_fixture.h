@@ -18,6 +18,7 @@
 #include "game/hub/main_game_runer.h"
 #include "game/hub/mission_board.h"
 #include "game/profile/channel/save_data_c.h"
+#include "game/profile/formater.h"
 #include "game/profile/static_value.h"
 #include "game/startup/start_scene_links.h"
 #include "platform/content/content.h"
@@ -144,11 +145,18 @@ class HubTest : public ::testing::Test {
   // `beforeStart` changes the hub's scene-set fields before its scene starts.
   MainGameRuner& openHub(bool loadingScreenEnds = true,
                          const std::function<void(MainGameRuner&)>& beforeStart = {}) {
+    // A fresh account's first visit opens the first day's bonus, which holds the hub: tests about
+    // other things come on a day the player has already been in, unless they set the day.
+    if (channel->uDat.lastLogInTime.empty() && !firstVisit)
+      channel->uDat.lastLogInTime = Formater::FormatTime(engine.wallClock().utcNow());
     plat::Scene& s = world().createScene("MainGarage");
     world().setActiveScene(s);
     content->buildScene("MainGarage", s);
     // The scene's own board made itself current as it woke; these tests watch the hub's calls.
     MissionBoard::setCurrent(board, board);
+    // The hub's own tests see it without its tutorial, as a player past the tutorial does.
+    if (!withTutorial)
+      if (plat::GameObject* guide = world().findByPath("Guide")) world().destroy(*guide);
     if (beforeStart) beforeStart(*world().findByPath("HubRunner")->getComponent<MainGameRuner>());
     engine.step();
     MainGameRuner* hub = MainGameRuner::self();
@@ -159,6 +167,8 @@ class HubTest : public ::testing::Test {
   }
   std::string serverRows() { return rig.backend.snapshot(); }
 
+  bool firstVisit = false;  // keep a fresh account's empty last sign-in
+  bool withTutorial = false;
   e2e::Rig rig;
   plat::headless::Engine engine{plat::headless::EngineConfig{.wallClockStart = at(2026, 3, 10, 12)}};
   plat::Content* content = nullptr;

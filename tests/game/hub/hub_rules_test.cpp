@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/hub/hub_rules.h"
-#include "game/hub/upgrade_table.h"
+#include "game/workshop/upgrade_table.h"
 #include "tests/game/hub/hub_fixture.h"
 
 using hub_testing::at;

@@ -239,8 +239,11 @@ TEST_F(HubTest, ANewDayBeginningWhileTheHubIsOpenCountsForTheStreak) {
 
 TEST_F(HubTest, ATwoHourBonusCountsDownAndClearsItselfOnTheServer) {
   signInGuest();
-  world().createObjectIn(*world().findScene("StartScean"), "Shop").addComponent<TwoHourBonus>();
+  auto& twoHours =
+      world().createObjectIn(*world().findScene("StartScean"), "Shop").addComponent<TwoHourBonus>();
   MainGameRuner& hub = openHub();
+  // In place of the shipped shop, whose bonuses last 1, 6 and 24 hours.
+  ShopBonuses::setCurrent(&twoHours, &twoHours);
   ASSERT_TRUE(hub.lastBuyedBonus("DoubleMoney"));
   hub.UpdateBonus();
   ASSERT_TRUE(settle());
@@ -271,8 +274,8 @@ TEST_F(HubTest, PlayingCarriesTheScopedSelectedRifleAndRefusesWithoutOne) {
   hub.selectedGun = hub.findSelectedGun("BoltRifle");
   ASSERT_TRUE(hub.selectedGun);
   EXPECT_FALSE(hub.PlayMission(&offer, "Mountain")) << "no scope fitted";
-  hub.fitted["BoltRifle"].scopeOnGun = hub.loadScope.front();
-  hub.fitted["BoltRifle"].magInGun = hub.loadMag.front();
+  hub.findSelectedGun("BoltRifle")->scopeOnGun = hub.loadScope.front();
+  hub.findSelectedGun("BoltRifle")->magInGun = hub.loadMag.front();
   EXPECT_TRUE(hub.PlayMission(&offer, "Mountain"));
   ASSERT_TRUE(StaticValue::selectedGun.has_value());
   EXPECT_EQ(StaticValue::selectedGun->gun, "BoltRifle");
@@ -333,7 +336,7 @@ TEST_F(HubTest, OwnedItemsAndFittedPartsComeFromTheRecord) {
   EXPECT_FALSE(owned(hub.loadBipod, "BipodLight"));
   ASSERT_TRUE(hub.selectedGun);
   EXPECT_EQ(hub.selectedGun->object().name(), "BoltRifle");
-  const auto& fitted = hub.fitted["BoltRifle"];
+  const itemInfoComponent& fitted = *hub.findSelectedGun("BoltRifle");
   ASSERT_TRUE(fitted.scopeOnGun);
   EXPECT_EQ(fitted.scopeOnGun->object().name(), "ScopeBolt");
   ASSERT_TRUE(fitted.magInGun) << "magazine -1: the rifle's basic magazine";

@@ -46,11 +46,11 @@ class HubStationsTest : public HubTest {
 }  // namespace
 
 TEST_F(HubStationsTest, AnUpgradeShowsItsCoverWhileItRunsAndRaisesTheLevelOnTheFirstFrameAfterItsTime) {
-  // The parts station's upgrade from level 1 takes 1200 s; 10 s are left.
+  // The parts station's upgrade from level 1 takes 300 s; 10 s are left.
   plat::TimePoint now = engine.wallClock().utcNow();
-  channel->partsStation.startUpgrading = now - std::chrono::seconds(1190);
+  channel->partsStation.startUpgrading = now - std::chrono::seconds(290);
   MainGameRuner& hub = openHub();
-  ASSERT_EQ(hub.partsUpgradeTime, 1200);
+  ASSERT_EQ(hub.partsUpgradeTime, 300);
   EXPECT_NE(coverOn("BenchParts"), nullptr);
   EXPECT_EQ(coverOn("BenchWeaponCreft"), nullptr);
   EXPECT_FALSE(levelItemShown("BenchParts", 2));
@@ -64,7 +64,7 @@ TEST_F(HubStationsTest, AnUpgradeShowsItsCoverWhileItRunsAndRaisesTheLevelOnTheF
   EXPECT_TRUE(levelItemShown("BenchParts", 2));
   EXPECT_FALSE(levelItemShown("BenchParts", 3));
   EXPECT_EQ(hub.partsTimeUpgradeStart, kMinDateTime);
-  EXPECT_EQ(hub.partsUpgradeTime, 5400) << "the next row of the table";
+  EXPECT_EQ(hub.partsUpgradeTime, 900) << "the next row of the table";
   ASSERT_TRUE(settle());
   std::vector<std::string> rows = stationRows(serverRows());
   ASSERT_EQ(rows.size(), 2u);
@@ -74,9 +74,12 @@ TEST_F(HubStationsTest, AnUpgradeShowsItsCoverWhileItRunsAndRaisesTheLevelOnTheF
 
 TEST_F(HubStationsTest, WhileThePlayerLooksAtTheStationTheLevelWaitsUntilTheyLeave) {
   plat::TimePoint now = engine.wallClock().utcNow();
-  channel->partsStation.startUpgrading = now - std::chrono::seconds(1190);
+  channel->partsStation.startUpgrading = now - std::chrono::seconds(290);
   MainGameRuner& hub = openHub();
   CameraControlMain* cam = CameraControlMain::self();
+  // The hub's own wait: without the bench screen, which counts an open station's upgrade down
+  // and completes it itself.
+  cam->partsBenchSc = nullptr;
   ASSERT_TRUE(cam->handleHit("BenchParts"));
   engine.runFor(11);
   EXPECT_EQ(coverOn("BenchParts"), nullptr) << "the cover goes when the time is up";
@@ -95,7 +98,7 @@ TEST_F(HubStationsTest, ALowerLevelIsIgnored) {
   EXPECT_EQ(hub.PartsLevel(), 4);
   hub.MechanicLevel(1);
   EXPECT_EQ(hub.MechanicLevel(), 3);
-  EXPECT_EQ(hub.mechanicUpgradeTime, 21600);
+  EXPECT_EQ(hub.mechanicUpgradeTime, 3600);
 }
 
 TEST_F(HubStationsTest, EachStationShowsTheItemsUpToItsLevel) {

@@ -60,5 +60,48 @@ TEST_F(AppCommandsTest, FailureAndCancelRefuseTheSignInAndBadAnswersAreErrors) {
     EXPECT_FALSE(driver.execute(line)->ok) << line;
 }
 
+TEST_F(AppCommandsTest, AScriptAnswersTheStoresConfirmationAndEndsTheAdvertVideos) {
+  AppConfig config;
+  config.products = {{"gold_550", "550 Gold", 550, 499}};
+  AppEngine engine({.seed = 1, .dataFolder = data, .config = config, .echoLog = false});
+  headless::ScriptDriver driver(engine);
+  addAppCommands(driver, engine);
+  std::vector<std::string> results;
+  engine.store().completed.add([&](const StoreProduct& p, const PurchaseReceipt& r) {
+    results.push_back(std::string(engine.store().verify(r) ? "verified " : "forged ") + p.id);
+  });
+  engine.store().failed.add([&](const StoreProduct& p, PurchaseFailureReason why) {
+    results.push_back(std::string(failureReasonName(why)) + " " + p.id);
+  });
+  for (const char* answer : {"complete", "forge", "replay", "fail", "cancel"}) {
+    engine.store().purchase("gold_550");
+    engine.step();
+    EXPECT_EQ(driver.execute("store state")->value, "confirming gold_550");
+    ASSERT_TRUE(driver.execute(std::string("store ") + answer)->ok);
+    engine.step();
+    EXPECT_EQ(driver.execute("store state")->value, "idle");
+  }
+  EXPECT_EQ(results, (std::vector<std::string>{"verified gold_550", "forged gold_550", "verified gold_550",
+                                               "PaymentDeclined gold_550", "UserCancelled gold_550"}));
+  EXPECT_FALSE(driver.execute("store buy")->ok);
+
+  std::vector<std::string> ended;
+  engine.adverts().finished.add([&](const std::string& p, AdvertResult r) {
+    ended.push_back(p + " " + std::string(advertResultName(r)));
+  });
+  engine.adverts().initialize("5612801", false);
+  EXPECT_EQ(driver.execute("advert ready Rewarded_Android yes")->value, "ready");
+  engine.adverts().show("Rewarded_Android");
+  engine.step();
+  EXPECT_EQ(driver.execute("advert state")->value, "showing Rewarded_Android");
+  ASSERT_TRUE(driver.execute("advert skip")->ok);
+  engine.step();
+  EXPECT_EQ(driver.execute("advert state")->value, "idle");
+  EXPECT_EQ(driver.execute("advert ready Rewarded_Android no")->value, "not-ready");
+  EXPECT_EQ(ended, std::vector<std::string>{"Rewarded_Android Skipped"});
+  for (const char* bad : {"advert", "advert watch", "advert ready Rewarded_Android maybe"})
+    EXPECT_FALSE(driver.execute(bad)->ok) << bad;
+}
+
 }  // namespace
 }  // namespace plat::app

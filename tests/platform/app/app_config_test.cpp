@@ -38,11 +38,17 @@ TEST_F(AppConfigTest, TheShippedConfigurationReads) {
   EXPECT_TRUE(f.config.serverUrl.ends_with("//GetData.php"));
   EXPECT_FALSE(f.config.advertGameId.empty());
   ASSERT_EQ(f.config.products.size(), 3u);
-  const std::pair<const char*, const char*> products[] = {
-      {"gold_100", "100 Gold"}, {"gold_550", "550 Gold"}, {"gold_1200", "1200 Gold"}};
+  const struct {
+    const char* id;
+    const char* title;
+    int gold;
+  } products[] = {
+      {"gold_100", "100 Gold", 100}, {"gold_550", "550 Gold", 550}, {"gold_1200", "1200 Gold", 1200}};
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(f.config.products[i].id, products[i].first);
-    EXPECT_EQ(f.config.products[i].title, products[i].second);
+    EXPECT_EQ(f.config.products[i].id, products[i].id);
+    EXPECT_EQ(f.config.products[i].title, products[i].title);
+    EXPECT_EQ(f.config.products[i].gold, products[i].gold);
+    EXPECT_GT(f.config.products[i].price, 0);
   }
   EXPECT_FALSE(f.config.gameServices.debugLog);
   // The key is never in the content folder: the configuration names a file of the data folder.
@@ -68,7 +74,13 @@ TEST_F(AppConfigTest, ErrorsNameTheFileAndTheField) {
       {R"({"products": [{"id": "gold_100"}]})", "products[0].title: missing"},
       {R"({"products": [{"id": "a", "title": "A"}, {"id": 3, "title": "B"}]})",
        "products[1].id: expected text"},
-      {R"({"products": [{"id": "a", "title": "A", "price": 1}]})", "products[0].price: unknown field"},
+      {R"({"products": [{"id": "a", "title": "A", "cost": 1}]})", "products[0].cost: unknown field"},
+      {R"({"products": [{"id": "a", "title": "A", "gold": "100"}]})",
+       "products[0].gold: expected a whole number"},
+      {R"({"products": [{"id": "a", "title": "A", "gold": 0}]})",
+       "products[0].gold: expected a whole number from 1 to 2147483647"},
+      {R"({"products": [{"id": "a", "title": "A", "price": -1}]})",
+       "products[0].price: expected a whole number from 0 to 2147483647"},
       {R"({"gameServices": {"debugLog": "yes"}})", "gameServices.debugLog: expected true or false"},
       {R"({"gameServices": {"debug": true}})", "gameServices.debug: unknown field"},
       {R"({"keyFile": false})", "keyFile: expected text"},

@@ -1,4 +1,4 @@
-#include "game/hub/upgrade_table.h"
+#include "game/workshop/upgrade_table.h"
 
 UpgradeTimeAndPrice GetUpgradeTime(const std::vector<UpgradeRow>& upgradeTimeAndprice, std::int32_t level) {
   UpgradeTimeAndPrice out;

@@ -1,6 +1,6 @@
 #pragma once
-// A station's upgrade table as the hub reads it until the workshop bench carries it: row n (from
-// 1) is the upgrade to level n + 1, priced in money or gold, taking TimeInSec seconds.
+// A station's upgrade table as the bench carries it in the scene: row n (from 1) is the upgrade
+// from level n to n + 1, priced in money or gold, taking TimeInSec seconds.
 
 #include <cstdint>
 #include <vector>
