@@ -116,7 +116,9 @@ TEST_F(DailyMissionsTest, GeneratedSetsHoldOneOrTwoGoalsOfDifferentTypesWithinTh
     sizes.insert(d.missions.size());
     ASSERT_GE(d.missions.size(), 1u);
     ASSERT_LE(d.missions.size(), 2u);
-    if (d.missions.size() == 2) EXPECT_NE(d.missions[0].missionsType, d.missions[1].missionsType);
+    if (d.missions.size() == 2) {
+      EXPECT_NE(d.missions[0].missionsType, d.missions[1].missionsType);
+    }
     for (const DailyMissionsCretor& m : d.missions) {
       types.insert(int(m.missionsType));
       EXPECT_GE(m.missionsToFinishNum, 1);
@@ -145,7 +147,7 @@ TEST_F(DailyMissionsTest, AWonMissionAdvancesTheCarriedGoalsItSatisfiesAndTheHub
   daily(hub).missions = {goal(D::richPoints, 2, 0, A::money, 300, 150),
                          goal(D::getHeadShotsNum, 1, 0, A::gold, 5, 3)};
   hub.selectedGun = hub.findSelectedGun("BoltRifle");
-  hub.fitted["BoltRifle"].scopeOnGun = hub.loadScope.front();
+  hub.findSelectedGun("BoltRifle")->scopeOnGun = hub.loadScope.front();
   ASSERT_TRUE(hub.PlayMission(nullptr, "Mountain"));
   ASSERT_EQ(StaticValue::dailyMissionInfoStatic.size(), 2u);
   world().unloadScene("MainGarage");

@@ -130,9 +130,8 @@ TEST_F(ShopTest, ABonusBoughtWithGoldCountsDownInTheHubAndPaysHalfAgainOnTheNext
 
   // The next mission carries it: its won window pays money and points half again.
   CameraControlMain::self()->goBackOnCamera();
-  std::string gun = hub().loadGun.front()->object().name();
   hub().selectedGun = hub().loadGun.front();
-  hub().fitted[gun].scopeOnGun = hub().loadScope.front();
+  hub().loadGun.front()->scopeOnGun = hub().loadScope.front();
   ASSERT_TRUE(hub().PlayMission(nullptr, "Mountain"));
   EXPECT_TRUE(StaticValue::bonusBuyed);
   EXPECT_EQ(missionRewards::wonMoney(1500, 0, StaticValue::bonusBuyed), 2250);

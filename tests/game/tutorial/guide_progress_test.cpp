@@ -34,7 +34,7 @@ class GuideProgressTest : public GuideTest {
     ASSERT_FALSE(hub->loadGun.empty());
     ASSERT_FALSE(hub->loadScope.empty());
     hub->selectedGun = hub->loadGun.front();
-    hub->fitted[hub->selectedGun->object().name()].scopeOnGun = hub->loadScope.front();
+    hub->selectedGun->scopeOnGun = hub->loadScope.front();
   }
 };
 

@@ -198,7 +198,7 @@ TEST_F(GuideTest, TheBoardsStepsLeadToPlayAndTheMissionIsToldToOfferTheZoomChoic
   ASSERT_EQ(boxOn(), "Table");
   EXPECT_EQ(message(), "Open the mission board.");
   hub->selectedGun = hub->loadGun.front();
-  hub->fitted[hub->selectedGun->object().name()].scopeOnGun = hub->loadScope.front();
+  hub->selectedGun->scopeOnGun = hub->loadScope.front();
 
   tapStation("Table");
   ASSERT_EQ(cam->getOpenStation(), "Table");
