@@ -53,9 +53,25 @@ Result giveRifle(plat::headless::EngineLoop& engine, const std::vector<std::stri
   return Result::success(rifleName + " with " + scopeName);
 }
 
+// An account past the tutorial, for scripts about what comes after it. Forty steps is past every
+// step of the guide and the count at which the hub stops saving progress.
+Result skipTutorial(plat::headless::EngineLoop& engine) {
+  SaveDataC* c = channelOf(engine.world());
+  if (!c || !c->uDat.idMain) return Result::failure("no signed-in account (sign in first)");
+  if (c->ConnectionErrorStop) return Result::failure("the connection to the server is broken");
+  if (!settle(engine)) return Result::failure("the server did not answer");
+  c->uDat.UpdateGiudeInfo(40);
+  c->UpdateData(T::updateGuideInfo, "");
+  if (!settle(engine)) return Result::failure("the server did not answer");
+  return Result::success("tutorial finished");
+}
+
 }  // namespace
 
 void addAccountCommands(plat::headless::ScriptDriver& driver, plat::headless::EngineLoop& engine) {
   plat::headless::EngineLoop* e = &engine;
   driver.addCommand("give-rifle", [e](const std::vector<std::string>& args) { return giveRifle(*e, args); });
+  driver.addCommand("skip-tutorial", [e](const std::vector<std::string>& args) {
+    return args.empty() ? skipTutorial(*e) : Result::failure("usage: skip-tutorial");
+  });
 }

@@ -228,8 +228,6 @@ def write_templates(mc):
     mc.template("XpPack", pack(mc, "XpPack", (0.3, 0.5, 0.95, 1)))
     mc.template("UpgradingCover", cover(mc))
     mc.template("Boxes", boxes(mc))
-    spin = mc.clip("Armature|Spin", 1.2, tracks=mc.spin_track(2, 1.2))
-    mc.animator("SlotMachineController", [], [mc.clip("Idle", 1, True), spin], ["Idle", "Armature|Spin"], [], "Idle")
 
 
 def interface(mc):

@@ -837,7 +837,8 @@ def person_template():
 
     root = node("Person", tag="Target", layer=PEOPLE, id="person", comps=[
         {"type": "Rigidbody", "isKinematic": True, "freezeRotation": True, "useGravity": False},
-        box((0.9, 1.9, 0.9), trigger=True, center=(0, 0.95, 0)),
+        # The near-miss box hears other people and objects, not the person's own limbs.
+        dict(box((0.9, 1.9, 0.9), trigger=True, center=(0, 0.95, 0)), ignoreOwnHierarchy=True),
         {"type": "NavAgent", "speed": 1.4, "stoppingDistance": 0.5},
         {"type": "Animator", "controller": {"animator": "PersonController"}},
         {"type": "WalkingCharacter"},

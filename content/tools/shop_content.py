@@ -77,9 +77,10 @@ def shop_window(mc):
                                                          "vertical": False}], children=[content])
     children = [
         mc.ui("Frame", mc.stretch(40), [mc.image("Panel", (0.1, 0.12, 0.16, 0.96), hits=False)]),
-        tab(mc, "GoldShop", "Gold", 80, TAB_SELECTED),
-        tab(mc, "Bonus", "Bonus", 400, TAB_NORMAL),
-        tab(mc, "Weapons", "Weapons", 720, TAB_NORMAL),
+        # The tabs start right of the hub's back control, which stays in front of every window.
+        tab(mc, "GoldShop", "Gold", 300, TAB_SELECTED),
+        tab(mc, "Bonus", "Bonus", 620, TAB_NORMAL),
+        tab(mc, "Weapons", "Weapons", 940, TAB_NORMAL),
         mc.button("InviteFriend", "Invite a friend", mc.rect((1, 1), pivot=(1, 1), pos=(-80, -20), size=(380, 90)),
                   size=32),
         scroll,

@@ -67,6 +67,11 @@ def write(mc):
     write_pictures(mc)
     write_sounds(mc)
     mc.template("SlotMachine", machine_model(mc))
+    # A spin pulls the lever down and lets it swing back; the machine itself stands still.
+    pull = [{"path": "Lever", "rotation": [{"time": t, "euler": [a, 0, 0]}
+                                           for t, a in ((0, 0), (0.25, 70), (0.6, -10), (0.8, 0))]}]
+    mc.animator("SlotMachineController", [], [mc.clip("Idle", 1, True), mc.clip("Armature|Spin", 0.8, tracks=pull)],
+                ["Idle", "Armature|Spin"], [], "Idle")
     write_windows(mc)
     write_daily_bonus(mc)
 
@@ -111,7 +116,8 @@ def block(mc, name, pos, size, mat):
     return mc.node(name, pos, [mc.mesh("Cube", mat)], scale=size)
 
 
-WINDOW = (1.25, -0.43)  # the height and depth of the reels' window on the machine
+WINDOW = (1.25, -0.33)  # the height of the reels' window on the machine and the depth of the reels
+ROW_HEIGHT = 0.06
 
 
 def reel(mc, name):
@@ -125,15 +131,32 @@ def reel(mc, name):
     return mc.node(name, (REEL_X[name], REEL_START[name], WINDOW[1]), [row], children=symbols)
 
 
+def front_plate(mc):
+    """The machine's face in front of the reels, open only over their three rows, so the rest of
+    each strip stays hidden inside the machine."""
+    low, high = WINDOW[0] - 1.5 * ROW_HEIGHT, WINDOW[0] + 1.5 * ROW_HEIGHT
+    z, depth, half = -0.36, 0.04, 0.45
+    parts = [("PlateTop", (0, (high + 2.0) / 2, z), (1.2, 2.0 - high, depth)),
+             ("PlateBottom", (0, low / 2, z), (1.2, low, depth)),
+             ("PlateLeft", (-(0.6 + half) / 2, WINDOW[0], z), (0.6 - half, high - low, depth)),
+             ("PlateRight", ((0.6 + half) / 2, WINDOW[0], z), (0.6 - half, high - low, depth))]
+    parts += [(f"Divider{i}", (x, WINDOW[0], z), (0.06, high - low, depth)) for i, x in enumerate((-0.15, 0.15))]
+    return [block(mc, n, pos, size, "SlotBody") for n, pos, size in parts]
+
+
 def machine_model(mc):
+    # The window camera stands right of the machine's middle, so the machine shows left of the play
+    # panel on the right of the screen.
     return mc.node("SlotMachine", comps=[{"type": "Animator", "controller": {"animator": "SlotMachineController"}}],
                    children=[
-                       block(mc, "Body", (0, 0.9, 0), (1.2, 1.8, 0.8), "SlotBody"),
-                       block(mc, "Glass", (0, 1.25, -0.41), (0.9, 0.2, 0.02), "SlotGlass"),
-                       mc.node("WindowCam", (0, 1.3, -1.6), [{"type": "Camera", "fieldOfView": 40}], rot=(5, 0, 0)),
+                       block(mc, "Body", (0, 1.0, 0.05), (1.2, 2.0, 0.7), "SlotBody"),
+                       mc.node("WindowCam", (0.3, 1.3, -1.6), [{"type": "Camera", "fieldOfView": 40}], rot=(2, 0, 0)),
                        mc.node("Area Light", (0, 1.6, -0.6), [{"type": "Light", "fields": {"type": "Point"},
                                                               "intensity": 1.5, "range": 3}], active=False),
-                   ] + [reel(mc, n) for n in ("L", "M", "R")])
+                       mc.node("Lever", (0.66, 1.3, 0), children=[
+                           block(mc, "Arm", (0, 0.2, 0), (0.05, 0.4, 0.05), "Iron"),
+                           mc.node("Knob", (0, 0.42, 0), [mc.mesh("Sphere", "ToolRed")], scale=(0.12, 0.12, 0.12))]),
+                   ] + front_plate(mc) + [reel(mc, n) for n in ("L", "M", "R")])
 
 
 def slot_machine_component(mc, runner_id):
@@ -192,22 +215,23 @@ def write_windows(mc):
 
     rows = []
     for k, (symbol, _) in enumerate(PAY_TABLE, start=1):
-        y = 300 - (k - 1) * 62
-        rows += [mc.ui(f"Symbol{k}", mc.centred((-90, y), (48, 48)), [mc.image(f"Slots/{symbol}", hits=False)]),
-                 mc.text_node(str(k), "", r=mc.centred((60, y), (200, 56)), size=34, align="Left")]
+        y = 400 - (k - 1) * 46
+        rows += [mc.ui(f"Symbol{k}", mc.centred((-90, y), (40, 40)), [mc.image(f"Slots/{symbol}", hits=False)]),
+                 mc.text_node(str(k), "", r=mc.centred((60, y), (200, 46)), size=30, align="Left")]
     play = rows + [
-        mc.button("bDown", "-", mc.centred((-150, -290), (90, 90)), size=56),
-        mc.text_node("tPrice", "1", r=mc.centred((0, -290), (180, 80)), size=48, color=mc.GOLD),
-        mc.button("bUp", "+", mc.centred((150, -290), (90, 90)), size=56),
-        mc.button("bSpin", "SPIN", mc.centred((0, -400), (380, 110)), color=ACCENT, size=48,
-                  children=[golden_bar(mc, (150, 0))]),
-        mc.button("bAddsVideo", "Free spin video", mc.centred((0, -510), (380, 90)), size=32,
-                  children=[golden_bar(mc, (160, 0))]),
-        mc.text_node("iError", "Not enough gold!", r=mc.centred((0, -200), (420, 60)), size=36, color=ERROR,
+        mc.text_node("iError", "Not enough gold!", r=mc.centred((0, -20), (420, 56)), size=34, color=ERROR,
                      active=False),
+        mc.button("bDown", "-", mc.centred((-150, -110), (90, 90)), size=56),
+        mc.text_node("tPrice", "1", r=mc.centred((0, -110), (180, 80)), size=48, color=mc.GOLD),
+        mc.button("bUp", "+", mc.centred((150, -110), (90, 90)), size=56),
+        mc.button("bSpin", "SPIN", mc.centred((0, -230), (380, 110)), color=ACCENT, size=48,
+                  children=[golden_bar(mc, (150, 0))]),
+        mc.button("bAddsVideo", "Free spin video", mc.centred((0, -355), (380, 90)), size=32,
+                  children=[golden_bar(mc, (160, 0))]),
     ]
-    mc.template("SlotPlayPanel", panel(mc, "SlotPlayPanel", mc.rect((1, 0.5), pivot=(1, 0.5), pos=(-40, -40),
-                                                                    size=(460, 1160)), play))
+    # Right of the machine, below the hub's top row and within the 1080 reference height.
+    mc.template("SlotPlayPanel", panel(mc, "SlotPlayPanel", mc.rect((1, 0.5), pivot=(1, 0.5), pos=(-40, -60),
+                                                                    size=(460, 900)), play))
 
     win = [
         mc.text_node("Title", "You won!", r=mc.centred((0, 110), (600, 80)), size=56, color=mc.GOLD),

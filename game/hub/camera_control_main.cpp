@@ -28,7 +28,8 @@ void CameraControlMain::visitFields(plat::FieldVisitor& v) {
       "mechanicBanchCam", mechanicBanchCam)("partsBanchCam", partsBanchCam)(
       "playingMachineCam", playingMachineCam)("sefCam", sefCam)("tableColider", tableColider)(
       "toolBarHeight", toolBarHeight)("timeToNextTouch", timeToNextTouch)(
-      "MechanichBenchSc", mechanichBenchSc)("PartsBenchSc", partsBenchSc);
+      "MechanichBenchSc", mechanichBenchSc)("PartsBenchSc", partsBenchSc)("BenchPurchedItemsSc",
+                                                                          benchPurchedItemsSc);
 }
 
 void CameraControlMain::awake() { self_ = this; }

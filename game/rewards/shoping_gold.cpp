@@ -192,7 +192,7 @@ void ShopingGold::setItemsOnCanvas() {
     if (goldBarsButtons) {
       plat::GameObject& packs = plat::instantiate(*goldBarsButtons, &itemPosition->transform());
       loadedShopItems.emplace_back(&packs);
-      wireGoldPacks(packs);
+      if (auto* iap = object().getComponent<ShopItemsIAP>()) iap->wireButtons(packs);
     }
   } else if (prefabShopItem) {
     for (const ShopItem* item : LoadShopItems()) {
@@ -216,12 +216,6 @@ void ShopingGold::setItemsOnCanvas() {
     plat::Vec2 size = rt->sizeDelta();
     rt->setSizeDelta({std::max(0.f, kCardPitch * float(cards) - 20), size.y});
   }
-}
-
-void ShopingGold::wireGoldPacks(plat::GameObject& packs) {
-  auto* iap = object().getComponent<ShopItemsIAP>();
-  if (!iap) return;
-  iap->wireButtons(packs);
 }
 
 // The offer window.

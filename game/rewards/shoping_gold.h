@@ -80,7 +80,6 @@ class ShopingGold : public plat::ComponentT<ShopingGold>,
   void open(int tab);
   void setItemsOnCanvas();
   void colorTabs();
-  void wireGoldPacks(plat::GameObject& packs);
   void showWarning(const std::string& text);
   void refreshBuyButton();
   void buyWeapon();

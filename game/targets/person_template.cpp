@@ -84,6 +84,7 @@ plat::GameObject& personTemplate(plat::World& world) {
   rb.setFreezeRotation(true);
   auto& near = root.addComponent<plat::BoxCollider>();
   near.setTrigger(true);
+  near.setIgnoreOwnHierarchy(true);
   near.setCenter({0, 0.95f, 0});
   near.setSize({0.9f, 1.9f, 0.9f});
   auto& agent = root.addComponent<plat::NavAgent>();

@@ -1,9 +1,9 @@
 #pragma once
 // The person template ("Person") built in code, as the content file will describe it: the root
-// tagged "Target" on the people layer with the near-miss box (a trigger), Target2, the navigation
-// agent, the animator (PersonController), the walking motor and a kinematic body; the body-part
-// colliders tagged "Head", "Body", "Arms" and "Legs", each with a kinematic body; and the status
-// canvas with its "Alert" icon holder.
+// tagged "Target" on the people layer with the near-miss box (a trigger deaf to his own limbs),
+// Target2, the navigation agent, the animator (PersonController), the walking motor and a
+// kinematic body; the body-part colliders tagged "Head", "Body", "Arms" and "Legs", each with a
+// kinematic body; and the status canvas with its "Alert" icon holder.
 
 #include "platform/anim/controller.h"
 #include "platform/render/texture.h"

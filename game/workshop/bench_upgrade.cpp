@@ -73,7 +73,6 @@ void MechanichBenchSc::completeUpgrade(bool skippedWithGold) {
   h->stationUpgradeStart(startFrom) = kMinDateTime;
   level += 1;
   h->stationLevel(startFrom, level);
-  h->setVisibleItemsByLevel(startFrom, true, false);
   lastUpgradeTimeISec = -1;
   startTimer = false;
   timerUpdateSkipButtonText = 0;

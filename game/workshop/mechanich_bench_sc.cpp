@@ -248,6 +248,8 @@ void MechanichBenchSc::bindScreen() {
 }
 
 void MechanichBenchSc::Quit() {
+  // The click guard's routine stops with the station's camera; the next visit starts unguarded.
+  canClickBuild = true;
   destroyShownModel();
   closeDialog();
   destroyCards();

@@ -22,7 +22,6 @@
 #include "platform/ui/graphic.h"
 
 class SaveDataC;
-class SalelGunInfo;
 
 class MechanichBenchSc : public plat::ComponentT<MechanichBenchSc> {
  public:

@@ -26,13 +26,25 @@ class Collider : public Component {
 
   Collider() = default;
   // A copy is not registered with any physics world.
-  Collider(const Collider& o) : Component(o), isTrigger_(o.isTrigger_), center_(o.center_) {}
+  Collider(const Collider& o)
+      : Component(o),
+        isTrigger_(o.isTrigger_),
+        ignoreOwnHierarchy_(o.ignoreOwnHierarchy_),
+        center_(o.center_) {}
   ~Collider() override;
 
   virtual Shape shape() const = 0;
   bool isTrigger() const { return isTrigger_; }
   void setTrigger(bool trigger) {
     isTrigger_ = trigger;
+    shapeChanged();
+  }
+  // A trigger that leaves out the colliders moving with it (those under the same topmost rigid
+  // body, such as a person's limbs for the box around him): no event for them on either side, and
+  // no work each step for contacts that would only be heard and ignored.
+  bool ignoresOwnHierarchy() const { return ignoreOwnHierarchy_; }
+  void setIgnoreOwnHierarchy(bool ignore) {
+    ignoreOwnHierarchy_ = ignore;
     shapeChanged();
   }
   // Offset of the shape from the object's origin, in the object's local space.
@@ -48,7 +60,7 @@ class Collider : public Component {
 
   // Fields may be written through here: physics looks at the shape again.
   void visitFields(FieldVisitor& v) override {
-    v("isTrigger", isTrigger_)("center", center_);
+    v("isTrigger", isTrigger_)("ignoreOwnHierarchy", ignoreOwnHierarchy_)("center", center_);
     shapeChanged();
   }
   void onEnable() override;
@@ -59,6 +71,7 @@ class Collider : public Component {
   void shapeChanged();
 
   bool isTrigger_ = false;
+  bool ignoreOwnHierarchy_ = false;
   Vec3 center_;
 
  private:

@@ -110,6 +110,7 @@ void PhysicsSystem::gatherGroup(GroupProxy& g) {
   g.insidePairs.clear();
   for (std::size_t ti : g.triggers) {
     const GroupProxy::Member& tm = g.gathered[ti];
+    if (tm.collider->ignoresOwnHierarchy()) continue;
     ColliderProxy* t = tm.proxy;
     for (const GroupProxy::Member& q : g.gathered)
       if (mayTouch(tm, q) &&

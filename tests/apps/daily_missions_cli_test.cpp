@@ -79,6 +79,15 @@ const std::string kIntoHub =
     "wait 1\n"
     "tap **/StartScreen(Clone)/PlayButton\n"
     "wait-for HubRunner 20\n"
+    "wait 3\n"
+    // A new player's first visit: the tutorial's privacy window and welcome, then the day's bonus.
+    "tap **/PrivacyWindow(Clone)/OKButton\n"
+    "wait 1\n"
+    "tap **/InfoWindowMiddle(Clone)/Panel/OkBt\n"
+    "wait 1\n"
+    "drag 700 400 1000 400 0.3\n"
+    "wait 1\n"
+    "tap **/DailyBonusWindow(Clone)/BackButtonDailyBonus\n"
     "wait 3\n";
 
 // The next start on the same device: the account is known, PLAY goes straight in.
@@ -111,14 +120,15 @@ TEST_F(DailyMissionsCli, AScriptSeesTheStarAndTheWindowsAndTheDataFolderHoldsThe
                 "quit\n");
   ASSERT_EQ(r.exitCode, 0) << r.out;
   auto v = lines(r.out);
-  ASSERT_GE(v.size(), 18u) << r.out;
-  EXPECT_EQ(v[7], "ok 1,0.85,0.2,1") << "open goals: the star's open colour\n" << r.out;
-  EXPECT_EQ(v[9], "ok 0/" + v[9].substr(5)) << r.out;
-  EXPECT_EQ(v[10], "ok 0") << r.out;
-  EXPECT_EQ(v[12].rfind("ok Next daily mission in: 02:0", 0), 0u) << r.out;
-  EXPECT_EQ(v[13].rfind("ok x ", 0), 0u) << r.out;
-  EXPECT_EQ(v[15], "ok false") << r.out;
-  EXPECT_EQ(v[17], "ok false") << r.out;
+  const std::size_t h = 15;  // the replies of the way into the hub
+  ASSERT_GE(v.size(), h + 11) << r.out;
+  EXPECT_EQ(v[h + 0], "ok 1,0.85,0.2,1") << "open goals: the star's open colour\n" << r.out;
+  EXPECT_EQ(v[h + 2], "ok 0/" + v[h + 2].substr(5)) << r.out;
+  EXPECT_EQ(v[h + 3], "ok 0") << r.out;
+  EXPECT_EQ(v[h + 5].rfind("ok Next daily mission in: 02:0", 0), 0u) << r.out;
+  EXPECT_EQ(v[h + 6].rfind("ok x ", 0), 0u) << r.out;
+  EXPECT_EQ(v[h + 8], "ok false") << r.out;
+  EXPECT_EQ(v[h + 10], "ok false") << r.out;
 
   std::string set = dailyText();
   EXPECT_FALSE(set.empty()) << fileText(dir / "data" / "play.vesk");

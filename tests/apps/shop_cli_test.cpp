@@ -54,7 +54,11 @@ wait 3
 TEST_F(ShopCli, PacksBonusesAndVideosThroughTheStoreAndTheServer) {
   std::string first = std::string(R"(wait-for **/StartScreen(Clone)/LoginButtonGuest 10
 tap **/StartScreen(Clone)/LoginButtonGuest
-)") + kIntoHub + R"(text MainCanvas/SafeScreenArea/TopRow/Gold
+wait 1
+skip-tutorial
+)") + kIntoHub + R"(tap **/DailyBonusWindow(Clone)/BackButtonDailyBonus
+wait 3
+text MainCanvas/SafeScreenArea/TopRow/Gold
 tap MainCanvas/SafeScreenArea/TopRow/AddMoney
 wait-for **/ShopWindow(Clone) 5
 tap **/GoldPackButtons(Clone)/gold_550

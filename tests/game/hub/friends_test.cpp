@@ -65,6 +65,9 @@ class Device {
   }
   MainGameRuner& openHub() {
     world().makeCurrent();
+    // A day the player has already been in: a first visit's daily bonus would cover the settings.
+    if (channel->uDat.lastLogInTime.empty())
+      channel->uDat.lastLogInTime = Formater::FormatTime(engine.wallClock().utcNow());
     plat::Scene& s = world().createScene("MainGarage");
     world().setActiveScene(s);
     content->buildScene("MainGarage", s);

@@ -34,6 +34,10 @@ class AdsTest : public ShopTest {
 TEST_F(AdsTest, AFinishedRewardedVideoPaysTwoGoldButNotAgainWithinTenSeconds) {
   enterHub();
   ASSERT_NE(Ads::self(), nullptr);
+  // Started once, with the configured game identifier and not in test mode.
+  EXPECT_TRUE(adverts->initialized());
+  EXPECT_EQ(adverts->gameId(), "5612801");
+  EXPECT_FALSE(adverts->testMode());
   adverts->holdReady(kRewarded, false);
   EXPECT_FALSE(Ads::self()->PlayAd());
   EXPECT_TRUE(adverts->showing().empty());

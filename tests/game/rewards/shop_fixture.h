@@ -106,16 +106,7 @@ class ShopTest : public HubTest {
     auto* t = root ? widgets::findChildComponent<plat::Text>(*root, child) : nullptr;
     return t ? t->text() : "<none>";
   }
-  // The title of the dialog last made on the safe canvas, or "<none>".
-  std::string dialogText(std::string_view name) {
-    plat::GameObject* canvas = hub().safeCanvas();
-    for (int i = canvas->transform().childCount() - 1; i >= 0; --i) {
-      plat::GameObject& o = canvas->transform().child(i).object();
-      if (o.alive() && o.activeInHierarchy() && o.name() == std::string(name) + "(Clone)")
-        return textOf(&o, "Title");
-    }
-    return "<none>";
-  }
+  // The dialog of that template last made on the safe canvas and still open, or nullptr.
   plat::GameObject* dialog(std::string_view name) {
     plat::GameObject* canvas = hub().safeCanvas();
     for (int i = canvas->transform().childCount() - 1; i >= 0; --i) {
@@ -123,6 +114,11 @@ class ShopTest : public HubTest {
       if (o.alive() && o.activeInHierarchy() && o.name() == std::string(name) + "(Clone)") return &o;
     }
     return nullptr;
+  }
+  // Its title, or "<none>".
+  std::string dialogText(std::string_view name) {
+    plat::GameObject* d = dialog(name);
+    return d ? textOf(d, "Title") : "<none>";
   }
   MainGameRuner& hub() { return *MainGameRuner::self(); }
 

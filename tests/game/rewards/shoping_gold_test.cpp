@@ -3,6 +3,8 @@
 // mission), free and priced weapons by level, and a free rifle by invited friends (request 42)
 // with the friends made by other devices through the server.
 
+#include <array>
+
 #include "game/mission/mission_rewards.h"
 #include "game/profile/formater.h"
 #include "game/profile/static_value.h"
@@ -233,10 +235,11 @@ TEST_F(ShopTest, APricedRifleNeedsItsLevelAndEnoughGold) {
 
 TEST_F(ShopTest, AFreeRifleByInvitedFriendsCountsThemOnTheServer) {
   enterHub();
+  ASSERT_TRUE(settle());  // the hub's own saves are done before other devices come in
   std::int32_t me = channel->uDat.userId;
   // Friends on their own devices: each signs in, plays to level 3 and names this player as the one
-  // who invited them, through the server's own requests.
-  std::vector<std::unique_ptr<e2e::Device>> friends;
+  // who invited them, through the server's own requests; then the device goes, with its
+  // connections.
   auto invite = [&] {
     auto d = std::make_unique<e2e::Device>();
     std::string name = d->newGuest();
@@ -248,7 +251,8 @@ TEST_F(ShopTest, AFreeRifleByInvitedFriendsCountsThemOnTheServer) {
     c.SaveData(TransportData::dataTrasport::UpdateMainDat);
     c.UpdateData(TransportData::dataTrasport::UpdateInvitedUser, std::to_string(me));
     ASSERT_TRUE(d->settle());
-    friends.push_back(std::move(d));
+    ASSERT_FALSE(c.ConnectionErrorStop) << "the friend's saves reached the server";
+    d.reset();
     world().makeCurrent();
   };
   invite();
@@ -261,6 +265,7 @@ TEST_F(ShopTest, AFreeRifleByInvitedFriendsCountsThemOnTheServer) {
     EXPECT_NE(offer, nullptr);
     EXPECT_TRUE(widgets::findChild(*offer, "InviteFriend")->activeSelf());
     EXPECT_TRUE(settle());  // request 42 and its answer
+    EXPECT_FALSE(channel->ConnectionErrorStop) << "request 42 was answered";
     engine.step();
     return offer;
   };
@@ -299,4 +304,51 @@ TEST_F(ShopTest, AFriendsAnswerWithoutItsWindowOrNumberTicksNothing) {
   shop->closrMoreInfo();
   shop->ShowInvitedUsers("5");
   EXPECT_FALSE(shop->lastSelecteditem->freeItem[0].achived);
+}
+
+TEST_F(ShopTest, TheShippedOffersAreTheSevenOfTheShop) {
+  enterHub();
+  struct Offer {
+    const char* name;
+    ShopItem::Type type;
+    int price, hours;
+    const char* prefab;                          // "" for none
+    std::vector<std::array<int, 3>> conditions;  // how (0 level, 1 friends), level, players
+  };
+  using T = ShopItem::Type;
+  const std::vector<Offer> expected = {
+      {"AKFriends", T::gun, 0, 0, "AK", {{1, 3, 3}}},
+      {"APRounds", T::bullet, 40, 0, "BulletAP", {{0, 3, 0}}},
+      {"Bonus1h", T::bonus, 30, 1, "", {}},
+      {"Bonus24h", T::bonus, 350, 24, "", {}},
+      {"Bonus6h", T::bonus, 120, 6, "", {}},
+      {"GiftScope", T::scope, 0, 0, "ScopeGift", {{0, 2, 0}}},
+      {"M200Offer", T::gun, 400, 0, "M200", {{0, 5, 0}}},
+  };
+  const auto& items = shop->LoadShopItems();
+  ASSERT_EQ(items.size(), expected.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ShopItem& item = *items[i];
+    const Offer& e = expected[i];
+    EXPECT_EQ(item.name(), e.name);
+    EXPECT_EQ(item.type, e.type) << e.name;
+    EXPECT_EQ(item.price, e.price) << e.name;
+    EXPECT_EQ(item.timeinH, e.hours) << e.name;
+    EXPECT_EQ(item.award, 0) << e.name;
+    EXPECT_EQ(item.awardPrice, 100) << e.name;
+    EXPECT_EQ(item.itemPrefab ? item.itemPrefab->name() : "", e.prefab) << e.name;
+    EXPECT_NE(item.itemImage, nullptr) << e.name;
+    ASSERT_EQ(item.freeItem.size(), e.conditions.size()) << e.name;
+    for (std::size_t c = 0; c < e.conditions.size(); ++c) {
+      EXPECT_EQ(int(item.freeItem[c].howToGetItem), e.conditions[c][0]) << e.name;
+      EXPECT_EQ(item.freeItem[c].level, e.conditions[c][1]) << e.name;
+      EXPECT_EQ(item.freeItem[c].players, e.conditions[c][2]) << e.name;
+      EXPECT_FALSE(item.freeItem[c].achived) << e.name;
+    }
+  }
+  // The hub learns a bonus's duration and picture from the shop; other offers are no bonus.
+  EXPECT_EQ(shop->bonusHours("Bonus6h"), 6);
+  EXPECT_EQ(shop->bonusHours("GiftScope"), std::nullopt);
+  EXPECT_EQ(shop->bonusHours("Bonus2h"), std::nullopt);
+  EXPECT_NE(shop->bonusImage("Bonus24h"), nullptr);
 }

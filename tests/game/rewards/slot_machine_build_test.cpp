@@ -28,11 +28,14 @@ class SlotBuildTest : public SlotTest {
     hub.playerLevel = level;
     return hub;
   }
-  // Buys the build from the offer.
+  // Buys the build from the offer. The build's start reaches the server before the player can
+  // answer a dialog: the channel sends two saves of the machine side by side, and the server may
+  // apply them in either order.
   void buy() {
     openMachine();
     press("SlotBuyOffer(Clone)/UpgradeWithMoney");
     ASSERT_TRUE(shown("SlotBuildingScreen(Clone)"));
+    ASSERT_TRUE(settle());
   }
 };
 
@@ -108,8 +111,6 @@ TEST_F(SlotBuildTest, ShortMoneyShowsTheErrorForSevenTenthsOfASecondAndTakesNoth
 TEST_F(SlotBuildTest, CancellingAsksThenRefundsInFullAndShowsTheOfferAgain) {
   MainGameRuner& hub = openHubWith(6000, 0);
   buy();
-  // The build's start has reached the server before the player answers the dialog.
-  ASSERT_TRUE(settle());
   press("SlotBuildingScreen(Clone)/Cancle");
   ASSERT_TRUE(shown("ConfirmDialog(Clone)"));
   EXPECT_EQ(text("ConfirmDialog(Clone)/Title"), "Are you sure you want to cancel?");

@@ -70,7 +70,7 @@ class BenchTest : public HubTest {
   }
   void leaveStation() {
     CameraControlMain::self()->goBackOnCamera();
-    engine.runFor(0.6);
+    engine.step();
   }
   // The game closed and started again: the account loaded from the server into a fresh hub.
   MainGameRuner& restart() {

@@ -37,11 +37,13 @@ TEST_F(BenchUpgradeTest, UpgradesNeedPlayerLevelTwoAndEveryWayOfEndingThemReache
   EXPECT_EQ(text(bench.upgradeChoice(), "Title"), "Upgrading to level: 2");
 
   // With money, then finished at once with gold: a tenth of the money price.
+  plat::TimePoint paidAt = wholeSeconds(now());
   ASSERT_TRUE(press(bench.upgradeChoice(), "UpgradeWithMoney"));
   EXPECT_EQ(hub.money, 3500);
   ASSERT_NE(bench.upgradeCountdown(), nullptr);
   plat::TimePoint started = hub.mechanicTimeUpgradeStart;
-  EXPECT_EQ(started, wholeSeconds(now()));
+  EXPECT_GE(started, paidAt);
+  EXPECT_LE(started, now());
   ASSERT_TRUE(settle());
   auto row = rifleStationRow();
   EXPECT_EQ(row[2], "1");

@@ -243,3 +243,14 @@ TEST_F(BenchTest, APartIsBuiltWithGoldOnlyForABuiltRifleAndFiltersByKind) {
   EXPECT_EQ(q[5], "ScopeHunter");
   EXPECT_EQ(q[8], "1");
 }
+
+TEST_F(BenchTest, LeavingTheStationRightAfterAClickDoesNotLockItsButtons) {
+  MainGameRuner& hub = open(100, 100);
+  MechanichBenchSc& bench = openBench(true);
+  ASSERT_TRUE(press(bench.screen(), "SetButton"));  // refused: not enough money
+  leaveStation();                                   // within the half second of the click guard
+  MechanichBenchSc& again = openBench(true);
+  ASSERT_TRUE(press(again.screen(), "SetButtonGold"));
+  EXPECT_EQ(hub.gold, 95);
+  EXPECT_EQ(hub.buildMechanciQueuq, std::vector<std::string>{"BoltRifle"});
+}

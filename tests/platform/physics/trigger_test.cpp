@@ -140,6 +140,38 @@ TEST(Triggers, NoPairWithoutARigidBodyOrInsideOneBody) {
   EXPECT_TRUE(s.lines.empty());
 }
 
+// A person's box that ignores his own limbs hears another person's, and his own on neither side;
+// switched during a contact, his own limbs enter or leave at the next step.
+TEST(Triggers, ATriggerIgnoringItsOwnHierarchyHearsOnlyOtherColliders) {
+  TriggerScene s;
+  auto person = [&](const std::string& name, float x) -> GameObject& {
+    GameObject& root = s.object(name, {x, 0, 0});
+    root.addComponent<Rigidbody>().setKinematic(true);
+    auto& limb = s.box(name + "Arm", {x, 0, 0}, {0.2f, 1, 0.2f}, false, &root.transform());
+    limb.object().addComponent<Rigidbody>().setKinematic(true);
+    s.log(limb.object());
+    return root;
+  };
+  GameObject& a = person("A", 0);
+  person("B", 1.5f);
+  auto& near = a.addComponent<BoxCollider>();
+  near.setTrigger(true);
+  near.setSize({4, 2, 2});
+  near.setIgnoreOwnHierarchy(true);
+  s.log(a);
+  s.steps(2);
+  EXPECT_EQ(s.lines, (Lines{"A: enter BArm", "BArm: enter A"}));
+  EXPECT_EQ(s.world.system<PhysicsSystem>()->triggerPairCount(), 1u);
+  s.lines.clear();
+  near.setIgnoreOwnHierarchy(false);
+  s.steps(1);
+  EXPECT_EQ(s.lines, (Lines{"A: enter AArm", "AArm: enter A"}));
+  s.lines.clear();
+  near.setIgnoreOwnHierarchy(true);
+  s.steps(1);
+  EXPECT_EQ(s.lines, (Lines{"A: exit AArm", "AArm: exit A"}));
+}
+
 TEST(Triggers, DestroyedOrDeactivatedCollidersDropPairsWithoutExit) {
   TriggerScene s;
   s.log(s.box("Volume", {0, 0, 0}, {10, 4, 4}, true).object());

@@ -32,7 +32,9 @@ TEST_F(ReceiptLedgerTest, AReceiptIsCreditedOnceAcrossStarts) {
 
 TEST_F(ReceiptLedgerTest, OnlyReceiptIdsAreRecordedAndReadBack) {
   ReceiptLedger ledger(data);
-  for (const char* bad : {"", "0A1B", "12 34", "../x", "g0", std::string(65, 'a').c_str()})
+  const std::string tooLong(65, 'a');
+  for (const std::string& bad : {std::string(), std::string("0A1B"), std::string("12 34"),
+                                 std::string("../x"), std::string("g0"), tooLong})
     EXPECT_FALSE(ledger.markCredited(bad)) << bad;
   ASSERT_TRUE(DataFolder(data).writeText(ReceiptLedger::kFile, "abc\nnot an id\n\n0123\nzz"));
   EXPECT_TRUE(ledger.credited("abc"));
