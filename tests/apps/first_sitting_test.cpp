@@ -110,18 +110,25 @@ void expectInOrder(const std::string& out, const std::vector<std::string>& texts
 
 constexpr const char* kList = "MainCanvas/SafeScreenArea/FriendListWindow(Clone)";
 
+// A new guest also passes the tutorial's privacy window, welcome and look around, which hold every
+// other tap, and the first day's bonus.
 std::string signInAndPlay(bool guest) {
   std::string s = "wait-for **/StartScreen(Clone)/PlayButton 10\n";
   if (guest)
     s = "wait-for **/StartScreen(Clone)/LoginButtonGuest 10\ntap "
-        "**/StartScreen(Clone)/LoginButtonGuest\nwait 1\nskip-tutorial\n";
-  return s +
-         "text **/StartScreen(Clone)/PlayerName\ntap **/StartScreen(Clone)/PlayButton\nwait-for HubRunner "
-         "20\nwait 3\n";
+        "**/StartScreen(Clone)/LoginButtonGuest\nwait 1\n";
+  s += "text **/StartScreen(Clone)/PlayerName\ntap **/StartScreen(Clone)/PlayButton\nwait-for HubRunner "
+       "20\nwait 3\n";
+  if (guest)
+    return s +
+           "tap **/PrivacyWindow(Clone)/OKButton\nwait 1\ntap **/InfoWindowMiddle(Clone)/Panel/OkBt\nwait 1\n"
+           "drag 700 400 1000 400 0.3\nwait 1\ntap **/DailyBonusWindow(Clone)/BackButtonDailyBonus\nwait 3\n";
+  // A player who left the tutorial at its look around is asked to look around again.
+  return s + "drag 700 400 1000 400 0.3\nwait 1\n";
 }
 
 std::string openFriends() {
-  return "tap MainCanvas/SafeScreenArea/SettingsButtonGroup/SettingsButton\n"
+  return "tap MainCanvas/SafeScreenArea/SettingsButtonGroup/SettingsButton\nwait 1\n"
          "tap MainCanvas/SafeScreenArea/SettingsMenu(Clone)/FriendListButtonMeni\n"
          "wait 1\n";
 }
@@ -150,9 +157,10 @@ TEST(FirstSitting, ANewPlayersFirstSittingWithAFriendFromASecondDeviceAndARestar
   ASSERT_EQ(friendFirst.code, 0) << friendFirst.out << fileText(root.string() + "/friend1.err");
   expectInOrder(friendFirst.out, {"ok gh1"});
 
-  // The new player: the demo's journey (guest, hub, board, a mission won, home with the award, the
-  // settings screen), a friend request to the other device's player, the daily missions with the
-  // win counted, and leaving with the save.
+  // The new player: the demo's journey (guest, the tutorial through the hub: the first rifle and
+  // scope built and fitted, the shop, the board; a mission won, home with the award, the settings
+  // screen), a friend request to the other device's player, the daily missions with the win
+  // counted, and leaving with the save.
   auto [journey, dailyAndLeave] = journeyAroundDailyMissions();
   std::string sitting = journey + openFriends() + "tap " + kList + "/serchFriendByName\n" +
                         "type gh1\nwait 1\n" + "text " + row(0) + "/Text\n" + "tap " + row(0) + "\n" +
@@ -162,8 +170,9 @@ TEST(FirstSitting, ANewPlayersFirstSittingWithAFriendFromASecondDeviceAndARestar
   GameRun first =
       play(device("player") + " --seed 23 --record " + recording.string(), sitting, root / "player1");
   ASSERT_EQ(first.code, 0) << first.out << fileText(root.string() + "/player1.err");
-  expectInOrder(first.out, {"ok gh2", "ok 1,200", "ok Kill Frank Lee", "ok StartScean Mountain", "ok won",
-                            "ok StartScean MainGarage", "ok 1,750", "ok SETTINGS", "ok gh1",
+  // 1,200 with the first day's bonus, 400 after the tutorial's builds, 550 more for the win.
+  expectInOrder(first.out, {"ok gh2", "ok 1,200", "ok 400", "ok Kill Frank Lee", "ok StartScean Mountain",
+                            "ok won", "ok StartScean MainGarage", "ok 950", "ok SETTINGS", "ok gh1",
                             "ok Status: Requested", "ok Complete missions", "ok 1/3"});
 
   // The second device accepts.
@@ -185,7 +194,7 @@ TEST(FirstSitting, ANewPlayersFirstSittingWithAFriendFromASecondDeviceAndARestar
       root / "player2");
   ASSERT_EQ(again.code, 0) << again.out;
   // The friend list names the other side of an accepted request as the game always has: "Acepted".
-  expectInOrder(again.out, {"ok gh2", "ok 1,750", "ok gh1", "ok Status: Acepted", "ok 1/3"});
+  expectInOrder(again.out, {"ok gh2", "ok 950", "ok gh1", "ok Status: Acepted", "ok 1/3"});
 
   // The first sitting again from its recording, with no server: the same end.
   std::string recorded = fileText(recording);

@@ -144,9 +144,10 @@ TEST_F(PlayScript, WithoutADisplayPlaysTheHeadlessDemoAgainstItsServerAndStopsIt
   // counted up.
   std::string story = fileText(output);
   std::size_t at = 0;
-  for (const char* line : {"> text: gh1", "> text: 1,200", "> text: 100", "> text: Kill Frank Lee",
-                           "> scenes: StartScean Mountain", "objective ticked: Kill Frank Lee",
-                           "> wait-end: won", "> scenes: StartScean MainGarage", "> text: 1,750"}) {
+  for (const char* line :
+       {"> text: gh1", "> text: 1,200", "> text: 100", "> text: 400", "> text: 20", "> text: Kill Frank Lee",
+        "> scenes: StartScean Mountain", "objective ticked: Kill Frank Lee", "> wait-end: won",
+        "> scenes: StartScean MainGarage", "> text: 950"}) {
     std::size_t found = story.find(line, at);
     EXPECT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << story;
     if (found != std::string::npos) at = found;
@@ -195,7 +196,7 @@ TEST_F(PlayScript, TheJourneyRecordedAgainstItsServerReplaysWithoutItToTheSameEn
   auto [code, out] = runGame("--replay " + recording.string(), err);
   EXPECT_EQ(code, 0) << err;
   EXPECT_NE(err.find("the same run, exit code 0, fingerprint " + hash), std::string::npos) << err;
-  EXPECT_NE(out.find("ok 1,750"), std::string::npos) << out;
+  EXPECT_NE(out.find("ok 950"), std::string::npos) << out;
 
   // The same recording with one command of the player's left out: the replay says where it parts.
   std::string changed = recorded;

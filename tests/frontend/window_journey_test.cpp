@@ -239,7 +239,9 @@ TEST_F(WindowJourneyTest, GuestClicksReachTheHubWhoseCameraTurnsAndWhoseTableOpe
   EXPECT_FALSE(MainGameRuner::self()->canSelectObject());
   clickControl("**/DailyBonusWindow(Clone)/BackButtonDailyBonus");
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(waitFor([&] { return MainGameRuner::self()->canSelectObject(); }, 5)) << "the hub takes input";
+  // The tutorial's drag step: the garage turns, and its stations wait for the drag.
+  ASSERT_TRUE(waitFor([&] { return MainGameRuner::self()->rotateEnable; }, 5)) << "the hub takes drags";
+  EXPECT_FALSE(MainGameRuner::self()->canSelectObject());
   EXPECT_TRUE(waitFor([&] { return run(std::string("text ") + kTopRow + "Money") == "1,200"; }, 5))
       << "the starting 1,000 and the day's 200 counted up";
   EXPECT_EQ(run(std::string("text ") + kTopRow + "Gold"), "100");
@@ -256,6 +258,7 @@ TEST_F(WindowJourneyTest, GuestClicksReachTheHubWhoseCameraTurnsAndWhoseTableOpe
   EXPECT_GT(turned, 5.f) << "dragged right: the camera turns right";
   EXPECT_EQ(view->getOpenStation(), "") << "a drag is not a click";
   EXPECT_FALSE(shown("Table/TableCam"));
+  EXPECT_TRUE(MainGameRuner::self()->canSelectObject()) << "with the drag done, stations can be opened";
 
   auto* camera = view->getComponent<Camera>();
   ASSERT_TRUE(camera);

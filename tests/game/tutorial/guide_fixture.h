@@ -1,9 +1,7 @@
 #pragma once
-// The tutorial in the shipped hub scene, signed in as a fresh guest on the real game server. The
-// workshop's and the shop's screens are stood in for by small fixture panels built here on the
-// hub's safe canvas, holding buttons with the names the steps expect; they report their clicks to
-// the hub as those screens do. Fingers go through the input driver, so a window or dialog over a
-// control really takes the touch.
+// The tutorial in the shipped hub scene with its real stations, board and screens, signed in as a
+// fresh guest on the real game server. Fingers go through the input driver, so a window or dialog
+// over a control really takes the touch.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +10,6 @@
 #include <vector>
 
 #include "game/tutorial/guide.h"
-#include "game/ui/guide_hook.h"
 #include "game/ui/widget_tree.h"
 #include "platform/input/input_driver.h"
 #include "platform/physics/collider.h"
@@ -122,47 +119,24 @@ class GuideTest : public hub_testing::HubTest {
     while (world().clock().time < until) engine.step();
   }
 
-  // A stand-in for a station's screen: buttons named as the steps expect, reporting as the
-  // screen would; `back` buttons step the tutorial back (true: to the step that started the
-  // build, false: to the step that opened the build window).
-  struct FixtureButton {
-    std::string name;
-    Vec2 at;
-    enum { Next, BackToParent, BackToCancelParent } report = Next;
-  };
-  GameObject& fixtureScreen(const std::string& name, const std::vector<FixtureButton>& buttons) {
+  // A panel of plain buttons on the safe canvas, at the given places.
+  GameObject& fixtureScreen(const std::string& name,
+                            const std::vector<std::pair<std::string, Vec2>>& buttons) {
     GameObject& panel = world().createObject(name, &safe().transform());
     auto& rt = panel.addComponent<RectTransform>();
     rt.setAnchors({0, 0}, {1, 1});
     rt.setSizeDelta({0, 0});
-    for (const FixtureButton& b : buttons) {
-      GameObject& o = world().createObject(b.name, &panel.transform());
+    for (const auto& [button, at] : buttons) {
+      GameObject& o = world().createObject(button, &panel.transform());
       auto& r = o.addComponent<RectTransform>();
       r.setAnchors({0, 0}, {0, 0});
       r.setSizeDelta({240, 90});
-      r.setAnchoredPosition(b.at);
+      r.setAnchoredPosition(at);
       o.addComponent<Image>();
-      auto& button = o.addComponent<Button>();
-      std::string reported = b.name;
-      auto kind = b.report;
-      button.onClick.add([reported, kind] {
-        GuideHook* g = GuideHook::current();
-        if (!g) return;
-        if (kind == FixtureButton::Next)
-          g->ShowNextGuideItem(reported, true);
-        else
-          g->ShowPrevGuideItem("", true, kind == FixtureButton::BackToParent);
-      });
+      o.addComponent<Button>();
     }
     engine.step();
     return panel;
-  }
-  GameObject& benchScreen() {
-    return fixtureScreen("BenchScreen", {{"SetButton", {960, 200}},
-                                         {"Queue1", {300, 120}},
-                                         {"SkipTime", {1400, 500}},
-                                         {"CloseBuildWindov", {1400, 380}, FixtureButton::BackToCancelParent},
-                                         {"Cancle", {1400, 260}, FixtureButton::BackToParent}});
   }
   void pressBack() {
     GameObject* back = world().findByPath("MainCanvas/SafeScreenArea/MainPanel/BackButton");

@@ -45,7 +45,6 @@ TEST_F(GuideProgressTest, EachStepReachedIsSavedAndARestartResumesThere) {
   EXPECT_EQ(savedSteps(), "0");
   passTheIntroduction();
   EXPECT_EQ(savedSteps(), "3");
-  benchScreen();
   tapStation("BenchWeaponCreft");
   ASSERT_TRUE(tap("SetButton"));
   EXPECT_EQ(savedSteps(), "5");
@@ -54,7 +53,6 @@ TEST_F(GuideProgressTest, EachStepReachedIsSavedAndARestartResumesThere) {
   EXPECT_EQ(guide->finsihedGuideNum, 5);
   EXPECT_EQ(onCanvas("PrivacyWindow(Clone)"), nullptr);
   EXPECT_EQ(boxOn(), "BenchWeaponCreft") << "in the garage the step is reached through its station";
-  benchScreen();
   tapStation("BenchWeaponCreft");
   EXPECT_EQ(arrowOn(), "Queue1");
 }

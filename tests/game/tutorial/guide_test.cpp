@@ -79,7 +79,6 @@ TEST_F(GuideTest, TheWelcomeShowsThePlayersNameAsTyped) {
 TEST_F(GuideTest, TheRifleStationsStepsAndSteppingBack) {
   open();
   passTheIntroduction();
-  benchScreen();
   tapStation("BenchWeaponCreft");
   ASSERT_EQ(cam->getOpenStation(), "BenchWeaponCreft");
   EXPECT_EQ(boxOn(), "");
@@ -100,10 +99,17 @@ TEST_F(GuideTest, TheRifleStationsStepsAndSteppingBack) {
   EXPECT_EQ(guide->finsihedGuideNum, 5);
   ASSERT_TRUE(tap("Queue1"));
   ASSERT_TRUE(tap("Cancle"));
+  ASSERT_TRUE(tap(*widgets::findChild(*onCanvas("ConfirmDialog(Clone)"), "Yes")));
   EXPECT_EQ(arrowOn(), "SetButton") << "a cancelled build goes back to building";
   EXPECT_EQ(guide->finsihedGuideNum, 4);
+}
 
+TEST_F(GuideTest, TheBuildFinishedWithGoldLeadsBackToTheGarageAndTheNextStation) {
+  open();
+  passTheIntroduction();
+  tapStation("BenchWeaponCreft");
   for (const char* control : {"SetButton", "Queue1", "SkipTime"}) ASSERT_TRUE(tap(control)) << control;
+  ASSERT_TRUE(tap(*widgets::findChild(*onCanvas("ConfirmDialog(Clone)"), "Yes")));
   EXPECT_EQ(arrowOn(), "BackButton");
   EXPECT_EQ(guide->arrowOnScreen->parentObject()->parentObject()->name(), "MainPanel");
   EXPECT_EQ(turn(guide->arrowOnScreen.get()), 0);
@@ -143,7 +149,6 @@ TEST_F(GuideTest, AStationTheStepDoesNotWantPointsAtTheWayBack) {
 TEST_F(GuideTest, LeavingAStationMidwayPointsAtItAndComingBackResumes) {
   open();
   passTheIntroduction();
-  benchScreen();
   tapStation("BenchWeaponCreft");
   ASSERT_TRUE(tap("SetButton"));
   pressBack();
@@ -156,11 +161,13 @@ TEST_F(GuideTest, LeavingAStationMidwayPointsAtItAndComingBackResumes) {
 
 TEST_F(GuideTest, AStepWhoseControlIsMissingIsSkipped) {
   open();
+  // A step list naming a control the bench does not have.
+  guide->infoOfButtonToClicks[4].buttonToClick = "NoSuchButton";
   passTheIntroduction();
-  tapStation("BenchWeaponCreft");  // no bench screen: no "SetButton", "Queue1" or "SkipTime"
-  EXPECT_EQ(arrowOn(), "BackButton");
-  EXPECT_EQ(guide->finsihedGuideNum, 7);
-  for (int i = 4; i < 7; ++i) EXPECT_TRUE(guide->infoOfButtonToClicks[std::size_t(i)].itemClicked) << i;
+  tapStation("BenchWeaponCreft");
+  EXPECT_TRUE(guide->infoOfButtonToClicks[4].itemClicked);
+  EXPECT_EQ(guide->finsihedGuideNum, 5);
+  EXPECT_EQ(arrowOn(), "Queue1");
 }
 
 TEST_F(GuideTest, TheEdgeArrowPointsAtAStationOffScreenOrBehind) {
