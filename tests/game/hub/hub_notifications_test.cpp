@@ -30,10 +30,14 @@ class HubRemindersTest : public HubTest {
     }
     return out;
   }
-  static void expectSame(const std::vector<Expected>& got, const std::vector<Expected>& want) {
+  // Reminders counted from the hub's now may come later by the frames the hub took to start
+  // (frames the test steps while the server answers): up to the time gone since `from`.
+  void expectSame(const std::vector<Expected>& got, const std::vector<Expected>& want, plat::TimePoint from) {
+    const std::int64_t slack = std::chrono::ceil<std::chrono::seconds>(now() - from).count();
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
-      EXPECT_EQ(got[i].inSeconds, want[i].inSeconds) << i;
+      EXPECT_GE(got[i].inSeconds, want[i].inSeconds) << i;
+      EXPECT_LE(got[i].inSeconds, want[i].inSeconds + slack) << i;
       EXPECT_EQ(got[i].title, want[i].title) << i;
       EXPECT_EQ(got[i].text, want[i].text) << i;
     }
@@ -80,7 +84,7 @@ TEST_F(HubRemindersTest, WithRemindersOnAHubStartSchedulesTheDailyOnesAndEachRun
       {hunter->timeToBuildInSec - 50, "Item build finished!", "Item " + hunter->name + " build finished!"});
   want.push_back({hub.partsUpgradeTime - 100, "Upgrade finished!", "Parts upgrade finished!"});
   want.push_back({93600 - 3600, "Slot machine build finished!", "Now you can get awards."});
-  expectSame(scheduled(t), want);
+  expectSame(scheduled(t), want, t);
   const auto& channels = engine.notifications().channels();
   ASSERT_EQ(channels.count("default_channel"), 1u);
   EXPECT_EQ(channels.at("default_channel").name, "Default Channel");
@@ -95,7 +99,7 @@ TEST_F(HubRemindersTest, ARunningRifleStationUpgradeIsCountedFromItsStart) {
   ASSERT_GT(hub.mechanicUpgradeTime, 100);  // the station's upgrade table: longer than the 100 s gone
   std::vector<Expected> want = kDaily;
   want.push_back({hub.mechanicUpgradeTime - 100, "Upgrade finished!", "Mechanic upgrade finished!"});
-  expectSame(scheduled(t), want);
+  expectSame(scheduled(t), want, t);
 }
 
 TEST_F(HubRemindersTest, TheReminderSwitchStopsEveryReminderTheDailyOnesToo) {
@@ -118,7 +122,7 @@ TEST_F(HubRemindersTest, EveryRescheduleCancelsFirstSoTwoHubStartsLeaveOneSet) {
   engine.steps(5);
   plat::TimePoint second = now();
   openHub();
-  expectSame(scheduled(second), kDaily);
+  expectSame(scheduled(second), kDaily, second);
 
   // The workshop's seam: after a cancel or a skip it asks the hub to schedule anew.
   HubLinks* links = HubLinks::current();
@@ -127,7 +131,7 @@ TEST_F(HubRemindersTest, EveryRescheduleCancelsFirstSoTwoHubStartsLeaveOneSet) {
   plat::TimePoint asked = now();
   links->RescheduleNotifications();
   EXPECT_EQ(engine.notifications().cancels(), cancels + 1);
-  expectSame(scheduled(asked), kDaily);
+  expectSame(scheduled(asked), kDaily, asked);
 }
 
 TEST_F(HubRemindersTest, TheBenchsReminderIsDueAfterTheBuildTime) {
