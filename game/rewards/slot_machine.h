@@ -101,6 +101,7 @@ class SlotMachine : public plat::ComponentT<SlotMachine>, public SlotMachineLink
   std::array<std::optional<std::int32_t>, 5> linePays(std::int32_t bet) const;
 
  private:
+  void askFirst(const char* question, void (SlotMachine::*onYes)());
   MainGameRuner* hub();
   void showBuyOffer();
   void closeScreens();

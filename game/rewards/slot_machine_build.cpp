@@ -68,22 +68,7 @@ plat::GameObject* openDialog(const plat::Ref<plat::GameObject>& own, MainGameRun
 
 }  // namespace
 
-void SlotMachine::ConfirmCancel() {
-  MainGameRuner* h = hub();
-  if (!h || saft) return;
-  saft = openDialog(seftyWindow, *h, mainCanvas.get());
-  if (auto* dialog = saft ? saft->getComponent<CancelScript>() : nullptr) {
-    plat::Ref<SlotMachine> me = this;
-    dialog->SetWarningMessage(
-        "Are you sure you want to cancel?",
-        [me] {
-          if (me) me->Yse();
-        },
-        [me] {
-          if (me) me->cancel();
-        });
-  }
-}
+void SlotMachine::ConfirmCancel() { askFirst("Are you sure you want to cancel?", &SlotMachine::Yse); }
 
 void SlotMachine::Yse() {
   MainGameRuner* h = hub();
@@ -104,15 +89,20 @@ void SlotMachine::cancel() {
 }
 
 void SlotMachine::ConfirmFastBuild() {
+  askFirst("Are you sure to skip time to build?", &SlotMachine::fastBuildMachine);
+}
+
+// One question at a time in the machine's warning window; yes runs `onYes`, no closes it.
+void SlotMachine::askFirst(const char* question, void (SlotMachine::*onYes)()) {
   MainGameRuner* h = hub();
   if (!h || saft) return;
   saft = openDialog(seftyWindow, *h, mainCanvas.get());
   if (auto* dialog = saft ? saft->getComponent<CancelScript>() : nullptr) {
     plat::Ref<SlotMachine> me = this;
     dialog->SetWarningMessage(
-        "Are you sure to skip time to build?",
-        [me] {
-          if (me) me->fastBuildMachine();
+        question,
+        [me, onYes] {
+          if (me) (me.get()->*onYes)();
         },
         [me] {
           if (me) me->cancel();

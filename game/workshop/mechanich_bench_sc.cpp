@@ -758,29 +758,20 @@ plat::GameObject* MechanichBenchSc::openConfirm(std::string title) {
   return &d;
 }
 
-void MechanichBenchSc::cancelBuild() {
-  plat::Ref<MechanichBenchSc> me(this);
-  if (plat::GameObject* d = openConfirm("Cancel build item?"))
-    if (auto* c = d->getComponent<CancelScript>())
-      c->SetWarningMessage(
-          "Cancel build item?",
-          [me] {
-            if (me) me->CancelBuildYse(false);
-          },
-          [me] {
-            if (me)
-              if (BenchHub* h = me->hub()) h->HideBackButton(false, false);
-          });
-}
+void MechanichBenchSc::cancelBuild() { askCancelBuild(false); }
 
-void MechanichBenchSc::cancelBuildMainWindow() {
+void MechanichBenchSc::cancelBuildMainWindow() { askCancelBuild(true); }
+
+// The cancel question of a build, from the build window (fromMainWindow false) or from the queue
+// row on the bench's main screen; no gives the back control back.
+void MechanichBenchSc::askCancelBuild(bool fromMainWindow) {
   plat::Ref<MechanichBenchSc> me(this);
   if (plat::GameObject* d = openConfirm("Cancel build item?"))
     if (auto* c = d->getComponent<CancelScript>())
       c->SetWarningMessage(
           "Cancel build item?",
-          [me] {
-            if (me) me->CancelBuildYse(true);
+          [me, fromMainWindow] {
+            if (me) me->CancelBuildYse(fromMainWindow);
           },
           [me] {
             if (me)

@@ -110,6 +110,7 @@ class MechanichBenchSc : public plat::ComponentT<MechanichBenchSc> {
   BuildQueue* queue() const;
 
  private:
+  void askCancelBuild(bool fromMainWindow);
   BenchHub* hub() const { return BenchHub::current(); }
   SaveDataC* channel() const;
   plat::GameObject* find(std::string_view name) const;
