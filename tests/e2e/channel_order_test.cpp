@@ -215,5 +215,22 @@ TEST_F(ChannelOrder, TheBrokenConnectionQueueReplaysOneRowInOrder) {
   EXPECT_EQ(rifleStation().at(2), "4");
 }
 
+TEST_F(ChannelOrder, ACancelOfABuildWhoseInsertionFailedGoesAfterItsReplay) {
+  rig_.proxy.setFault(Fault::Status500, typeNumber(T::AddPartsQueue));
+  queuePartBuild("Mag1", "3/8/2021 10:00:00 AM");
+  ASSERT_TRUE(device_.settle());
+  ASSERT_TRUE(c().ConnectionErrorStop);
+  c().DeleteData(T::DropPartsQueueAndParts, "Mag1");  // no queue id yet: waits for the insertion
+  c().uDat.partsB.pop_back();
+  EXPECT_EQ(c().queueDataTo.size(), 1u);
+
+  rig_.proxy.setFault(Fault::None);
+  ASSERT_TRUE(device_.reconnect());
+  ASSERT_TRUE(device_.settle());
+  EXPECT_FALSE(c().ConnectionErrorStop);
+  EXPECT_EQ(queueRows(), 0u);
+  EXPECT_TRUE(parts().empty());
+}
+
 }  // namespace
 }  // namespace e2e
