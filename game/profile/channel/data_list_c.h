@@ -4,6 +4,7 @@
 // for insertions, which local items the answer's new ids belong to.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "game/profile/channel/transport_data.h"
@@ -28,6 +29,10 @@ class DataListC {
   TransportData::dataTrasport type = TransportData::dataTrasport::user;
   plat::Ref<plat::Tracked> from;  // the asker; empty when none asked
   InsertTarget target;
+  // The server row this write changes ("" for reads, sign-in and insertions of new rows): writes
+  // of one row go out one at a time, in the order they were made.
+  std::string row;
+  std::uint64_t seq = 0;  // the order the channel made it in; 0 until it is lined up
 
   DataListC() = default;
   DataListC(std::string ucre, std::string dat, TransportData::dataTrasport type,

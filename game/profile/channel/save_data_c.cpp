@@ -1,6 +1,8 @@
 #include "game/profile/channel/save_data_c.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "game/profile/format_error.h"
 #include "game/profile/formater.h"
@@ -20,14 +22,10 @@ using dataTrasport = TransportData::dataTrasport;
 namespace {
 
 // A queued request is replaced by a later failure of the same type for the same row. For most
-// types the owner text names that row; for these the payload does (a new item, another player, a
-// mission's score), so requests that differ in payload are different rows and all wait.
+// types the owner text names that row; for these the payload does (another player, a mission's
+// score), so requests that differ in payload are different rows and all wait.
 bool payloadNamesTheRow(dataTrasport type) {
   switch (type) {
-    case dataTrasport::AddGun:
-    case dataTrasport::AddParts:
-    case dataTrasport::AddPartsQueue:
-    case dataTrasport::AddGunQueue:
     case dataTrasport::AddFrined:
     case dataTrasport::AcceptFriendReq:
     case dataTrasport::RemoveFriend:
@@ -36,6 +34,57 @@ bool payloadNamesTheRow(dataTrasport type) {
     default:
       return false;
   }
+}
+
+// Each insertion makes a row of its own, even when two carry the same text (the same free part
+// twice): none replaces another.
+bool isInsertion(dataTrasport type) {
+  return type == dataTrasport::AddGun || type == dataTrasport::AddParts ||
+         type == dataTrasport::AddPartsQueue || type == dataTrasport::AddGunQueue;
+}
+
+// The server row a write changes, by what the server does with it. The main-data save and the
+// single-column updates of the player all change the one player row, so they share it.
+std::string rowOf(dataTrasport type, const std::string& owner, const std::string& payload) {
+  switch (type) {
+    case dataTrasport::UpdateMainDat:
+    case dataTrasport::updatePlayingMachine:
+    case dataTrasport::updateDaysOfPlaying:
+    case dataTrasport::updateGuideInfo:
+    case dataTrasport::updateBuyedBonus:
+    case dataTrasport::updateMainDatXp:
+      return "player/" + owner;
+    case dataTrasport::UpdateMechanicStation:
+      return "rifleStation/" + owner;
+    case dataTrasport::UpdatePartsStation:
+      return "partsStation/" + owner;
+    case dataTrasport::UpdateGun:
+      return "rifle/" + owner;
+    case dataTrasport::updateLastSelectedGun:
+      return "selectedRifle/" + owner;
+    case dataTrasport::DropPartsQueueAndParts:
+    case dataTrasport::DropPartsQueue:
+    case dataTrasport::UpdateQueueParts:
+      return "partsQueue/" + owner;
+    case dataTrasport::DropMechanicQueueAndGun:
+    case dataTrasport::DropMechanicQueue:
+    case dataTrasport::UpdateQueueMechanic:
+      return "rifleQueue/" + owner;
+    case dataTrasport::AddFrined:
+    case dataTrasport::AcceptFriendReq:
+    case dataTrasport::RemoveFriend:
+      return "friend/" + owner + "/" + payload;
+    case dataTrasport::UpdateInvitedUser:
+      return "invited/" + owner;
+    default:
+      return "";
+  }
+}
+
+// A save of the whole row: a later one makes an earlier one that has not left pointless.
+bool savesWholeRow(dataTrasport type) {
+  return type == dataTrasport::UpdateMainDat || type == dataTrasport::UpdateMechanicStation ||
+         type == dataTrasport::UpdatePartsStation;
 }
 
 // The first row that matches, trying the remembered position first.
@@ -159,56 +208,76 @@ void SaveDataC::SaveData(dataTrasport type, const std::string& datToSave) {
     default:
       return;
   }
+  if (isInsertion(type)) {
+    entry.seq = nextSeq();
+    unanswered_[entry.seq] = Unanswered{type, entry.target, {}};
+  }
   sendOrQueue(std::move(entry));
 }
 
+template <class Station>
+void SaveDataC::queueRowWrite(Station& station, dataTrasport type, dataTrasport addType,
+                              const std::string& name, const std::string* buildTime) {
+  auto* local = station.FindRowInQueue(name);
+  if (local && local->QueueId.empty()) {
+    // Its insertion is not answered yet: the write waits for the queue id that answer brings, so
+    // that the row is not left behind on the server. Locally it happens now, as always.
+    Unanswered* insert = unansweredQueueAdd(addType, name, Formater::FormatTime(local->startBuild));
+    DataListC entry({}, {}, type);
+    if (buildTime) {
+      entry.dat = station.FindRowOfQueueAndUpdate(name, *buildTime)->updateData();
+      if (insert) insert->target.queueStart = entry.dat;  // so that the answer still finds the row
+    } else {
+      station.FindRowToRemoveQueue(name);
+    }
+    if (insert) insert->dependents.push_back(std::move(entry));
+    return;
+  }
+  auto row = buildTime ? station.updateRowRequest(name, *buildTime) : station.removeRowRequest(name);
+  if (row) sendOrQueue(DataListC(row->owner, row->payload, type));
+}
+
 void SaveDataC::DeleteData(dataTrasport type, const std::string& dataToRemoe) {
-  std::optional<QueueRowRequest> row;
   switch (type) {
     case dataTrasport::DropPartsQueueAndParts:
     case dataTrasport::DropPartsQueue:
-      row = partsStation.removeRowRequest(dataToRemoe);
-      break;
+      queueRowWrite(partsStation, type, dataTrasport::AddPartsQueue, dataToRemoe, nullptr);
+      return;
     case dataTrasport::DropMechanicQueueAndGun:
     case dataTrasport::DropMechanicQueue:
-      row = mechanicStation.removeRowRequest(dataToRemoe);
-      break;
+      queueRowWrite(mechanicStation, type, dataTrasport::AddGunQueue, dataToRemoe, nullptr);
+      return;
     case dataTrasport::RemoveFriend:
-      row = QueueRowRequest{ownerUser(), dataToRemoe};
-      break;
+      sendOrQueue(DataListC(ownerUser(), dataToRemoe, type));
+      return;
     default:
       return;
   }
-  if (row) sendOrQueue(DataListC(row->owner, row->payload, type));
 }
 
 void SaveDataC::UpdateData(dataTrasport type, const std::string& itemToUpdate, const std::string& data) {
   DataListC entry({}, {}, type);
   switch (type) {
-    case dataTrasport::UpdateGun: {
-      const GunItem* gun = uDat.FindRowOfGunGetClass(itemToUpdate);
-      if (!gun) return;
-      entry.ucre = std::to_string(gun->gunId);
-      entry.dat = gun->updateData();
-      break;
-    }
+    case dataTrasport::UpdateGun:
     case dataTrasport::updateLastSelectedGun: {
       const GunItem* gun = uDat.FindRowOfGunGetClass(itemToUpdate);
       if (!gun) return;
-      entry.ucre = ownerMain();
-      entry.dat = std::to_string(gun->gunId);
+      bool fit = type == dataTrasport::UpdateGun;
+      entry.ucre = fit ? std::to_string(gun->gunId) : ownerMain();
+      entry.dat = fit ? gun->updateData() : std::to_string(gun->gunId);
+      if (gun->gunId == 0)
+        if (Unanswered* insert = unansweredGunAdd(gun->itemName)) {
+          insert->dependents.push_back(std::move(entry));  // the rifle's id comes with that answer
+          return;
+        }
       break;
     }
     case dataTrasport::UpdateQueueParts:
-    case dataTrasport::UpdateQueueMechanic: {
-      auto row = type == dataTrasport::UpdateQueueParts
-                     ? partsStation.updateRowRequest(itemToUpdate, data)
-                     : mechanicStation.updateRowRequest(itemToUpdate, data);
-      if (!row) return;
-      entry.ucre = row->owner;
-      entry.dat = row->payload;
-      break;
-    }
+      queueRowWrite(partsStation, type, dataTrasport::AddPartsQueue, itemToUpdate, &data);
+      return;
+    case dataTrasport::UpdateQueueMechanic:
+      queueRowWrite(mechanicStation, type, dataTrasport::AddGunQueue, itemToUpdate, &data);
+      return;
     case dataTrasport::updatePlayingMachine:
       entry.ucre = ownerMain();
       entry.dat = uDat.UpdatePlayingMachine();
@@ -241,7 +310,10 @@ void SaveDataC::UpdateData(dataTrasport type, const std::string& itemToUpdate, c
 }
 
 void SaveDataC::sendOrQueue(DataListC entry) {
-  if (ConnectionErrorStop) {
+  entry.row = rowOf(entry.type, entry.ucre, entry.dat);
+  if (!entry.row.empty()) {
+    line(std::move(entry));
+  } else if (ConnectionErrorStop) {
     enqueue(std::move(entry));
   } else {
     send(std::move(entry));
@@ -250,15 +322,105 @@ void SaveDataC::sendOrQueue(DataListC entry) {
 
 void SaveDataC::enqueue(DataListC entry) {
   if (entry.type == dataTrasport::user) return;
-  bool byPayload = payloadNamesTheRow(entry.type);
-  for (DataListC& waiting : queueDataTo) {
-    if (waiting.type == entry.type && waiting.ucre == entry.ucre &&
-        (!byPayload || waiting.dat == entry.dat)) {
-      waiting = std::move(entry);  // the later state of that row replaces the earlier, in place
-      return;
+  if (!isInsertion(entry.type)) {
+    bool byPayload = payloadNamesTheRow(entry.type);
+    for (auto it = queueDataTo.begin(); it != queueDataTo.end(); ++it) {
+      if (it->type != entry.type || it->ucre != entry.ucre || (byPayload && it->dat != entry.dat)) continue;
+      // The later state of that row replaces the earlier: in place, unless another write of the
+      // same row waits after it, which was made before this one and so must go before it.
+      bool rowWritesAfter =
+          !entry.row.empty() && std::any_of(std::next(it), queueDataTo.end(),
+                                            [&](const DataListC& w) { return w.row == entry.row; });
+      if (!rowWritesAfter) {
+        *it = std::move(entry);
+        return;
+      }
+      queueDataTo.erase(it);
+      break;
     }
   }
   queueDataTo.push_back(std::move(entry));
+}
+
+void SaveDataC::line(DataListC entry) {
+  if (entry.seq == 0) entry.seq = nextSeq();
+  if (savesWholeRow(entry.type))
+    lineup_.remove_if([&](const Lined& l) {
+      return !l.inFlight && l.entry.type == entry.type && l.entry.ucre == entry.ucre;
+    });
+  lineup_.push_back(Lined{std::move(entry)});
+  pumpLineup();
+}
+
+// A write waits while a write of its row is in flight or an earlier one of its row still waits.
+bool SaveDataC::blocked(std::list<Lined>::const_iterator at) const {
+  bool before = true;
+  for (auto it = lineup_.begin(); it != lineup_.end(); ++it) {
+    if (it == at) {
+      before = false;
+      continue;
+    }
+    if (it->entry.row == at->entry.row && (it->inFlight || before)) return true;
+  }
+  return false;
+}
+
+void SaveDataC::pumpLineup() {
+  if (pumping_) {
+    repump_ = true;  // an exchange ended inside a send: look again once this pass is done
+    return;
+  }
+  pumping_ = true;
+  do {
+    repump_ = false;
+    std::vector<DataListC> go;
+    for (auto it = lineup_.begin(); it != lineup_.end();) {
+      if (it->inFlight || blocked(it)) {
+        ++it;
+      } else if (ConnectionErrorStop) {
+        // Its turn came while broken: it joins the failed requests, after those of its row.
+        enqueue(std::move(it->entry));
+        it = lineup_.erase(it);
+      } else {
+        it->inFlight = true;
+        go.push_back(it->entry);
+        ++it;
+      }
+    }
+    for (DataListC& entry : go) send(std::move(entry));
+  } while (repump_);
+  pumping_ = false;
+}
+
+SaveDataC::Unanswered* SaveDataC::unansweredQueueAdd(dataTrasport addType, const std::string& name,
+                                                     const std::string& start) {
+  for (auto& [seq, insert] : unanswered_)
+    if (insert.type == addType && insert.target.queueName == name && insert.target.queueStart == start)
+      return &insert;
+  return nullptr;
+}
+
+SaveDataC::Unanswered* SaveDataC::unansweredGunAdd(const std::string& name) {
+  for (auto& [seq, insert] : unanswered_)
+    if ((insert.type == dataTrasport::AddGun || insert.type == dataTrasport::AddGunQueue) &&
+        insert.target.itemName == name)
+      return &insert;
+  return nullptr;
+}
+
+// The insertion's answer is item id$queue id: the waiting writes of its rows take theirs and go.
+void SaveDataC::releaseDependents(Unanswered& insert, const std::vector<std::string>& fields) {
+  for (DataListC& entry : insert.dependents) {
+    if (entry.type == dataTrasport::UpdateGun) {
+      entry.ucre = fields[0];
+    } else if (entry.type == dataTrasport::updateLastSelectedGun) {
+      entry.dat = fields[0];
+    } else {
+      if (fields.size() < 2 || fields[1].empty()) continue;
+      entry.ucre = fields[1];
+    }
+    sendOrQueue(std::move(entry));
+  }
 }
 
 void SaveDataC::send(DataListC entry) { startRoutine(exchange(std::move(entry))); }
@@ -271,7 +433,10 @@ plat::Routine SaveDataC::exchange(DataListC entry) {
                                   {"type", std::to_string(typeNumber(entry.type))}},
                                  requestTimeout};
   plat::net::FormResult result = co_await plat::net::postForm(client(), std::move(request));
+  if (!entry.row.empty())
+    lineup_.remove_if([&](const Lined& l) { return l.inFlight && l.entry.seq == entry.seq; });
   finish(entry, std::move(result));
+  pumpLineup();  // the next write of its row, or one freed by the answer
 }
 
 void SaveDataC::finish(const DataListC& entry, plat::net::FormResult result) {
@@ -311,18 +476,32 @@ void SaveDataC::failureRoutine(const DataListC& entry, std::string_view reason) 
 void SaveDataC::replayQueue() {
   std::vector<DataListC> waiting = std::move(queueDataTo);
   queueDataTo.clear();
-  for (DataListC& entry : waiting) send(std::move(entry));
+  // Writes of a row go back in line ahead of those made since, which are later states of it.
+  std::vector<DataListC> unlined;
+  auto front = lineup_.begin();
+  for (DataListC& entry : waiting) {
+    if (entry.row.empty())
+      unlined.push_back(std::move(entry));
+    else
+      lineup_.insert(front, Lined{std::move(entry)});
+  }
+  for (DataListC& entry : unlined) send(std::move(entry));
+  pumpLineup();
 }
 
 void SaveDataC::applyInsertAnswer(const DataListC& entry, const std::string& dat) {
-  const InsertTarget& t = entry.target;
+  auto pending = unanswered_.find(entry.seq);
+  // Writes that waited for this answer may have moved the row since it was sent.
+  const InsertTarget t = pending != unanswered_.end() ? pending->second.target : entry.target;
   std::vector<std::string> fields = split(dat, kFieldSeparator);
+  bool stored = false;
   switch (entry.type) {
     case dataTrasport::AddGun:
     case dataTrasport::AddParts: {
       // The new id, when the answer is one; anything else leaves the item as it is.
       auto id = wholeInteger(dat);
-      if (!id || *id <= 0) return;
+      if (!id || *id <= 0) break;
+      stored = true;
       if (entry.type == dataTrasport::AddGun) {
         if (auto* gun = resolve(uDat.gunB, t.itemIndex,
                                 [&](const GunItem& g) { return g.gunId == 0 && g.itemName == t.itemName; }))
@@ -332,11 +511,12 @@ void SaveDataC::applyInsertAnswer(const DataListC& entry, const std::string& dat
                  })) {
         part->AddNewId(fields);
       }
-      return;
+      break;
     }
     case dataTrasport::AddGunQueue: {
       // item id$queue id; "0" is the server's "not stored".
-      if (textFields::parseInt32(fields[0]) <= 0) return;
+      if (textFields::parseInt32(fields[0]) <= 0) break;
+      stored = true;
       if (auto* gun = resolve(uDat.gunB, t.itemIndex,
                               [&](const GunItem& g) { return g.gunId == 0 && g.itemName == t.itemName; }))
         gun->AddNewId(fields);
@@ -345,10 +525,11 @@ void SaveDataC::applyInsertAnswer(const DataListC& entry, const std::string& dat
                    Formater::FormatTime(q.startBuild) == t.queueStart;
           }))
         row->AddIDQueue(fields);
-      return;
+      break;
     }
     case dataTrasport::AddPartsQueue: {
-      if (textFields::parseInt32(fields[0]) <= 0) return;
+      if (textFields::parseInt32(fields[0]) <= 0) break;
+      stored = true;
       if (auto* part = resolve(uDat.partsB, t.itemIndex, [&](const PartsItem& p) {
             return p.partsId == 0 && p.nameParts == t.itemName;
           }))
@@ -358,11 +539,16 @@ void SaveDataC::applyInsertAnswer(const DataListC& entry, const std::string& dat
                    Formater::FormatTime(q.startBuild) == t.queueStart;
           }))
         row->AddIDQueue(fields);
-      return;
+      break;
     }
     default:
       return;
   }
+  if (pending == unanswered_.end()) return;
+  // Answered: a row the server did not store has nothing left to drop or change.
+  Unanswered insert = std::move(pending->second);
+  unanswered_.erase(pending);
+  if (stored) releaseDependents(insert, fields);
 }
 
 void SaveDataC::DoWithData(const DataListC& entry, const std::string& dat) {

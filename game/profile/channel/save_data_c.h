@@ -11,9 +11,18 @@
 // that the connection is back. While broken, saves, deletes and updates join the queue instead
 // of being sent; searches for a screen are not sent at all.
 //
+// The server applies requests in the order they reach it, and several may be in flight at once,
+// so two writes of the same row (the main data, one station, one rifle, one queue row, ...) go out
+// one at a time: the next leaves when the one before is answered or has failed into the queue.
+// Writes of different rows still overlap. A drop or move of a queue row, or a change of a rifle,
+// whose insertion is still unanswered waits for that answer and then uses the id it gave.
+//
 // The access key and request bodies never reach a log: failures are logged by type and reason only.
 
 #include <chrono>
+#include <cstdint>
+#include <list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +74,18 @@ class SaveDataC : public plat::ComponentT<SaveDataC> {
   static std::string endpointUnder(std::string_view serverBase);
 
  private:
+  // A write of one row waiting for the one before it, or in flight.
+  struct Lined {
+    DataListC entry;
+    bool inFlight = false;
+  };
+  // An insertion not yet answered, and the writes of its new rows that wait for the ids.
+  struct Unanswered {
+    dataTrasport type;
+    InsertTarget target;
+    std::vector<DataListC> dependents;
+  };
+
   void send(DataListC entry);
   plat::Routine exchange(DataListC entry);
   void finish(const DataListC& entry, plat::net::FormResult result);
@@ -74,11 +95,27 @@ class SaveDataC : public plat::ComponentT<SaveDataC> {
   // Saves, deletes and updates: sent when online, queued while broken.
   void sendOrQueue(DataListC entry);
   void enqueue(DataListC entry);
+  // Puts a write of a row in line and sends whatever may go now.
+  void line(DataListC entry);
+  void pumpLineup();
+  bool blocked(std::list<Lined>::const_iterator at) const;
+  std::uint64_t nextSeq() { return ++lastSeq_; }
+  Unanswered* unansweredQueueAdd(dataTrasport addType, const std::string& name, const std::string& start);
+  Unanswered* unansweredGunAdd(const std::string& name);
+  void releaseDependents(Unanswered& insert, const std::vector<std::string>& fields);
+  template <class Station>
+  void queueRowWrite(Station& station, dataTrasport type, dataTrasport addType, const std::string& name,
+                     const std::string* buildTime);
   void applyInsertAnswer(const DataListC& entry, const std::string& dat);
   std::string ownerMain() const { return uDat.idMain.value_or(""); }
   std::string ownerUser() const { return std::to_string(uDat.userId); }
   StartSceneAsker* startScene() const;
   plat::net::HttpClient& client();
+
+  std::list<Lined> lineup_;                         // in the order the writes were made
+  std::map<std::uint64_t, Unanswered> unanswered_;  // by the insertion's seq
+  std::uint64_t lastSeq_ = 0;
+  bool pumping_ = false, repump_ = false;
 };
 
 void registerChannelComponents(plat::ComponentRegistry& registry);
