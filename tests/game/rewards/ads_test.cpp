@@ -4,8 +4,8 @@
 // plays the same rewarded video; an interstitial follows the 1st, 4th and 7th mission of a run.
 
 #include "game/rewards/ads.h"
-#include "game/rewards/slot_machine.h"
 #include "game/startup/start_scean_game_runner.h"
+#include "game/ui/enabled_images.h"
 #include "game/ui/widget_tree.h"
 #include "platform/time/clock.h"
 #include "tests/game/rewards/shop_fixture.h"
