@@ -16,7 +16,8 @@ class HubLinks {
   // The loading screen has ended: unlock input and play the queued awards.
   virtual void StartAllAinmations() = 0;
   // Every local reminder cancelled and scheduled anew from the hub's state and the station
-  // records (the workshop calls it after a build is cancelled or skipped).
+  // records: at every hub start, after a workshop or slot machine build is cancelled or skipped,
+  // and when the slot machine build is bought.
   virtual void RescheduleNotifications() {}
 
   static HubLinks* current() { return widgets::CurrentHook<HubLinks>::get(); }

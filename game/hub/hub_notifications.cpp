@@ -2,6 +2,8 @@
 // workshop changes a build: the three daily invitations, then one for each running item build,
 // station upgrade and the slot machine build, due when it finishes.
 
+#include <cmath>
+
 #include "game/hub/camera_control_main.h"
 #include "game/hub/main_game_runer.h"
 #include "game/hub/notification.h"
@@ -77,4 +79,10 @@ void MainGameRuner::RescheduleNotifications() {
     Notification::sendNotification(
         buildTiming::remainingSeconds(buildingPlayMachineTimeUpgradeStart, buildTimeInSecSlotMachine, now),
         "Slot machine build finished!", "Now you can get awards.");
+}
+
+void MainGameRuner::scheduleWorkshopReminder(double seconds, const std::string& title,
+                                             const std::string& text) {
+  if (gameSettings.notifications) return;
+  Notification::sendNotification(std::llround(seconds), title, text);
 }

@@ -161,6 +161,10 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   // The row of a station's upgrade table for a level, from that station's bench.
   UpgradeTimeAndPrice upgradeRow(bool rifleStation, std::int32_t level) const;
   void ShowPrevGuideItem(const std::string& comeFrom, bool showNext, bool goBack) override;
+  // The bench's reminder for a build or upgrade it has just started (none while reminders are
+  // switched off), and its ask to schedule everything anew after a cancel, a skip or a finish.
+  void scheduleWorkshopReminder(double seconds, const std::string& title, const std::string& text) override;
+  void rescheduleWorkshopReminders() override { RescheduleNotifications(); }
 
   // Mapping and saving.
   void loadData();

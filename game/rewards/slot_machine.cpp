@@ -11,7 +11,7 @@
 #include "game/profile/date_time.h"
 #include "game/profile/formater.h"
 #include "game/profile/time_format.h"
-#include "game/rewards/slot_video_ad.h"
+#include "game/ui/advert_hook.h"
 #include "game/ui/widget_tree.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -77,6 +77,14 @@ void SlotMachine::onStart(std::int32_t buildTime) {
   MainGameRuner* h = hub();
   if (!h) return;
   mainCanvas = h->safeCanvas();
+  // Listened to once per hub: opening the machine again must not add a second handler.
+  if (adsHub_.get() != h) {
+    plat::Ref<SlotMachine> me = this;
+    adsHub_ = h;
+    adsHandler_ = h->canPlayAds.add([me] {
+      if (me) me->EnableAdsButton();
+    });
+  }
   buildTimeInSec = buildTime;
   if (!h->buyedPlayingMachine && h->buildingPlayMachineTimeUpgradeStart == kMinDateTime) {
     showBuyOffer();
@@ -89,6 +97,11 @@ void SlotMachine::onStart(std::int32_t buildTime) {
     setBuildingTime();
   else if (h->buyedPlayingMachine)
     showSlotMachine();
+}
+
+void SlotMachine::onDestroy() {
+  if (MainGameRuner* h = adsHub_.get()) h->canPlayAds.remove(adsHandler_);
+  adsHub_.reset();
 }
 
 void SlotMachine::Quit() {
@@ -180,7 +193,6 @@ void SlotMachine::showSlotMachine() {
   h->setWisibleBackButtonMainRow();
   if (priceTextGold) priceTextGold->setText(std::to_string(Price));
   setEnableddButtons(true);
-  adsSeen_ = h->canPlayAd;
   if (!audioSource) audioSource = getComponent<plat::AudioSource>();
   if (audioSource && !h->gameSettings.sound) audioSource->play();
 }
@@ -199,11 +211,6 @@ void SlotMachine::update() {
                          .count();
       buildingText->setText(TimeFormat::calculateTimeToStr(buildTimeInSec - elapsed + 1, true));
     }
-  }
-  // The hub's video offer changed: the play panel follows it.
-  if (slotMachineRewardWindowB && h->canPlayAd != adsSeen_) {
-    adsSeen_ = h->canPlayAd;
-    EnableAdsButton();
   }
 }
 
@@ -352,7 +359,8 @@ void SlotMachine::EnableAdsButton() {
 }
 
 void SlotMachine::wachVideo() {
-  if (SlotVideoAd* ads = SlotVideoAd::current())
+  // The advert component pays the video's reward itself when the video finishes.
+  if (AdvertHook* ads = AdvertHook::current())
     ads->PlayAd();
   else
     plat::Log::error("SlotMachine: no advert service to play a rewarded video");
@@ -360,7 +368,6 @@ void SlotMachine::wachVideo() {
   if (wachVideoGoldenBar) wachVideoGoldenBar->Enabled(false);
   if (MainGameRuner* h = hub()) {
     h->canPlayAd = false;
-    adsSeen_ = false;
     if (h->goldBonus2x) h->goldBonus2x->setActive(false);
   }
 }

@@ -69,6 +69,7 @@ class SlotMachine : public plat::ComponentT<SlotMachine>, public SlotMachineLink
 
   void visitFields(plat::FieldVisitor& v) override;
   void update() override;
+  void onDestroy() override;
 
   // SlotMachineLinks.
   void onStart(std::int32_t buildTime) override;
@@ -92,6 +93,7 @@ class SlotMachine : public plat::ComponentT<SlotMachine>, public SlotMachineLink
   void onOKClickCloswWindow();
   void finishRow();
   void setEnableddButtons(bool enabled);
+  // On the hub's canPlayAds: the video button and its gold bar follow the hub's canPlayAd.
   void EnableAdsButton();
   // "bAddsVideo": starts a rewarded video and takes the offer away until the hub finds another.
   void wachVideo();
@@ -113,5 +115,7 @@ class SlotMachine : public plat::ComponentT<SlotMachine>, public SlotMachineLink
   plat::Routine winCheck();
   plat::Routine enableAfterStop();
 
-  bool adsSeen_ = false;
+  // The hub whose canPlayAds this machine listens to, and its handler there.
+  plat::Ref<MainGameRuner> adsHub_;
+  int adsHandler_ = 0;
 };

@@ -35,6 +35,9 @@ void SlotMachine::buySlotMachine() {
   h->buildingPlayMachineTimeUpgradeStart = plat::WallClock::now();
   closeScreens();
   setBuildingTime();
+  // The build's reminder now, not only at the next hub start: a player who buys and leaves the
+  // game is still told when the machine is ready.
+  h->RescheduleNotifications();
   h->SaveDataToDBPlayingMachine();
 }
 
@@ -80,6 +83,7 @@ void SlotMachine::Yse() {
   cancel();
   closeScreens();
   onStart(buildTimeInSec);
+  h->RescheduleNotifications();
   h->SaveDataToDBPlayingMachine();
 }
 
@@ -126,6 +130,7 @@ void SlotMachine::fastBuildMachine() {
   cancel();
   closeScreens();
   showSlotMachine();
+  h->RescheduleNotifications();
   // The skipped build is sent like a bought or cancelled one, so it holds after a restart.
   h->SaveDataToDBPlayingMachine();
 }

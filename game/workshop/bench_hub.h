@@ -37,7 +37,7 @@ class BenchHub {
 
   // Reminders: a build or an upgrade that starts asks for a reminder when it will be done, and a
   // cancel, a skip or a finish asks for the reminders to be made again from what still runs. The
-  // notifications service fills these in; a hub without one does nothing.
+  // hub's reminders fill these in; a hub without them does nothing.
   virtual void scheduleWorkshopReminder(double /*seconds*/, const std::string& /*title*/,
                                         const std::string& /*text*/) {}
   virtual void rescheduleWorkshopReminders() {}

@@ -1,10 +1,11 @@
 // Advert videos with the desktop service: a finished rewarded video pays 2 gold, none within 10 s
 // of the last paid one, skipped or failed ones nothing; the hub's double-gold mark and its video
-// offer follow readiness checked every 300 s; an interstitial follows the 1st, 4th and 7th
-// mission of a run.
+// offer follow readiness checked every 300 s, and so does the slot machine's video button, which
+// plays the same rewarded video; an interstitial follows the 1st, 4th and 7th mission of a run.
 
 #include "game/rewards/ads.h"
 #include "game/startup/start_scean_game_runner.h"
+#include "game/ui/enabled_images.h"
 #include "game/ui/widget_tree.h"
 #include "platform/time/clock.h"
 #include "tests/game/rewards/shop_fixture.h"
@@ -118,6 +119,46 @@ TEST_F(AdsTest, TheDoubleGoldMarkAndItsVideoOfferFollowTheCheckEveryFiveMinutes)
   engine.runFor(2);
   EXPECT_FALSE(mark()->activeSelf());
   EXPECT_FALSE(hub().canPlayAd);
+}
+
+TEST_F(AdsTest, TheSlotMachinesVideoButtonPlaysTheRewardedVideoAndFollowsTheChecks) {
+  enterHub([&](MainGameRuner&) { channel->uDat.buyedPlayingMachine = true; });
+  ASSERT_TRUE(CameraControlMain::self()->handleHit("PlayingMachine"));
+  engine.step();
+  plat::GameObject* panel = find("MainCanvas/SafeScreenArea/SlotPlayPanel(Clone)");
+  ASSERT_NE(panel, nullptr);
+  plat::GameObject* video = widgets::findChild(*panel, "bAddsVideo");
+  ASSERT_NE(video, nullptr);
+  auto* button = video->getComponent<plat::Button>();
+  auto* bar = widgets::findChildComponent<EnabledImages>(*video, "GoldenBar");
+  ASSERT_NE(bar, nullptr);
+  auto offered = [&] {
+    EXPECT_EQ(bar->image->color == bar->disabledColor, !button->isInteractable()) << "the bar greys with it";
+    return button->isInteractable();
+  };
+  EXPECT_FALSE(offered()) << "no video known before the first check";
+
+  // The five-second check finds a video; the button follows at once.
+  engine.runFor(5.1);
+  ASSERT_TRUE(hub().canPlayAd);
+  double firstCheck = plat::Time::time();
+  EXPECT_TRUE(offered());
+  tap(video);
+  EXPECT_EQ(adverts->showing(), kRewarded) << "the advert component shows the rewarded video";
+  EXPECT_FALSE(offered());
+  EXPECT_FALSE(hub().canPlayAd);
+  EXPECT_FALSE(mark()->activeSelf());
+  adverts->answer(AdvertResult::Finished);
+  engine.runFor(2.5);
+  EXPECT_EQ(hub().gold, 102) << "the finished video pays its 2 gold";
+  EXPECT_FALSE(offered()) << "a used offer stays off until the next check";
+
+  // The next check offers it again; the one after takes it away when no video is ready.
+  engine.runFor(firstCheck + 300.5 - plat::Time::time());
+  EXPECT_TRUE(offered());
+  adverts->holdReady(kRewarded, false);
+  engine.runFor(300);
+  EXPECT_FALSE(offered());
 }
 
 TEST_F(AdsTest, WithoutAReadyVideoTheFiveMinuteCheckNeverStarts) {

@@ -5,6 +5,9 @@
 #include "game/rewards/daily_bonus.h"
 #include "game/hub/shop_bonuses.h"
 #include "game/profile/formater.h"
+#include "game/profile/time_format.h"
+#include "game/rewards/shop_item.h"
+#include "game/rewards/shoping_gold.h"
 #include "tests/game/rewards/slot_fixture.h"
 
 using namespace slot_testing;
@@ -146,6 +149,37 @@ TEST_F(DailyBonusTest, DayFourBuysTheShopsOneHourBonusUnlessOneIsActive) {
   EXPECT_EQ(hub.money, 1000) << "a timed bonus counts nothing";
   ASSERT_TRUE(settle());
   EXPECT_EQ(playerColumn(serverRows(), kBonusName), "Bonus1h");
+}
+
+TEST_F(DailyBonusTest, DayFourStartsTheHubShopsOneHourBonusWithItsCountdownUntilItEnds) {
+  MainGameRuner& hub = openOnStreak(4);
+  ASSERT_EQ(ShopBonuses::current(), world().findByPath("Shop")->getComponent<ShopingGold>())
+      << "the hub's own shop knows the bonuses";
+  const ShopItem* record = nullptr;
+  for (const ShopItem* item : content->loadAll<ShopItem>("ShopItems/"))
+    if (item->name() == "Bonus1h") record = item;
+  ASSERT_NE(record, nullptr);
+  collect();
+  ASSERT_TRUE(hub.bonusBuyed("Bonus1h"));
+  EXPECT_EQ(hub.buyedBonus[2], std::to_string(record->timeinH)) << "the shop record's duration";
+  ASSERT_TRUE(shown("TopRow/Bonus"));
+  EXPECT_EQ(window("TopRow/Bonus/BonusImage")->getComponent<plat::Image>()->sprite, record->itemImage);
+  EXPECT_EQ(text("TopRow/Bonus/TimeText"), TimeFormat::calculateTimeToStrTwoDigits(3600, false));
+
+  // The hub counts it down every 5 s, and it ends after its hour: the icon goes and the server
+  // forgets it.
+  engine.wallClock().advance(std::chrono::minutes(20));
+  engine.runFor(5.1);
+  EXPECT_EQ(text("TopRow/Bonus/TimeText"),
+            TimeFormat::calculateTimeToStrTwoDigits(3600 - 20 * 60 - 5, false));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(playerColumn(serverRows(), kBonusName), "Bonus1h");
+  engine.wallClock().advance(std::chrono::minutes(40));
+  engine.runFor(5.1);
+  EXPECT_FALSE(hub.bonusBuyed());
+  EXPECT_FALSE(shown("TopRow/Bonus"));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(playerColumn(serverRows(), kBonusName), "");
 }
 
 TEST_F(DailyBonusTest, AnActiveBonusIsKeptAndTheWindowStillCloses) {

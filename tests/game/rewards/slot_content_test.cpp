@@ -1,6 +1,6 @@
 // The shipped content of the slot machine and the daily bonus: the windows carry the children the
 // code looks for, the reels' strips are laid out as the reel steps them, and "DayliBonus/" holds
-// one decimal award for each day of the streak.
+// one decimal award for each day of the streak, a timed bonus naming one of the shop's.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "game/rewards/daily_bonus.h"
 #include "game/rewards/daily_bonus_info.h"
 #include "game/rewards/daily_bonus_item.h"
+#include "game/rewards/shop_item.h"
 #include "game/rewards/slot_machine_row.h"
 #include "game/ui/enabled_images.h"
 #include "game/ui/widget_tree.h"
@@ -104,4 +105,20 @@ TEST_F(SlotContent, EveryDayOfTheStreakHasOneDecimalAward) {
   }
   std::sort(numbers.begin(), numbers.end());
   EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(SlotContent, EveryTimedBonusDayNamesABonusOfTheShop) {
+  std::map<std::string, const ShopItem*> shop;
+  for (const ShopItem* item : content->loadAll<ShopItem>("ShopItems/")) shop[item->name()] = item;
+  int bonusDays = 0;
+  for (const DailyBonusInfo* d : content->loadAll<DailyBonusInfo>("DayliBonus/")) {
+    if (d->awardsTipe != animationsToPlay::Awards::gameBonus) continue;
+    ++bonusDays;
+    auto found = shop.find(d->bonusName);
+    ASSERT_NE(found, shop.end()) << d->Name << " names \"" << d->bonusName
+                                 << "\", not a \"ShopItems/\" record";
+    EXPECT_EQ(found->second->type, ShopItem::Type::bonus) << d->Name;
+    EXPECT_GT(found->second->timeinH, 0) << d->Name;
+  }
+  EXPECT_GT(bonusDays, 0) << "the streak has a timed bonus day";
 }

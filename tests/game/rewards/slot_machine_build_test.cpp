@@ -1,9 +1,12 @@
 // Building the slot machine: the buy offer (no buy control below level 3), the build bought with
 // money and its countdown, the cancel with a full refund, the skip with gold, and the short error
-// when the money or the gold is short; the build's state on the real game server.
+// when the money or the gold is short; the build's state on the real game server; the build's
+// reminder while it runs.
 
+#include "game/profile/data.h"
 #include "game/profile/date_time.h"
 #include "game/profile/formater.h"
+#include "game/profile/save_and_load_data.h"
 #include "game/profile/time_format.h"
 #include "tests/game/rewards/slot_fixture.h"
 
@@ -36,6 +39,37 @@ class SlotBuildTest : public SlotTest {
     press("SlotBuyOffer(Clone)/UpgradeWithMoney");
     ASSERT_TRUE(shown("SlotBuildingScreen(Clone)"));
     ASSERT_TRUE(settle());
+  }
+  // The reminders scheduled now other than the three daily invitations.
+  std::vector<plat::ScheduledNotification> buildReminders() {
+    std::vector<plat::ScheduledNotification> out;
+    for (const auto& n : engine.notifications().scheduled())
+      if (n.title != "Hey sniper! \xF0\x9F\x98\x8E") out.push_back(n);
+    return out;
+  }
+  // Buys the build, checks its reminder (none when `reminded` is false), ends the build with the
+  // building screen's `end` and "Yes", and checks that no build reminder is left.
+  void buyAndEnd(MainGameRuner& hub, std::string_view end, bool reminded) {
+    buy();
+    std::vector<plat::ScheduledNotification> got = buildReminders();
+    ASSERT_EQ(got.size(), reminded ? 1u : 0u) << end;
+    if (reminded) {
+      EXPECT_EQ(got[0].title, "Slot machine build finished!");
+      EXPECT_EQ(got[0].text, "Now you can get awards.");
+      // Counted in whole seconds from the build's start: due up to a second after it finishes.
+      plat::TimePoint done = hub.buildingPlayMachineTimeUpgradeStart + std::chrono::seconds(93600);
+      EXPECT_GE(got[0].fireAt, done);
+      EXPECT_LE(got[0].fireAt, done + std::chrono::seconds(1));
+    }
+    clockAdvance(60);
+    press("SlotBuildingScreen(Clone)/" + std::string(end));
+    press("ConfirmDialog(Clone)/Yes");
+    EXPECT_EQ(hub.buildingPlayMachineTimeUpgradeStart, kMinDateTime) << end;
+    EXPECT_TRUE(buildReminders().empty()) << "after " << end;
+  }
+  void clockAdvance(int seconds) {
+    engine.wallClock().advance(std::chrono::seconds(seconds));
+    engine.step();
   }
 };
 
@@ -170,4 +204,28 @@ TEST_F(SlotBuildTest, ShortGoldForTheSkipShowsTheErrorAndTheBuildGoesOn) {
   EXPECT_FALSE(hub.buyedPlayingMachine);
   EXPECT_NE(hub.buildingPlayMachineTimeUpgradeStart, kMinDateTime);
   EXPECT_TRUE(shown("SlotBuildingScreen(Clone)"));
+}
+
+TEST_F(SlotBuildTest, TheBuildIsRemindedWhileItRunsAndNoLongerAfterACancelOrASkip) {
+  MainGameRuner& hub = openHubWith(11000, 2300);
+  ASSERT_TRUE(buildReminders().empty());
+  buyAndEnd(hub, "Cancle", true);
+  EXPECT_FALSE(hub.buyedPlayingMachine);
+  CameraControlMain::self()->goBackOnCamera();
+  engine.runFor(0.6);
+  buyAndEnd(hub, "SkipTime", true);
+  EXPECT_TRUE(hub.buyedPlayingMachine);
+}
+
+TEST_F(SlotBuildTest, WithRemindersOffTheBuildSchedulesNothing) {
+  Data file;
+  file.notifications = true;  // switched off on an earlier visit
+  SaveAndLoadData::SaveDataSame(engine.dataFolder(), file);
+  MainGameRuner& hub = openHubWith(11000, 2300);
+  ASSERT_TRUE(hub.gameSettings.notifications);
+  buyAndEnd(hub, "Cancle", false);
+  CameraControlMain::self()->goBackOnCamera();
+  engine.runFor(0.6);
+  buyAndEnd(hub, "SkipTime", false);
+  EXPECT_TRUE(engine.notifications().scheduled().empty()) << "not even the daily ones";
 }

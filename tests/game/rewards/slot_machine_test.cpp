@@ -225,6 +225,8 @@ TEST_F(SlotPlayTest, TheVideoButtonFollowsTheHubsOfferAndTakesItAway) {
   hub.canPlayAd = true;
   hub.goldBonus2x->setActive(true);
   engine.step();
+  EXPECT_FALSE(interactable("SlotPlayPanel(Clone)/bAddsVideo")) << "the hub has not told of a change yet";
+  hub.canPlayAds.invoke();
   EXPECT_TRUE(interactable("SlotPlayPanel(Clone)/bAddsVideo"));
   press("SlotPlayPanel(Clone)/bAddsVideo");
   EXPECT_FALSE(interactable("SlotPlayPanel(Clone)/bAddsVideo"));

@@ -1,9 +1,10 @@
 // The rifle and parts benches end to end against the real server: building with money and gold
 // into the slots the station's level opens, the countdown on the wall clock, the refusals, the
 // build window, cancelling with a refund, skipping with gold, the queue moving up, and what the
-// server and a restarted game then hold.
+// server and a restarted game then hold; the tutorial stepping back with the bench.
 
 #include "game/profile/time_format.h"
+#include "game/tutorial/guide.h"
 #include "tests/game/workshop/bench_fixture.h"
 
 using namespace bench_testing;
@@ -253,4 +254,28 @@ TEST_F(BenchTest, LeavingTheStationRightAfterAClickDoesNotLockItsButtons) {
   ASSERT_TRUE(press(again.screen(), "SetButtonGold"));
   EXPECT_EQ(hub.gold, 95);
   EXPECT_EQ(hub.buildMechanciQueuq, std::vector<std::string>{"BoltRifle"});
+}
+
+TEST_F(BenchTest, TheTutorialStepsBackWhenTheBuildWindowClosesAndWhenTheBuildIsCancelled) {
+  withTutorial = true;
+  channel->uDat.guideFinished = 3;  // past the introduction, at the rifle station's step
+  MainGameRuner& hub = open(1000, 100);
+  Guide* guide = world().findByPath("Guide")->getComponent<Guide>();
+  ASSERT_NE(guide, nullptr);
+  ASSERT_EQ(guide->finsihedGuideNum, 3);
+  MechanichBenchSc& bench = openBench(true);
+  plat::GameObject* screen = bench.screen();
+  ASSERT_EQ(guide->finsihedGuideNum, 4) << "at \"SetButton\"";
+  ASSERT_TRUE(press(screen, "SetButton"));
+  ASSERT_TRUE(press(screen, "Queue1"));
+  ASSERT_EQ(guide->finsihedGuideNum, 6) << "at \"SkipTime\"";
+
+  ASSERT_TRUE(press(child(screen, "BuildWindow"), "CloseBuildWindov"));
+  EXPECT_EQ(guide->finsihedGuideNum, 5) << "closing the build window goes back to opening it";
+  ASSERT_TRUE(press(screen, "Queue1"));
+  ASSERT_EQ(guide->finsihedGuideNum, 6);
+  ASSERT_TRUE(press(child(screen, "BuildWindow"), "Cancle"));
+  ASSERT_TRUE(answer(bench, "Yes"));
+  EXPECT_TRUE(hub.buildMechanciQueuq.empty());
+  EXPECT_EQ(guide->finsihedGuideNum, 4) << "a cancelled build goes back to building it";
 }
