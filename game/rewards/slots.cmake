@@ -10,4 +10,4 @@ add_library(game_slots
   ${CMAKE_CURRENT_LIST_DIR}/register_slots.cpp)
 target_link_libraries(game_slots PUBLIC game_hub game_ui game_profile plat_anim plat_audio plat_render plat_ui
   plat_content)
-sniper_headers(game_slots slot_video_ad.h)
+sniper_headers(game_slots)
