@@ -36,7 +36,6 @@ class RunRecorder final : public net::HttpTape {
   void answered(net::RequestId id, const net::FormResult& result) override;
   void finish(int exitCode, std::uint64_t hash, bool worldOnly) { writer_.end({exitCode, hash, worldOnly}); }
 
-
  private:
   RecordingWriter writer_;
   std::chrono::minutes zone_;
