@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fmt/format.h"
+#include "frontend/ui_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -11,14 +12,6 @@ namespace frontend {
 namespace {
 
 using namespace plat;
-
-GameObject& uiObject(World& world, GameObject& parent, std::string name, Vec2 position, Vec2 size) {
-  GameObject& o = world.createObject(std::move(name), &parent.transform());
-  auto& rt = o.addComponent<RectTransform>();
-  rt.setAnchoredPosition(position);
-  rt.setSizeDelta(size);
-  return o;
-}
 
 Text& label(World& world, GameObject& parent, std::string name, std::string text, Vec2 position, Vec2 box) {
   GameObject& o = uiObject(world, parent, std::move(name), position, box);
