@@ -23,19 +23,12 @@ constexpr const char* kAlert = "MainCanvas/SafeScreenArea/SettingsButtonGroup/Se
 class Device {
  public:
   Device() {
-    world().addSystem<plat::net::HttpSystem>(std::make_unique<plat::net::CurlHttpClient>());
-    world().makeCurrent();
-    content = &plat::Content::load(world(), SNIPER_REPO_CONTENT);
-    plat::Scene& start = world().createScene("StartScean");
-    plat::GameObject& root = world().createObjectIn(start, "StartRoot");
-    root.setTag("MainClass");
-    channel = &root.addComponent<SaveDataC>();
-    startScene = &root.addComponent<channel_testing::RecordingStartScene>();
-    startScene->chain = channel;
-    channel->setStartSceen(startScene);
-    controller = &root.addComponent<RecordingStartController>();
-    board = &world().createObjectIn(start, "Board").addComponent<FixtureBoard>();
-    engine.step();
+    StartRig r = makeStartRig(engine);
+    content = r.content;
+    channel = r.channel;
+    startScene = r.startScene;
+    controller = r.controller;
+    board = r.board;
   }
   // The game runs one world; with two in one process, the one acted on is made current first.
   plat::World& world() { return engine.world(); }

@@ -92,24 +92,58 @@ inline std::string playerColumn(const std::string& rows, int column) {
 // Columns of the player row in the snapshot.
 constexpr int kMoney = 4, kGold = 5, kXp = 6, kSlotBought = 8, kDaysInRow = 12, kBonusName = 13;
 
+// The pieces of a start scene the hub tests stand on: the shipped content, the root with the
+// server channel and the recording stand-ins, and the board fixture.
+struct StartRig {
+  plat::Content* content = nullptr;
+  SaveDataC* channel = nullptr;
+  channel_testing::RecordingStartScene* startScene = nullptr;
+  RecordingStartController* controller = nullptr;
+  FixtureBoard* board = nullptr;
+};
+inline StartRig makeStartRig(plat::headless::Engine& engine) {
+  plat::World& world = engine.world();
+  world.addSystem<plat::net::HttpSystem>(std::make_unique<plat::net::CurlHttpClient>());
+  world.makeCurrent();
+  StartRig rig;
+  rig.content = &plat::Content::load(world, SNIPER_REPO_CONTENT);
+  plat::Scene& start = world.createScene("StartScean");
+  plat::GameObject& root = world.createObjectIn(start, "StartRoot");
+  root.setTag("MainClass");
+  rig.channel = &root.addComponent<SaveDataC>();
+  rig.startScene = &root.addComponent<channel_testing::RecordingStartScene>();
+  rig.startScene->chain = rig.channel;
+  rig.channel->setStartSceen(rig.startScene);
+  rig.controller = &root.addComponent<RecordingStartController>();
+  rig.board = &world.createObjectIn(start, "Board").addComponent<FixtureBoard>();
+  engine.step();
+  return rig;
+}
+
+// The rows of one table of the server's snapshot: 1 stations (user, kind, level, start, paid),
+// 2 owned rifles, 3 owned parts, 4 build queues (seq, user, kind, rifle, part, name, kind, start, paid).
+inline std::vector<std::string> snapshotBlock(const std::string& snapshot, int block) {
+  std::size_t from = 0;
+  for (int i = 0; i < block; ++i) from = snapshot.find("--\n", from) + 3;
+  std::size_t to = snapshot.find("--\n", from);
+  std::vector<std::string> rows;
+  std::string text = snapshot.substr(from, to - from);
+  for (std::size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
+    rows.push_back(text.substr(a, b - a));
+  return rows;
+}
+
 class HubTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StaticValue::reset();
     registerAllComponents();
-    world().addSystem<plat::net::HttpSystem>(std::make_unique<plat::net::CurlHttpClient>());
-    world().makeCurrent();
-    content = &plat::Content::load(world(), SNIPER_REPO_CONTENT);
-    plat::Scene& start = world().createScene("StartScean");
-    plat::GameObject& root = world().createObjectIn(start, "StartRoot");
-    root.setTag("MainClass");
-    channel = &root.addComponent<SaveDataC>();
-    startScene = &root.addComponent<channel_testing::RecordingStartScene>();
-    startScene->chain = channel;
-    channel->setStartSceen(startScene);
-    controller = &root.addComponent<RecordingStartController>();
-    board = &world().createObjectIn(start, "Board").addComponent<FixtureBoard>();
-    engine.step();
+    StartRig r = makeStartRig(engine);
+    content = r.content;
+    channel = r.channel;
+    startScene = r.startScene;
+    controller = r.controller;
+    board = r.board;
   }
   void TearDown() override { StaticValue::reset(); }
 

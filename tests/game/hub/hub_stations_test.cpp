@@ -14,18 +14,6 @@ using namespace hub_testing;
 
 namespace {
 
-// The rows of one table of the server's snapshot: 1 stations (user, kind, level, start, paid),
-// 3 owned parts (id, user, name, kind, built), 4 build queues.
-std::vector<std::string> snapshotBlock(const std::string& snapshot, int block) {
-  std::size_t from = 0;
-  for (int i = 0; i < block; ++i) from = snapshot.find("--\n", from) + 3;
-  std::size_t to = snapshot.find("--\n", from);
-  std::vector<std::string> rows;
-  std::string text = snapshot.substr(from, to - from);
-  for (std::size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
-    rows.push_back(text.substr(a, b - a));
-  return rows;
-}
 std::vector<std::string> stationRows(const std::string& snapshot) { return snapshotBlock(snapshot, 1); }
 
 class HubStationsTest : public HubTest {

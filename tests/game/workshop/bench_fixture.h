@@ -18,19 +18,6 @@ namespace bench_testing {
 
 using namespace hub_testing;
 
-// The rows of one table of the server's snapshot: 1 stations (user, kind, level, start, paid),
-// 2 owned rifles, 3 owned parts, 4 build queues (seq, user, kind, rifle, part, name, kind, start, paid).
-inline std::vector<std::string> snapshotBlock(const std::string& snapshot, int block) {
-  std::size_t from = 0;
-  for (int i = 0; i < block; ++i) from = snapshot.find("--\n", from) + 3;
-  std::size_t to = snapshot.find("--\n", from);
-  std::vector<std::string> rows;
-  std::string text = snapshot.substr(from, to - from);
-  for (std::size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
-    rows.push_back(text.substr(a, b - a));
-  return rows;
-}
-
 inline std::vector<std::string> columns(const std::string& row) {
   std::vector<std::string> out;
   std::size_t from = 0;
