@@ -19,18 +19,6 @@ using hub_testing::playerColumn;
 
 namespace {
 
-class OneHourBonus : public plat::ComponentT<OneHourBonus>, public ShopBonuses {
- public:
-  static constexpr std::string_view kTypeName = "OneHourBonus";
-  void awake() override { ShopBonuses::setCurrent(this, this); }
-  std::optional<std::int32_t> bonusHours(const std::string& name) const override {
-    if (name == "Bonus1h") return 1;
-    if (name == "Bonus6h") return 6;
-    return std::nullopt;
-  }
-  const plat::Sprite* bonusImage(const std::string&) const override { return nullptr; }
-};
-
 constexpr std::string_view kWindow = "DailyBonusWindow(Clone)";
 
 class DailyBonusTest : public SlotTest {
@@ -137,7 +125,6 @@ TEST_F(DailyBonusTest, DayTwoPaysGold) {
 }
 
 TEST_F(DailyBonusTest, DayFourBuysTheShopsOneHourBonusUnlessOneIsActive) {
-  world().createObjectIn(*world().findScene("StartScean"), "Shop").addComponent<OneHourBonus>();
   channel->uDat.money = 1000;
   MainGameRuner& hub = openOnStreak(4);
   EXPECT_EQ(cardText(2, "itemName"), "Bonus1h");
@@ -183,7 +170,6 @@ TEST_F(DailyBonusTest, DayFourStartsTheHubShopsOneHourBonusWithItsCountdownUntil
 }
 
 TEST_F(DailyBonusTest, AnActiveBonusIsKeptAndTheWindowStillCloses) {
-  world().createObjectIn(*world().findScene("StartScean"), "Shop").addComponent<OneHourBonus>();
   channel->uDat.buyedBonus = "Bonus6h";
   channel->uDat.timeBuyedBonus = Formater::FormatTime(hub_testing::at(2026, 3, 10, 11));
   MainGameRuner& hub = openOnStreak(4);
