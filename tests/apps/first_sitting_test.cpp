@@ -1,8 +1,10 @@
 // A new player's first sitting, end to end, against the real game server on SQLite: the game
 // program itself on two devices (each its own data folder), played by scripts the way a person
-// taps. The first device's sitting is the demo's journey (content/scripts/journey.txt) and goes
-// on to the friends a second device makes with it, the save on leaving, and a restart that finds
-// everything where it was. Its recording replays without the server to the same end.
+// taps. The first device's sitting is the demo's journey (content/scripts/journey.txt: the
+// tutorial, six missions won, gold and a timed bonus bought, a station upgraded, the slot machine
+// built and spun) with a friend request to a second device's player on the way; the second device
+// accepts, and a restart finds everything where it was. Its recording replays without the server to the same
+// end.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -159,8 +161,8 @@ TEST(FirstSitting, ANewPlayersFirstSittingWithAFriendFromASecondDeviceAndARestar
 
   // The new player: the demo's journey (guest, the tutorial through the hub: the first rifle and
   // scope built and fitted, the shop, the board; a mission won, home with the award, the settings
-  // screen), a friend request to the other device's player, the daily missions with the win
-  // counted, and leaving with the save.
+  // screen), a friend request to the other device's player, then the rest of the journey from the
+  // daily missions on, and leaving with the save.
   auto [journey, dailyAndLeave] = journeyAroundDailyMissions();
   std::string sitting = journey + openFriends() + "tap " + kList + "/serchFriendByName\n" +
                         "type gh1\nwait 1\n" + "text " + row(0) + "/Text\n" + "tap " + row(0) + "\n" +
@@ -174,6 +176,34 @@ TEST(FirstSitting, ANewPlayersFirstSittingWithAFriendFromASecondDeviceAndARestar
   expectInOrder(first.out, {"ok gh2", "ok 1,200", "ok 400", "ok Kill Frank Lee", "ok StartScean Mountain",
                             "ok won", "ok StartScean MainGarage", "ok 950", "ok SETTINGS", "ok gh1",
                             "ok Status: Requested", "ok Complete missions", "ok 1/3"});
+  // Gold bought, the bonus bought with some of it and paying half again in the next mission; the
+  // rifle station's upgrade started at level 2; the daily goal paid 233 with the third win; level 3
+  // and 6,058 money after the sixth; the slot machine bought, finished with gold and spun for a
+  // 6-gold win; the upgrade finished.
+  expectInOrder(first.out, {"ok 1/3",
+                            "ok 2,420\n",
+                            "ok Are you sure you want to buy bonus?",
+                            "ok 2,390\n",
+                            "ok true\n",
+                            "ok Your get: 1,200",
+                            "ok 2,150\n",
+                            "ok Mechanic level: 1",
+                            "ok Upgrading to level: 2",
+                            "ok Your get: 1,200",
+                            "ok 3,583\n",
+                            "ok 3/3",
+                            "ok 4,408\n",
+                            "ok 3\n",
+                            "ok 6,058\n",
+                            "ok 5,500\n",
+                            "ok Building slot machine",
+                            "ok 2,300\n",
+                            "ok 558\n",
+                            "ok 75\n",
+                            "ok 1\n",
+                            "ok 6\n",
+                            "ok 80\n",
+                            "ok Mechanic level: 2"});
 
   // The second device accepts.
   GameRun accept =
@@ -184,17 +214,26 @@ TEST(FirstSitting, ANewPlayersFirstSittingWithAFriendFromASecondDeviceAndARestar
   ASSERT_EQ(accept.code, 0) << accept.out;
   expectInOrder(accept.out, {"ok gh1", "ok gh2", "ok Status: Accepted"});
 
-  // The player comes back: the same guest, the money the mission paid, the friend.
+  // The player comes back: the same guest with the money, gold and level of the sitting, the bonus
+  // still running, the slot machine in place of the crates, the friend, the daily goal done and
+  // the rifle station at level 2.
   GameRun again = play(
       device("player"),
-      signInAndPlay(false) + "text MainCanvas/SafeScreenArea/TopRow/Money\n" + openFriends() + "text " +
-          row(0) + "/Text\n" + "tap " + row(0) + "\n" + "text " + info("status") + "\n" + "tap " + kList +
-          "/backButton\nwait 1\ntap **/DailyMissionsButton\nwait 1\n" +
-          "text **/DailyMissionsWindow(Clone)/MissionBackground/DailyMissionRow(Clone)/NumMission\n" + kLeave,
+      signInAndPlay(false) + "text MainCanvas/SafeScreenArea/TopRow/Money\n" +
+          "text MainCanvas/SafeScreenArea/TopRow/Gold\ntext MainCanvas/SafeScreenArea/TopRow/PlayerLevel\n" +
+          "exists MainCanvas/SafeScreenArea/TopRow/Bonus\nexists "
+          "PlayingMachine/SlotMachinePlace/SlotMachine(Clone)\n" +
+          openFriends() + "text " + row(0) + "/Text\n" + "tap " + row(0) + "\n" + "text " + info("status") +
+          "\n" + "tap " + kList + "/backButton\nwait 1\ntap **/DailyMissionsButton\nwait 1\n" +
+          "text **/DailyMissionsWindow(Clone)/MissionBackground/DailyMissionRow(Clone)/NumMission\n" +
+          "tap MainCanvas/SafeScreenArea/MainPanel/BackButton\nwait 1\n" +
+          "drag 300 500 1632 500 0.5\nwait 2\ntap BenchWeaponCreft\nwait 2\ntext **/Level/MechanicLevel\n" +
+          kLeave,
       root / "player2");
   ASSERT_EQ(again.code, 0) << again.out;
   // The friend list names the other side of an accepted request as the game always has: "Acepted".
-  expectInOrder(again.out, {"ok gh2", "ok 950", "ok gh1", "ok Status: Acepted", "ok 1/3"});
+  expectInOrder(again.out, {"ok gh2", "ok 558\n", "ok 80\n", "ok 3\n", "ok true\nok true\n", "ok gh1",
+                            "ok Status: Acepted", "ok 3/3", "ok Mechanic level: 2"});
 
   // The first sitting again from its recording, with no server: the same end.
   std::string recorded = fileText(recording);

@@ -141,13 +141,16 @@ TEST_F(PlayScript, WithoutADisplayPlaysTheHeadlessDemoAgainstItsServerAndStopsIt
   EXPECT_EQ(finish(), 0) << fileText(output);
   // A new player's first sitting: a guest in the hub with the starting money and gold, and the first
   // day's bonus of 200 collected, a mission from the board won, and home again with its reward
-  // counted up.
+  // counted up; then gold and the timed bonus bought, five more missions won with it, the rifle
+  // station upgraded, and the slot machine built and spun.
   std::string story = fileText(output);
   std::size_t at = 0;
   for (const char* line :
        {"> text: gh1", "> text: 1,200", "> text: 100", "> text: 400", "> text: 20", "> text: Kill Frank Lee",
         "> scenes: StartScean Mountain", "objective ticked: Kill Frank Lee", "> wait-end: won",
-        "> scenes: StartScean MainGarage", "> text: 950"}) {
+        "> scenes: StartScean MainGarage", "> text: 950", "> text: 2,420", "> text: Your get: 1,200",
+        "> text: Upgrading to level: 2", "> text: 6,058", "> text: Building slot machine", "> text: 558",
+        "> text: Mechanic level: 2"}) {
     std::size_t found = story.find(line, at);
     EXPECT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << story;
     if (found != std::string::npos) at = found;
