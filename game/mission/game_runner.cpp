@@ -131,7 +131,9 @@ void GameRunner::onDestroy() {
 void GameRunner::registerPeople() {
   registerPeopleOf(*object().world(), randomBodyguardNumber, [this](Target2& t) {
     if (!t.gameRunner) t.gameRunner = this;
-    if (MissionView* v = view(); v && v->targetBlood) t.bloodOnGround = plat::instantiate(*v->targetBlood);
+    // In the map's own scene, so that the pools go with it when the player leaves.
+    if (MissionView* v = view(); v && v->targetBlood)
+      t.bloodOnGround = object().world()->instantiateIn(*object().scene(), *v->targetBlood);
   });
 }
 

@@ -6,19 +6,10 @@
 #include "platform/core/random.h"
 #include "platform/scene/world.h"
 
-plat::GameObject& instantiateAtRootOf(plat::World& world, plat::Scene& scene,
-                                      const plat::GameObject& original) {
-  plat::Scene* active = world.activeScene();
-  world.setActiveScene(scene);
-  plat::GameObject& made = world.instantiate(original);
-  if (active) world.setActiveScene(*active);
-  return made;
-}
-
 void LoadingScrean::showLoadingScrean() {
   if (loadingScreanB || !loadingScrean) return;
   // Over every scene, and kept with the start scene while the others change underneath.
-  plat::GameObject& shown = instantiateAtRootOf(*object().world(), *object().scene(), *loadingScrean);
+  plat::GameObject& shown = object().world()->instantiateIn(*object().scene(), *loadingScrean);
   loadingScreanB = shown;
   progresBar.reset();
   if (plat::Transform* bar = find::findChild("bar", shown.transform())) {

@@ -16,14 +16,6 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/graphic.h"
 
-namespace plat {
-class World;
-}
-
-// A copy of `original` at the root of `scene`, whichever scene is the active one.
-plat::GameObject& instantiateAtRootOf(plat::World& world, plat::Scene& scene,
-                                      const plat::GameObject& original);
-
 class LoadingScrean : public plat::ComponentT<LoadingScrean> {
  public:
   static constexpr std::string_view kTypeName = "LoadingScrean";

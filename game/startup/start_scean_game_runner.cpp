@@ -102,7 +102,7 @@ void StartSceanGameRunner::configureChannel() {
 }
 
 plat::GameObject& StartSceanGameRunner::instantiateInStartScene(const plat::GameObject& original) {
-  return instantiateAtRootOf(*object().world(), *object().scene(), original);
+  return object().world()->instantiateIn(*object().scene(), original);
 }
 
 void StartSceanGameRunner::buildStartScreen() {

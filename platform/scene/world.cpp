@@ -441,6 +441,14 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent) {
   return copy;
 }
 
+GameObject& World::instantiateIn(Scene& scene, const GameObject& original) {
+  Scene* active = activeScene_;
+  activeScene_ = &scene;
+  GameObject& copy = instantiate(original);
+  activeScene_ = active;
+  return copy;
+}
+
 GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
   GameObject& copy = instantiate(original, parent);
   copy.transform().setPosition(position);

@@ -94,6 +94,8 @@ class World {
   GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
   GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
                           Transform* parent = nullptr);
+  // A copy of `original` at the root of `scene`, whichever scene is the active one.
+  GameObject& instantiateIn(Scene& scene, const GameObject& original);
   // Out of lookups, hooks and routines at once; freed at the end of the frame. With a delay,
   // carried out at the end of the first frame whose game time reaches it.
   void destroy(GameObject& object, float delayGameSeconds = 0);

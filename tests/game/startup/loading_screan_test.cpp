@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
 
-#include "game/mission/control_camera.h"
 #include "apps/sniper/play_setup.h"
+#include "game/mission/control_camera.h"
 #include "game/profile/static_value.h"
 #include "game/startup/screen_settings.h"
 #include "platform/core/random.h"
@@ -130,6 +132,33 @@ TEST_F(LoadingTest, OnAMapTheOpeningWaitsForTheScreen) {
   ControlCamera* view = world.findObjectOfType<ControlCamera>();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->canRotate);
+  StaticValue::missionInfo.reset();
+}
+
+// What a map makes for its people (their blood pools) belongs to the map's scene, whichever scene
+// is the active one, so that nothing of a mission stays behind in the scenes that outlive it.
+TEST_F(LoadingTest, LeavingAMapLeavesNothingOfItBehind) {
+  plat::World& world = rig.engine.world();
+  auto poolsBySceneName = [&] {
+    std::map<std::string, int> count;
+    for (int i = 0; i < world.sceneCount(); ++i)
+      for (plat::GameObject* root : world.sceneAt(i).rootObjects())
+        if (root->alive() && root->name() == "BloodPool(Clone)") ++count[world.sceneAt(i).name()];
+    return count;
+  };
+  std::string error;
+  StaticValue::missionInfo = play::parseOfferSpec("killTarget:Frank_Lee", error);
+  ASSERT_TRUE(StaticValue::missionInfo) << error;
+  rig.runner().loadSceen(1, "Mountain");
+  follow([&] { return world.findScene("Mountain") != nullptr; });
+  std::map<std::string, int> pools = poolsBySceneName();
+  ASSERT_EQ(pools.size(), 1u);
+  EXPECT_EQ(pools.begin()->first, "Mountain");
+  EXPECT_GT(pools.begin()->second, 0);
+
+  rig.runner().loadSceen(2, "Mountain");
+  follow([&] { return world.findScene("MainGarage") && !world.findScene("Mountain"); });
+  EXPECT_TRUE(poolsBySceneName().empty());
   StaticValue::missionInfo.reset();
 }
 
