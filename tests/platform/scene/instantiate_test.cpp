@@ -92,3 +92,12 @@ TEST_F(InstantiateTest, AtAWorldPoseAndUnderAParent) {
   EXPECT_NEAR(copy.transform().localPosition().y, -10, 1e-5);
   EXPECT_NEAR(copy.transform().eulerAngles().y, 90, 1e-3);
 }
+
+TEST_F(InstantiateTest, IntoANamedSceneWhicheverIsActive) {
+  Scene& map = world.createScene("Map");
+  world.setActiveScene(scene);
+  GameObject& copy = world.instantiateIn(map, tmpl);
+  EXPECT_EQ(copy.scene(), &map);
+  EXPECT_EQ(world.activeScene(), &scene) << "the active scene stays as it was";
+  EXPECT_EQ(world.instantiate(tmpl).scene(), &scene);
+}
