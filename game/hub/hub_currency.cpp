@@ -78,17 +78,31 @@ void MainGameRuner::playXpAnimation(std::int32_t xPoints) {
   startRoutine(countRoutine(animationsToPlay::Awards::xp, xPoints, pack));
 }
 
+std::int64_t MainGameRuner::owned(animationsToPlay::Awards kind) const {
+  std::int64_t total = kind == animationsToPlay::Awards::money  ? money
+                       : kind == animationsToPlay::Awards::gold ? gold
+                                                                : playerLevelXp;
+  total += counting_[std::size_t(kind)];
+  for (const animationsToPlay& waiting : addCurencyAnimations)
+    if (waiting.awardsAnimations == kind && waiting.award > 0) total += waiting.award;
+  return total;
+}
+
 plat::Routine MainGameRuner::countRoutine(animationsToPlay::Awards kind, std::int32_t amount,
                                           plat::Ref<plat::GameObject> pack) {
+  if (amount > 0) counting_[std::size_t(kind)] += amount;
   co_await plat::waitSeconds(1);
   if (pack) plat::World::current().destroy(*pack);
   if (amount < 0) co_return;
+  // The step divides the amount, so the count ends on the award exactly.
   std::int32_t step = hubRules::countingStep(amount);
+  std::int64_t& rest = counting_[std::size_t(kind)];
   if (kind == animationsToPlay::Awards::xp) {
     std::int64_t target = playerLevelXp + amount;
     while (playerLevelXp < target) {
       co_await plat::waitSeconds(0.03f);
       playerLevelXp += step;
+      rest -= step;
       SetLevel();
     }
     SaveMainDatX();
@@ -99,6 +113,7 @@ plat::Routine MainGameRuner::countRoutine(animationsToPlay::Awards kind, std::in
       PlayCoinsSound();
       co_await plat::waitSeconds(0.05f);
       value += step;
+      rest -= step;
       UpdateMoney();
     }
   }

@@ -502,14 +502,18 @@ void MainGameRuner::SaveMainDat() {
   SaveDataC* ch = channel();
   if (!ch) return;
   if (HubTutorial* guide = HubTutorial::current()) guideFinishedSteps = guide->stepsPassed();
-  ch->uDat.UpdateMainData(money, gold, std::int32_t(playerLevelXp), buyedPlayingMachine,
+  ch->uDat.UpdateMainData(ownedInt(animationsToPlay::Awards::money), ownedInt(animationsToPlay::Awards::gold),
+                          ownedInt(animationsToPlay::Awards::xp), buyedPlayingMachine,
                           Formater::FormatTime(buildingPlayMachineTimeUpgradeStart), guideFinishedSteps,
                           Formater::FormatTime(lastLogin), daysOfPlayingInRow, buyedBonus[0], buyedBonus[1]);
   ch->SaveData(T::UpdateMainDat);
 }
 
 void MainGameRuner::SaveMainDatX() {
-  if (SaveDataC* ch = channel()) ch->uDat.UpdateMainDatXp(money, gold, std::int32_t(playerLevelXp));
+  if (SaveDataC* ch = channel())
+    ch->uDat.UpdateMainDatXp(ownedInt(animationsToPlay::Awards::money),
+                             ownedInt(animationsToPlay::Awards::gold),
+                             ownedInt(animationsToPlay::Awards::xp));
 }
 
 void MainGameRuner::UpdateMoney() {

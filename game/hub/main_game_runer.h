@@ -5,6 +5,7 @@
 // bonus, and finishes station upgrades, the slot machine build and item builds on the wall clock.
 // Reachable as the class-wide self() while its scene is loaded.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -285,6 +286,13 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   plat::Routine animationRoutine();
   plat::Routine countRoutine(animationsToPlay::Awards kind, std::int32_t amount,
                              plat::Ref<plat::GameObject> pack);
+  // What the player owns of `kind` once every award has counted up: the shown value, the rest
+  // of the counts running and the awards waiting their turn. The saves send this, so that a save
+  // during a count, or a game that ends before the count does, loses no award.
+  std::int64_t owned(animationsToPlay::Awards kind) const;
+  std::int32_t ownedInt(animationsToPlay::Awards kind) const {
+    return std::int32_t(std::clamp<std::int64_t>(owned(kind), INT32_MIN, INT32_MAX));
+  }
   plat::Routine unlockAfter(float seconds);
   plat::Routine quitAfterSave();
   plat::Routine soundCooldown(bool* flag);
@@ -319,6 +327,8 @@ class MainGameRuner : public plat::ComponentT<MainGameRuner>,
   plat::Ref<plat::GameObject> quitDialog_;
   plat::Ref<plat::GameObject> dailyBonusWindow_;
   bool animationRunning_ = false;
+  // Money, gold and XP of awards that are still counting up, by award kind.
+  std::array<std::int64_t, 3> counting_{};
   bool pressButtonCooling_ = false, putItemsCooling_ = false;
   bool adRoutineStarted_ = false;
   plat::Ref<plat::GameObject> adsOffer_;

@@ -97,7 +97,11 @@ void ShopItemsIAP::OnPurchesComplit(const plat::StoreProduct& product, const pla
     showError(failedText(plat::PurchaseFailureReason::Unknown));
     return;
   }
-  if (MainGameRuner* hub = MainGameRuner::self()) hub->playGoldAnimation(*gold);
+  // Paid for: on the server at once, not when the count-up ends.
+  if (MainGameRuner* hub = MainGameRuner::self()) {
+    hub->playGoldAnimation(*gold);
+    hub->SaveMainDat();
+  }
 }
 
 void ShopItemsIAP::OnPurchesFailed(const plat::StoreProduct&, plat::PurchaseFailureReason reason) {

@@ -58,7 +58,7 @@ TEST_F(HubTest, AFreshAccountShowsItsMoneyGoldAndLevelAndTheFirstOpenOffers) {
   EXPECT_TRUE(hub.canSelectObject());
 }
 
-TEST_F(HubTest, CarriedMoneyAndPointsCountUpOneAfterAnotherOnceTheLoadingScreenEndsAndReachTheServer) {
+TEST_F(HubTest, CarriedMoneyAndPointsCountUpOneAfterAnotherOnceTheLoadingScreenEndsAndReachTheServerWhole) {
   signInGuest();
   StaticValue::ernedMoney = 250;
   StaticValue::playerLevelXp = 120;
@@ -70,12 +70,22 @@ TEST_F(HubTest, CarriedMoneyAndPointsCountUpOneAfterAnotherOnceTheLoadingScreenE
   EXPECT_EQ(StaticValue::ernedMoney, 0);
   EXPECT_TRUE(std::filesystem::exists(engine.dataFolder().path() / SaveAndLoadData::kFileName));
   EXPECT_EQ(controller->calls, (std::vector<std::string>{"CountFinishedMissions"}));
+  // The awards are the player's before they count up: the start's save sends them whole.
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(playerColumn(serverRows(), kMoney), "1250");
+  EXPECT_EQ(playerColumn(serverRows(), kXp), "120");
 
   hub.StartAllAinmations();
   engine.runFor(1.1);  // the pack's lead, then the first steps
   EXPECT_GT(hub.money, 1000);
   EXPECT_LT(hub.money, 1250);
   EXPECT_EQ(hub.playerLevelXp, 0) << "points wait for the money";
+  // The device's focus goes in the middle of the count: the save still sends the whole awards.
+  hub.onApplicationFocus(false);
+  ASSERT_TRUE(settle());
+  EXPECT_LT(hub.money, 1250);
+  EXPECT_EQ(playerColumn(serverRows(), kMoney), "1250");
+  EXPECT_EQ(playerColumn(serverRows(), kXp), "120");
   engine.runFor(2.5);
   EXPECT_EQ(hub.money, 1250);
   EXPECT_EQ(hub.playerLevelXp, 120);

@@ -56,6 +56,24 @@ TEST_F(GoldPackTest, ACompletedPurchaseIsCreditedOnceFromTheProductTableAndSaved
       engine.log().contains(*plat::DataFolder(plat::Application::dataPath()).readText("store.secret")));
 }
 
+// Gold paid for is on the server before it has counted up on the screen, so a game that ends at
+// once (the receipt is already recorded as credited) keeps it.
+TEST_F(GoldPackTest, BoughtGoldReachesTheServerBeforeItCountsUp) {
+  enterHub();
+  openShop();
+  plat::GameObject* packs = shop->loadedShopItems.at(0).get();
+  tap(widgets::findChild(*packs, "gold_1200"));
+  store->answer(Answer::Complete);
+  engine.step();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(hub().gold, 100) << "the count has not begun";
+  EXPECT_EQ(playerColumn(serverRows(), kGold), "1300");
+  engine.runFor(4);
+  EXPECT_EQ(hub().gold, 1300);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(playerColumn(serverRows(), kGold), "1300");
+}
+
 TEST_F(GoldPackTest, FailedCancelledForgedAndReplayedPurchasesCreditNothingAndSayWhy) {
   struct Case {
     Answer answer;
