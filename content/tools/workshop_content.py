@@ -72,7 +72,8 @@ def bench_screen(mc):
         mc.text_node("InfoLabel", "", active=False, r=mc.centred((0, -230), (480, 50)), size=30, color=(1, 0.4, 0.3, 1)),
     ])
     parts["children"][4]["active"] = False
-    info = mc.ui("Info", mc.rect((0, 0.5), pivot=(0, 0.5), pos=(30, 60), size=(520, 560)),
+    # Below the hub's back control and above the level block.
+    info = mc.ui("Info", mc.rect((0, 0.5), pivot=(0, 0.5), pos=(30, 10), size=(520, 560)),
                  [mc.image("Panel", PANEL, hits=False)], children=[
         mc.text_node("Name", "", r=mc.centred((0, 235), (480, 50)), size=38),
         stat(mc, "DamageDataTe", 150, "Damage"), stat(mc, "ReloadSDataT", 70, "Reload"),
@@ -193,7 +194,8 @@ def assembly_screen(mc):
     stats = [("DamageDataTe", "Damage"), ("BulletsDataT", "Magazine"), ("MaxZoomDataT", "Max zoom"),
              ("ReloadSDataT", "Reload"), ("StabilityDataText", "Stability"), ("RecoilControlT", "Recoil control"),
              ("RangeDataText", "Range")]
-    info = mc.ui("Info", mc.rect((0, 0.5), pivot=(0, 0.5), pos=(30, 60), size=(520, 700)),
+    # Below the hub's back control.
+    info = mc.ui("Info", mc.rect((0, 0.5), pivot=(0, 0.5), pos=(30, -60), size=(520, 700)),
                  [mc.image("Panel", PANEL, hits=False)], children=[
         mc.text_node("Name", "", r=mc.centred((0, 310), (480, 50)), size=38),
         mc.text_node("Scope", "", r=mc.centred((0, 260), (480, 40)), size=26),
