@@ -100,7 +100,13 @@ void UiDrawList::build(const plat::World& world) {
   auto order = [](const plat::GameObject* o) { return o->getComponent<plat::Canvas>()->sortingOrder; };
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [&](const plat::GameObject* a, const plat::GameObject* b) { return order(a) < order(b); });
-  for (const plat::GameObject* c : canvases_) addTree(*c, 1);
+  for (const plat::GameObject* c : canvases_) {
+    addTree(*c, 1);
+    // The canvas's overlays after it, each over what came before (nested ones after their own).
+    for (std::size_t i = 0; i < overlays_.size(); ++i)
+      addTree(*overlays_[i].first, overlays_[i].second, true);
+    overlays_.clear();
+  }
 }
 
 bool UiDrawList::place(const plat::RectTransform& rt, std::array<Vec2, 4>& corners) const {
@@ -120,8 +126,13 @@ bool UiDrawList::place(const plat::RectTransform& rt, std::array<Vec2, 4>& corne
   return true;
 }
 
-void UiDrawList::addTree(const plat::GameObject& o, float alpha) {
+void UiDrawList::addTree(const plat::GameObject& o, float alpha, bool overlayRoot) {
   if (!o.alive() || !o.activeSelf()) return;
+  if (!overlayRoot)
+    if (const auto* overlay = o.getComponent<plat::Overlay>(); overlay && overlay->enabled()) {
+      overlays_.emplace_back(&o, alpha);
+      return;
+    }
   const plat::RectTransform* rt = nullptr;
   const plat::ScrollRect* scroll = nullptr;
   for (auto& c : o.components()) {

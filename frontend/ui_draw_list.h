@@ -13,6 +13,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -56,10 +57,12 @@ class UiDrawList {
   int count(UiItem::Kind kind) const;
 
  private:
-  void addTree(const plat::GameObject& object, float alpha);
+  // overlayRoot: `object` is an overlay drawn in its turn after its canvas.
+  void addTree(const plat::GameObject& object, float alpha, bool overlayRoot = false);
   bool place(const plat::RectTransform& rt, std::array<plat::Vec2, 4>& corners) const;
   std::vector<UiItem> items_;
   std::vector<const plat::GameObject*> canvases_;
+  std::vector<std::pair<const plat::GameObject*, float>> overlays_;  // of the canvas being drawn, with alpha
   struct WorldCanvas {
     const plat::GameObject* object;
     float depth;

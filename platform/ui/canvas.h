@@ -2,7 +2,8 @@
 // Canvases: the roots of user-interface trees. A screen canvas covers the screen; its units are
 // scaled from a reference resolution (matching width, height or a mix), so the world space of its
 // children is screen pixels. A world canvas is an ordinary object in the 3D world (labels above
-// people). CanvasGroup fades or blocks a whole subtree.
+// people). CanvasGroup fades or blocks a whole subtree; Overlay lifts one over the rest of its
+// canvas.
 
 #include "platform/ui/rect_transform.h"
 
@@ -48,6 +49,13 @@ class CanvasGroup : public ComponentT<CanvasGroup> {
   void visitFields(FieldVisitor& v) override {
     v("alpha", alpha)("interactable", interactable)("blocksRaycasts", blocksRaycasts);
   }
+};
+
+// Lifts its object's subtree over the rest of its canvas, as a pop-up over the controls that come
+// after it: drawn after the whole canvas and hit before it (the open list of a drop-down).
+class Overlay : public ComponentT<Overlay> {
+ public:
+  static constexpr std::string_view kTypeName = "Overlay";
 };
 
 // Whether the groups above an object let it be hit and used.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 
 namespace plat {
@@ -58,6 +59,7 @@ void Dropdown::show() {
   if (isExpanded() || !isInteractable()) return;
   World& world = *object().world();
   GameObject& list = world.createObject("Dropdown List", &transform());
+  list.addComponent<Overlay>();  // over the controls below the drop-down
   auto& listRect = list.addComponent<RectTransform>();
   Vec2 size =
       object().getComponent<RectTransform>() ? object().getComponent<RectTransform>()->size() : Vec2{160, 30};
@@ -65,7 +67,12 @@ void Dropdown::show() {
   listRect.setAnchors({0, 0}, {1, 0});
   listRect.setPivot({0.5f, 1});
   listRect.setSizeDelta({0, itemHeight * float(options_.size())});
-  list.addComponent<Image>().color = Color{1, 1, 1, 1};
+  // The list wears the control's own colour and its items the caption's text, so that they read
+  // as the control does (a white caption would vanish on a white list).
+  const Image* face = object().getComponent<Image>();
+  const Color back = face ? face->color : Color{1, 1, 1, 1};
+  const Text* caption = captionText.get();
+  list.addComponent<Image>().color = back;
   for (std::size_t i = 0; i < options_.size(); ++i) {
     GameObject& item = world.createObject("Item " + std::to_string(i), &list.transform());
     auto& r = item.addComponent<RectTransform>();
@@ -73,11 +80,18 @@ void Dropdown::show() {
     r.setPivot({0.5f, 1});
     r.setSizeDelta({0, itemHeight});
     r.setAnchoredPosition({0, -itemHeight * float(i)});
-    item.addComponent<Image>();
+    item.addComponent<Image>().color = back;
     GameObject& label = world.createObject("Item Label", &item.transform());
     label.addComponent<RectTransform>().setAnchors({0, 0}, {1, 1});
     auto& text = label.addComponent<Text>();
     text.setText(options_[i].text);
+    if (caption) {
+      text.color = caption->color;
+      text.fontSize = caption->fontSize;
+      text.alignment = caption->alignment;
+    } else {
+      text.color = Color{0.1f, 0.1f, 0.1f, 1};
+    }
     text.raycastTarget = false;
     label.getComponent<RectTransform>()->setSizeDelta({0, 0});
     auto& button = item.addComponent<Button>();

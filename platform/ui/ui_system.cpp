@@ -32,16 +32,42 @@ void UiSystem::fitCanvases() {
 }
 
 namespace {
-// Topmost first: later siblings draw over earlier ones and children over their parent.
+bool isOverlay(const GameObject& o) {
+  const Overlay* overlay = o.getComponent<Overlay>();
+  return overlay && overlay->enabled();
+}
+
+// Topmost first: later siblings draw over earlier ones and children over their parent. Overlays
+// below `o` are left out: they are hit before the tree they stand in.
 Graphic* hitInTree(GameObject& o, Vec2 screen) {
   if (!o.activeSelf() || !o.alive()) return nullptr;
   Transform& t = o.transform();
   for (int i = t.childCount() - 1; i >= 0; --i)
-    if (Graphic* g = hitInTree(t.child(i).object(), screen)) return g;
+    if (GameObject& child = t.child(i).object(); !isOverlay(child))
+      if (Graphic* g = hitInTree(child, screen)) return g;
   for (auto* g : o.getComponents<Graphic>())
     if (g->isActiveAndEnabled() && g->raycastTarget && g->color.a > 0)
       if (auto* rt = g->rectTransform(); rt && rt->contains(screen) && raycastsAllowed(o)) return g;
   return nullptr;
+}
+
+// The active overlays below `o`, in the order they are drawn.
+void collectOverlays(GameObject& o, std::vector<GameObject*>& out) {
+  Transform& t = o.transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    GameObject& child = t.child(i).object();
+    if (!child.activeSelf() || !child.alive()) continue;
+    if (isOverlay(child)) out.push_back(&child);
+    collectOverlays(child, out);
+  }
+}
+
+Graphic* hitCanvas(GameObject& root, Vec2 screen) {
+  std::vector<GameObject*> overlays;
+  collectOverlays(root, overlays);
+  for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
+    if (Graphic* g = hitInTree(**it, screen)) return g;
+  return hitInTree(root, screen);
 }
 }  // namespace
 
@@ -55,7 +81,7 @@ Graphic* UiSystem::hitTest(Vec2 screen) const {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
   for (Canvas* c : canvases)
-    if (Graphic* g = hitInTree(c->object(), screen)) return g;
+    if (Graphic* g = hitCanvas(c->object(), screen)) return g;
   return nullptr;
 }
 
@@ -159,6 +185,7 @@ void registerUiComponents(ComponentRegistry& r) {
   r.add<RectTransform>();
   r.add<Canvas>();
   r.add<CanvasGroup>();
+  r.add<Overlay>();
   r.add<Text>();
   r.add<Image>();
   r.add<Button>();

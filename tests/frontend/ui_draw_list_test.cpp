@@ -133,6 +133,21 @@ TEST_F(UiDrawListTest, CanvasesBySortingOrderAndScrollViewsClipTheirContent) {
   EXPECT_EQ(itemOf("Scores", UiItem::Kind::PushClip)->bounds(), (Rect{760, 390, 400, 300}));
 }
 
+// An overlay (a drop-down's open list) draws after the rest of its canvas, nested ones after it,
+// with the alpha of the groups above it.
+TEST_F(UiDrawListTest, OverlaysDrawAfterTheirCanvas) {
+  GameObject& first = box("First", {100, 100}, {50, 50});
+  first.addComponent<CanvasGroup>().alpha = 0.5f;
+  GameObject& list = box("List", {100, 60}, {50, 50}, &first);
+  list.addComponent<Overlay>();
+  box("Item", {25, 25}, {50, 20}, &list);
+  box("Inner", {25, 25}, {50, 20}, &list).addComponent<Overlay>();
+  box("Second", {100, 60}, {50, 50});
+  build();
+  EXPECT_EQ(order(), (std::vector<std::string>{"First", "Second", "List", "Item", "Inner"}));
+  EXPECT_FLOAT_EQ(itemOf("List", UiItem::Kind::Quad)->color.a, 0.5f);
+}
+
 TEST_F(UiDrawListTest, AFocusedFieldsTextCarriesTheCaret) {
   GameObject& o = box("Name", {500, 500}, {400, 60});
   auto& field = o.addComponent<InputField>();

@@ -38,6 +38,53 @@ TEST_F(ControlsTest, ADropdownReportsOnlyRealChanges) {
   EXPECT_EQ(changes, (std::vector<int>{2, 1}));
 }
 
+// The open list reads as its control does: the control's colour behind the caption's text, so a
+// light caption on a dark control does not vanish on a light list.
+TEST_F(ControlsTest, AnOpenListWearsItsControlsColoursAndCaptionText) {
+  GameObject& o = box("Scopes", {500, 500}, {300, 40});
+  const Color face{0.2f, 0.25f, 0.3f, 1};
+  o.getComponent<Image>()->color = face;
+  auto& d = o.addComponent<Dropdown>();
+  GameObject& caption = world.createObject("Label", &o.transform());
+  caption.addComponent<RectTransform>();
+  Text& captionText = caption.addComponent<Text>();
+  captionText.color = Color::white();
+  captionText.fontSize = 34;
+  captionText.alignment = Text::Align::Center;
+  d.captionText = Ref<Text>(captionText);
+  d.addOptions(std::vector<std::string>{"x4", "x8"});
+  tap({500, 500});
+  ASSERT_TRUE(d.isExpanded());
+  for (const char* path : {"Dropdown List", "Dropdown List/Item 0", "Dropdown List/Item 1"}) {
+    Transform* t = o.transform().find(path);
+    ASSERT_NE(t, nullptr) << path;
+    EXPECT_EQ(t->object().getComponent<Image>()->color, face) << path;
+  }
+  Text* label = o.transform().find("Dropdown List/Item 1/Item Label")->object().getComponent<Text>();
+  EXPECT_EQ(label->text(), "x8");
+  EXPECT_EQ(label->color, Color::white());
+  EXPECT_EQ(label->fontSize, 34);
+  EXPECT_EQ(label->alignment, Text::Align::Center);
+}
+
+// The open list stands over the controls that come after the drop-down: a tap on an item chooses
+// it, not the control drawn below.
+TEST_F(ControlsTest, AnOpenListIsOverTheControlsAfterIt) {
+  GameObject& o = box("Scopes", {500, 500}, {300, 40});
+  auto& d = o.addComponent<Dropdown>();
+  d.addOptions(std::vector<std::string>{"x4", "x8"});
+  int belowClicks = 0;
+  button("Magazines", {500, 450}, {300, 60}, belowClicks);
+  tap({500, 500});
+  ASSERT_TRUE(d.isExpanded());
+  tap({500, 425});  // the second item, over the later control
+  EXPECT_FALSE(d.isExpanded());
+  EXPECT_EQ(d.value(), 1);
+  EXPECT_EQ(belowClicks, 0);
+  tap({500, 425});  // closed: the control is there again
+  EXPECT_EQ(belowClicks, 1);
+}
+
 TEST_F(ControlsTest, ASliderClampsRoundsAndFollowsThePointer) {
   GameObject& o = box("Zoom", {500, 500}, {400, 40});
   auto& s = o.addComponent<Slider>();
