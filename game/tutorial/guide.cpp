@@ -248,6 +248,7 @@ plat::GameObject* Guide::findControl(const InfoOfButtonToClick& step, plat::Game
 
 bool Guide::ShowArrowOnScreen(const InfoOfButtonToClick& step, plat::GameObject* parent) {
   DestroyArrow();
+  plat::GameObject* pointedAt = nullptr;
   switch (step.showGuideItem) {
     case Kind::okButtonOnDialog:
       showInfoDialog(step, false);
@@ -268,6 +269,7 @@ bool Guide::ShowArrowOnScreen(const InfoOfButtonToClick& step, plat::GameObject*
       if (!isZero(step.Position)) widgets::setLocalPosition(arrow, step.Position);
       arrow.transform().setLocalEulerAngles({0, 0, step.getDegrease()});
       arrowOnScreen = arrow;
+      pointedAt = control;
       break;
     }
     case Kind::box: {
@@ -289,7 +291,7 @@ bool Guide::ShowArrowOnScreen(const InfoOfButtonToClick& step, plat::GameObject*
     case Kind::ChoseScope:
       break;
   }
-  if (!step.itemInfo.empty()) showPassiveText(step.itemInfo);
+  if (!step.itemInfo.empty()) showPassiveText(step.itemInfo, pointedAt);
   return true;
 }
 
@@ -353,10 +355,30 @@ void Guide::showInfoDialog(const InfoOfButtonToClick& step, bool centred) {
   }
 }
 
-void Guide::showPassiveText(const std::string& text) {
+namespace {
+plat::Rect screenRect(const plat::RectTransform& rt) {
+  auto c = rt.worldCorners();
+  return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+bool overlap(const plat::Rect& a, const plat::Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+}  // namespace
+
+void Guide::showPassiveText(const std::string& text, const plat::GameObject* pointedAt) {
   if (!InfoWindow || !canvasItemShowOn) return;
   plat::GameObject& dialog = plat::instantiate(*InfoWindow, &canvasItemShowOn->transform());
   infoWindowOnScreen = dialog;
+  // The band sits at the top; over a control it tells about (the shop's tabs), it moves to the
+  // foot of the screen, as far from the bottom as it was from the top.
+  plat::GameObject* panel = widgets::findChild(dialog, "Panel");
+  auto* band = panel ? panel->getComponent<plat::RectTransform>() : nullptr;
+  auto* target = pointedAt ? pointedAt->getComponent<plat::RectTransform>() : nullptr;
+  if (band && target && band->anchorMin().y == 1 && overlap(screenRect(*band), screenRect(*target))) {
+    band->setAnchors({band->anchorMin().x, 0}, {band->anchorMax().x, 0});
+    band->setAnchoredPosition({band->anchoredPosition().x, -band->anchoredPosition().y});
+    band->applyLayout();
+  }
   setChildActive(dialog, "InfoText", false);
   setChildText(dialog, "InfoTextFull", text);
   setChildActive(dialog, "InfoTextFull", true);

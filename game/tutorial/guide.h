@@ -92,7 +92,8 @@ class Guide : public plat::ComponentT<Guide>, public HubTutorial {
   plat::GameObject* findControl(const InfoOfButtonToClick& step, plat::GameObject* parent) const;
   plat::GameObject* mainPanel() const;
   void showInfoDialog(const InfoOfButtonToClick& step, bool centred);
-  void showPassiveText(const std::string& text);
+  // The passive message band; it moves to the foot of the screen when it would cover `pointedAt`.
+  void showPassiveText(const std::string& text, const plat::GameObject* pointedAt = nullptr);
   void placeBox(plat::GameObject& station, const InfoOfButtonToClick& step);
   void holdInput();
   void releaseInputLater();

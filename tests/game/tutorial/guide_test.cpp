@@ -235,3 +235,33 @@ TEST_F(GuideTest, TheBoardsStepsLeadToPlayAndTheMissionIsToldToOfferTheZoomChoic
   EXPECT_TRUE(StaticValue::guideZoom);
   EXPECT_EQ(controller->calls.back(), "loadSceen:1:Mountain");
 }
+
+// The passive message band keeps clear of the control its step points at: over the shop's tabs it
+// moves to the foot of the screen, and with the next step back at the top it is at the top again.
+TEST_F(GuideTest, ThePassiveMessageMovesOffTheControlItTellsAbout) {
+  channel->uDat.guideFinished = 17;
+  open();
+  ASSERT_EQ(boxOn(), "Safe");
+  tapStation("Safe");
+  ASSERT_EQ(cam->getOpenStation(), "Safe");
+  auto band = [&] {
+    GameObject* w = onCanvas("InfoWindow(Clone)");
+    GameObject* panel = w ? widgets::findChild(*w, "Panel") : nullptr;
+    return panel ? centreOf(*panel) : Vec2{-1, -1};
+  };
+  auto clearOf = [&](const char* control) {
+    GameObject* w = onCanvas("InfoWindow(Clone)");
+    auto b = widgets::findChild(*w, "Panel")->getComponent<RectTransform>()->worldCorners();
+    auto c = onCanvas(control)->getComponent<RectTransform>()->worldCorners();
+    return b[2].y <= c[0].y || c[2].y <= b[0].y || b[2].x <= c[0].x || c[2].x <= b[0].x;
+  };
+  for (const char* tab : {"Bonus", "Weapons"}) {
+    ASSERT_EQ(arrowOn(), tab);
+    EXPECT_TRUE(clearOf(tab)) << tab;
+    EXPECT_LT(band().y, 540) << tab << ": at the foot of the screen";
+    ASSERT_TRUE(tap(tab)) << "the tab can be seen and tapped";
+  }
+  ASSERT_EQ(arrowOn(), "BackButton");
+  EXPECT_EQ(message(), "Back to the garage.");
+  EXPECT_GT(band().y, 540) << "back at the top";
+}
