@@ -57,6 +57,41 @@ TEST(RecordingFile, WhatIsWrittenReadsBackWithEachEntryInItsFrame) {
   EXPECT_TRUE(r.end.worldOnly);
 }
 
+// The screen's size and the player's answers, whose words may hold blanks (a typed name).
+TEST(RecordingFile, ScreenSizesAndPlayerAnswersReadBackWordForWord) {
+  std::string path = testing::TempDir() + "recording_answers.rec";
+  const std::vector<std::string> answer{"gameservices", "success", "Ann Lee", "desktop-0123"};
+  const std::vector<std::string> screen{"1280", "720", "0", "40", "1280", "640"};
+  {
+    RecordingWriter w(path, RecordingHeader{});
+    w.entry('w', screen);
+    w.frame(0.016f);
+    w.entry('q', answer);
+    w.entry('q', std::vector<std::string>{"advert", "skip"});
+    w.end({0, 1, true});
+  }
+  Recording r = readRecordingFile(path);
+  EXPECT_EQ(r.version, kRecordingVersion);
+  ASSERT_EQ(r.entries.size(), 4u);
+  EXPECT_EQ(r.entries[0].kind, 'w');
+  EXPECT_EQ(r.entries[0].frame, 0);
+  EXPECT_EQ(r.entries[0].words, screen);
+  EXPECT_EQ(r.entries[2].kind, 'q');
+  EXPECT_EQ(r.entries[2].frame, 1);
+  EXPECT_EQ(r.entries[2].words, answer);
+  EXPECT_EQ(r.entries[3].words, (std::vector<std::string>{"advert", "skip"}));
+}
+
+// A recording of the first format reads as it always did.
+TEST(RecordingFile, ARecordingOfTheFirstFormatStillReads) {
+  std::istringstream in("sniper-recording 1\nseed 4\nrun\nf 0.016\ni 0 0 1 2 \\e\nend 0 0000000000000001\n");
+  Recording r = readRecording(in);
+  EXPECT_EQ(r.version, 1);
+  EXPECT_EQ(r.header.seed, 4u);
+  ASSERT_EQ(r.entries.size(), 2u);
+  EXPECT_EQ(r.entries[1].kind, 'i');
+}
+
 TEST(RecordingFile, AFileThatIsNotAWholeRecordingOfThisFormatIsRefusedWithItsReason) {
   const std::string good = "sniper-recording 1\nseed 1\nrun\nf 0.016\n";
   struct Case {
