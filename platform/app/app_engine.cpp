@@ -85,10 +85,11 @@ AppEngine::AppEngine(AppEngineConfig config)
   world_->addSystem<net::HttpSystem>(std::move(http));
   if (recorder_)
     InputSystem::of(*world_).setDeviceTap([r = recorder_.get()](const InputEvent& e) { r->input(e); });
-  if (config_.replay) InputSystem::of(*world_);  // where the recorded run made it
-  if (config_.replay)
+  if (config_.replay) {
+    InputSystem::of(*world_);  // where the recorded run made it
     config_.replay->setOnDivergence(
         [this](const std::string& what) { stop("the replay diverged at " + what); });
+  }
   gameServices_ = &world_->addSystem<DesktopGameServices>(config_.dataFolder);
   gameServices_->setDebugLog(config_.config.gameServices.debugLog);
   world_->addSystem<DesktopNotifications>(config_.dataFolder, makeDesktopPresenter("Sniper"));
