@@ -3,8 +3,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "frontend/service_windows.h"
-#include "frontend/sign_in_dialog.h"
+#include "frontend/window_dialogs.h"
 #include "platform/core/application.h"
 
 namespace frontend {
@@ -52,6 +51,52 @@ void addWindowCommands(plat::headless::ScriptDriver& driver, Window& window) {
     if (!window.saveScreenshot(a[0], error)) return Result::failure(error);
     return Result::success(a[0]);
   });
+  // Events as the window's devices would send them, through SDL's own queue: the window reads them
+  // at its next frame like a person's, so they travel the whole of its input path (and a recorded
+  // run keeps them as the device's input). Coordinates are the window's, from its top left.
+  driver.addCommand("window-event", [](const std::vector<std::string>& a) {
+    constexpr const char* kUse = "usage: window-event key-down KEY | key-up KEY | click X Y | text TEXT";
+    auto push = [](SDL_Event e) { return SDL_PushEvent(&e) == 1; };
+    SDL_Event e{};
+    if (a.size() == 2 && (a[0] == "key-down" || a[0] == "key-up")) {
+      SDL_Keycode key = SDL_GetKeyFromName(a[1].c_str());
+      if (key == SDLK_UNKNOWN) return Result::failure("no key " + a[1]);
+      e.type = a[0] == "key-down" ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.keysym.sym = key;
+      return push(e) ? Result::success() : Result::failure(SDL_GetError());
+    }
+    if (a.size() == 3 && a[0] == "click") {
+      int x = 0, y = 0;
+      try {
+        std::size_t endX = 0, endY = 0;
+        x = std::stoi(a[1], &endX);
+        y = std::stoi(a[2], &endY);
+        if (endX != a[1].size() || endY != a[2].size()) throw std::invalid_argument("");
+      } catch (const std::exception&) {
+        return Result::failure(kUse);
+      }
+      e.type = SDL_MOUSEMOTION;
+      e.motion.x = x;
+      e.motion.y = y;
+      bool ok = push(e);
+      e = {};
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+      e.type = SDL_MOUSEBUTTONDOWN;
+      ok = ok && push(e);
+      e.type = SDL_MOUSEBUTTONUP;
+      ok = ok && push(e);
+      return ok ? Result::success() : Result::failure(SDL_GetError());
+    }
+    if (a.size() == 2 && a[0] == "text") {
+      if (a[1].size() >= sizeof e.text.text) return Result::failure("text too long for one event");
+      e.type = SDL_TEXTINPUT;
+      a[1].copy(e.text.text, a[1].size());
+      return push(e) ? Result::success() : Result::failure(SDL_GetError());
+    }
+    return Result::failure(kUse);
+  });
 }
 
 std::optional<int> runWindow(plat::app::AppEngine& engine, const RunConfig& config,
@@ -71,12 +116,10 @@ std::optional<int> runWindow(plat::app::AppEngine& engine, const RunConfig& conf
     }
   }
   if (setup) setup();
-  SignInDialog signIn(engine.world(), engine.gameServices());
-  ServiceWindows services(engine.world(), engine.store(), engine.adverts());
-  engine.setFrameHook([&window, &signIn, &services](float dt) {
+  WindowDialogs dialogs(engine);
+  engine.setFrameHook([&window, &dialogs](float dt) {
     window.pollEvents();
-    signIn.update();
-    services.update(dt);
+    dialogs.update(dt);
     window.drawFrame(dt);
   });
   int code = 0;

@@ -27,7 +27,9 @@ struct RunConfig {
   std::function<void(plat::headless::ScriptDriver&)> addCommands;
 };
 
-// Adds `screenshot FILE` to a driver: writes a PNG of what the window shows now.
+// Adds the window's script commands to a driver: `screenshot FILE` writes a PNG of what the window
+// shows now; `window-event key-down KEY | key-up KEY | click X Y | text TEXT` sends the window an
+// event as its devices would (KEY by SDL's name: Z, Space, Left Shift, Escape).
 void addWindowCommands(plat::headless::ScriptDriver& driver, Window& window);
 
 // nullopt when no window could be opened (the reason goes to `err`): the caller runs headless.

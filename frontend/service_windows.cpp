@@ -100,14 +100,14 @@ void ServiceWindows::openVideo(const std::string& placement) {
 }
 
 void ServiceWindows::answerPurchase(DesktopStore::Answer answer) {
-  store_.answer(answer);
+  store_.playerAnswer(answer);
   // The purchase ends on the store's next frame; until then the window must not open again.
   purchaseAnswered_ = true;
   close(purchase_);
 }
 
 void ServiceWindows::endVideo(AdvertResult result) {
-  adverts_.answer(result);
+  adverts_.playerAnswer(result);
   videoAnswered_ = true;
   close(video_);
 }

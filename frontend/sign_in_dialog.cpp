@@ -84,13 +84,13 @@ void SignInDialog::open() {
 void SignInDialog::answer(bool ok) {
   using Answer = DesktopGameServices::Answer;
   if (!ok) {
-    services_.answerPrompt(Answer::Cancel);
+    services_.playerAnswer(Answer::Cancel);
   } else {
     std::string name = name_ ? name_->text() : std::string();
     while (!name.empty() && name.back() == ' ') name.pop_back();
     while (!name.empty() && name.front() == ' ') name.erase(name.begin());
     if (name.empty()) return;  // OK needs a name; the dialog stays
-    services_.answerPrompt(Answer::Success, {name, newUserId()});
+    services_.playerAnswer(Answer::Success, {name, newUserId()});
   }
   // The prompt closes on the services' next frame; until then the dialog must not open again.
   answered_ = true;

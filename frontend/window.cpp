@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include "frontend/gl.h"
-#include "frontend/key_controls.h"
 #include "frontend/ui_painter.h"
 #include "platform/render/render_system.h"
 #include "platform/render/stats_overlay.h"
+#include "platform/ui/key_controls.h"
 
 namespace frontend {
 
@@ -26,7 +26,8 @@ bool displayAvailable() {
 
 Window::Window(plat::World& world, WindowConfig config)
     : world_(&world), config_(std::move(config)), driver_(world), input_(driver_) {
-  input_.setControls(&KeyControls::of(world));
+  // The keys and the right button press the on-screen controls from the input the window queues.
+  plat::KeyControls::of(world);
 }
 
 Window::~Window() {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/key_controls.h"
-
 namespace frontend {
 
 using plat::Key;
@@ -170,8 +168,6 @@ void WindowInput::key(const SDL_KeyboardEvent& e, bool down) {
   if (e.repeat) return;
   if (auto mapped = keyFromSdl(k)) down ? driver_->keyDown(*mapped) : driver_->keyUp(*mapped);
   if (k == SDLK_p && !keyboardOpen_) down ? driver_->keyDown(Key::Back) : driver_->keyUp(Key::Back);
-  if (int row = keyControlFor(k); row >= 0 && controls_ && !keyboardOpen_)
-    down ? controls_->press(row) : controls_->release(row);
 }
 
 void WindowInput::handle(const SDL_Event& e) {
@@ -194,8 +190,6 @@ void WindowInput::handle(const SDL_Event& e) {
         leftHeld_ = down;
         down ? driver_->touchDown(kMouseFinger, mouse_) : driver_->touchUp(kMouseFinger, mouse_);
       } else {
-        if (e.button.button == SDL_BUTTON_RIGHT && controls_)
-          down ? controls_->press(kRightButtonControl) : controls_->release(kRightButtonControl);
         int button = e.button.button == SDL_BUTTON_RIGHT    ? plat::MouseButton::Right
                      : e.button.button == SDL_BUTTON_MIDDLE ? plat::MouseButton::Middle
                                                             : int(e.button.button) - 1;

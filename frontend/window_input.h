@@ -7,7 +7,8 @@
 //     they spread, and each notch spreads them once, at most one notch per kNotchGapSeconds of game
 //     time (the pace a scope takes zoom steps at), so that every notch is one pinch step; they lift
 //     after a few quiet frames;
-//   - the keys and the right mouse button of kKeyControls: taps on the on-screen controls;
+//   - keys and the right mouse button stay keys and buttons: the engine's key controls
+//     (platform/ui/key_controls.h) turn them into taps on the on-screen controls;
 //   - real touch-screen fingers: touches (ids from 100);
 //   - Escape and P: the device back key; while the on-screen keyboard is open it cancels the keyboard,
 //     Return finishes it and typed text and Backspace edit its text;
@@ -23,8 +24,6 @@
 #include "platform/input/input_driver.h"
 
 namespace frontend {
-
-class KeyControls;
 
 std::optional<plat::Key> keyFromSdl(SDL_Keycode key);
 
@@ -45,8 +44,6 @@ class WindowInput {
 
   // The window's size in SDL's units and its drawable size in pixels (the engine's screen).
   void setSizes(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
-  // Where key and right-button presses go; none: they are only keys and buttons.
-  void setControls(KeyControls* controls) { controls_ = controls; }
   void handle(const SDL_Event& event);
   // Once per frame after the events, with the world's game clock: spreads the pinch by a waiting
   // notch, or ends a quiet pinch.
@@ -78,7 +75,6 @@ class WindowInput {
   bool stampNextFrame_ = false;
   int waitedFrames_ = 0;
   double nextNotchAt_ = 0;
-  KeyControls* controls_ = nullptr;
 
   static constexpr int kMaxFingers = 10;
   std::array<std::optional<SDL_FingerID>, kMaxFingers> fingers_{};

@@ -15,6 +15,7 @@
 #include "components.h"
 #include "content_guard.h"
 #include "frontend/run_window.h"
+#include "frontend/window_dialogs.h"
 #include "game/mission/mission_images.h"
 #include "mission_play.h"
 #include "mission_report.h"
@@ -114,11 +115,13 @@ void observeScript(plat::app::AppEngine& engine, plat::headless::ScriptDriver& d
   if (auto* r = engine.recorder()) driver.setObserver(r->scriptObserver());
   if (auto* r = engine.replayer()) {
     driver.setObserver(r->scriptObserver());
-    // A window's script took pictures; its headless replay answers as the window did, without one.
+    // A window's script took pictures and sent the window events; its headless replay answers as
+    // the window did, without one (the events it sent are in the recording as the device's input).
+    using Result = plat::headless::ScriptDriver::Result;
     driver.addCommand("screenshot", [](const std::vector<std::string>& a) {
-      using Result = plat::headless::ScriptDriver::Result;
       return a.size() == 1 ? Result::success(a[0]) : Result::failure("usage: screenshot FILE");
     });
+    driver.addCommand("window-event", [](const std::vector<std::string>&) { return Result::success(); });
   }
 }
 
@@ -256,8 +259,17 @@ int replay(const std::string& file) {
   config.config.accessKey = header.hadKey ? "(replayed)" : "";
   plat::app::AppEngine engine(config);
   if (!header.hadKey) plat::Log::error("no server access key: " + header.keyProblem);
+  // A window's run had the window's own dialogs over the game: its replay builds them too.
+  std::optional<frontend::WindowDialogs> dialogs;
+  if (replayer->recording().end.worldOnly) {
+    dialogs.emplace(engine);
+    if (replayer->recording().version >= 2) replayer->expectDialogAnswers();
+    engine.setFrameHook([&dialogs](float dt) { dialogs->update(dt); });
+  }
   bool windowed = false;
   int code = runGuarded(engine, *options, *choice, windowed);
+  engine.setFrameHook(nullptr);
+  dialogs.reset();  // as the window's went when its run ended
   std::uint64_t hash = engine.finishRun(code);
   if (!replayer->divergence().empty()) {
     std::cerr << "sniper: the replay diverged at " << replayer->divergence() << "\n";

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "apps/sniper/components.h"
-#include "frontend/key_controls.h"
-#include "frontend/window.h"
 #include "apps/sniper/play_setup.h"
+#include "frontend/window.h"
 #include "platform/content/content.h"
 #include "platform/headless/engine.h"
+#include "platform/ui/key_controls.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ struct Mountain {
   }
   // A tap of the scope key, as the window's input gives it.
   void toggleScope() {
-    auto& keys = frontend::KeyControls::of(engine.world());
-    int row = frontend::keyControlFor(SDLK_z);
+    auto& keys = plat::KeyControls::of(engine.world());
+    int row = plat::keyControlFor(plat::Key::Z);
     keys.press(row);
     engine.step();
     keys.release(row);

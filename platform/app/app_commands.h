@@ -18,4 +18,8 @@ namespace plat::app {
 
 void addAppCommands(headless::ScriptDriver& driver, AppEngine& engine);
 
+// Gives a desktop service an answer spelt as its command above spells it (a script's, or a
+// replayed player's); the reason when the words are not an answer.
+std::optional<std::string> answerService(AppEngine& engine, const PlayerAnswer& answer);
+
 }  // namespace plat::app

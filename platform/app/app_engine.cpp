@@ -3,15 +3,18 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/app/app_commands.h"
 #include "platform/core/random.h"
 #include "platform/headless/world_hash.h"
 #include "platform/input/input_system.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/net/http_system.h"
 #include "platform/net/taped_http_client.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/services/desktop_notifications.h"
 #include "platform/storage/device_log.h"
+#include "platform/ui/key_controls.h"
 
 namespace plat::app {
 
@@ -82,9 +85,11 @@ AppEngine::AppEngine(AppEngineConfig config)
   world_->addSystem<net::HttpSystem>(std::move(http));
   if (recorder_)
     InputSystem::of(*world_).setDeviceTap([r = recorder_.get()](const InputEvent& e) { r->input(e); });
-  if (config_.replay)
+  if (config_.replay) {
+    InputSystem::of(*world_);  // where the recorded run made it
     config_.replay->setOnDivergence(
         [this](const std::string& what) { stop("the replay diverged at " + what); });
+  }
   gameServices_ = &world_->addSystem<DesktopGameServices>(config_.dataFolder);
   gameServices_->setDebugLog(config_.config.gameServices.debugLog);
   world_->addSystem<DesktopNotifications>(config_.dataFolder, makeDesktopPresenter("Sniper"));
@@ -93,14 +98,42 @@ AppEngine::AppEngine(AppEngineConfig config)
   store_ = &world_->addSystem<DesktopStore>(config_.dataFolder, std::move(products));
   adverts_ = &world_->addSystem<DesktopAdverts>();
   Screen::setSize(int(config_.screenSize.x), int(config_.screenSize.y));
+  // The player's answers in the window's own dialogs: kept by a recording; a replay checks the
+  // ones its dialogs give and hands the services the recorded ones (a recording of the first
+  // format has none, and its dialogs' answers go straight to the services).
+  PlayerAnswerTap tap;
+  if (recorder_)
+    tap = [r = recorder_.get()](const PlayerAnswer& a) {
+      r->playerAnswer(a);
+      return true;
+    };
+  if (config_.replay && config_.replay->recording().version >= 2)
+    tap = [r = config_.replay.get()](const PlayerAnswer& a) {
+      r->playerAnswered(a);
+      return false;
+    };
+  if (tap) {
+    gameServices_->setPlayerTap(tap);
+    store_->setPlayerTap(tap);
+    adverts_->setPlayerTap(tap);
+  }
+  if (config_.replay) {
+    config_.replay->startScreen(RenderSystem::of(*world_));
+    // A window's run pressed its on-screen controls with keys: the replay presses them the same.
+    if (config_.replay->recording().end.worldOnly) KeyControls::of(*world_);
+  }
 }
 
 void AppEngine::stepFrame(float realDt) {
   if (config_.replay) {
-    auto dt = config_.replay->beginFrame(InputSystem::of(*world_));
+    auto dt = config_.replay->beginFrame(InputSystem::of(*world_), RenderSystem::of(*world_));
     if (!dt) return;
     realDt = *dt;
+    for (const PlayerAnswer& a : config_.replay->playerAnswersDue())
+      if (auto why = answerService(*this, a))
+        return stop("the replay's player answer does not read: " + *why);
   } else if (recorder_) {
+    recorder_->screen(RenderSystem::of(*world_));
     recorder_->frame(realDt);
   }
   if (config_.paceRequests && !config_.replay && net::HttpSystem::of(*world_).client().inFlight() > 0)

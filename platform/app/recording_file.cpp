@@ -9,7 +9,7 @@ namespace plat::app {
 namespace {
 
 constexpr std::string_view kMagic = "sniper-recording";
-constexpr std::string_view kEntryKinds = "fcipasrk";
+constexpr std::string_view kEntryKinds = "fciwpaqsrk";
 
 std::vector<std::string_view> splitLine(std::string_view line) {
   std::vector<std::string_view> words;
@@ -120,12 +120,14 @@ Recording readRecording(std::istream& in) {
   ++number;
   auto first = splitLine(line);
   if (first.size() != 2 || first[0] != kMagic)
-    throw RecordingError("not a sniper recording (its first line is not \"sniper-recording 1\")");
+    throw RecordingError(
+        fmt::format("not a sniper recording (its first line is not \"{} {}\")", kMagic, kRecordingVersion));
   int version = 0;
   if (!parseNumber(first[1], version)) throw fail("a bad format version");
-  if (version != kRecordingVersion)
-    throw RecordingError(
-        fmt::format("recording format {}: this build reads format {}", version, kRecordingVersion));
+  if (version < kOldestRecordingVersion || version > kRecordingVersion)
+    throw RecordingError(fmt::format("recording format {}: this build reads formats {} to {}", version,
+                                     kOldestRecordingVersion, kRecordingVersion));
+  rec.version = version;
   bool inRun = false, ended = false, seed = false;
   int frame = 0;
   while (std::getline(in, line)) {
@@ -162,7 +164,8 @@ Recording readRecording(std::istream& in) {
         ended = true;
         continue;
       }
-      if (w[0].size() != 1 || kEntryKinds.find(w[0][0]) == std::string_view::npos)
+      if (w[0].size() != 1 || kEntryKinds.find(w[0][0]) == std::string_view::npos ||
+          (version < 2 && (w[0][0] == 'q' || w[0][0] == 'w')))
         throw fail("\"" + std::string(w[0]) + "\" is not an entry of this format");
       RecordingEntry e{w[0][0], 0, {}};
       for (std::size_t i = 1; i < w.size(); ++i) e.words.push_back(unescapeWord(w[i]));
@@ -215,6 +218,12 @@ RecordingWriter::RecordingWriter(const std::string& path, const RecordingHeader&
 void RecordingWriter::entry(char kind, std::initializer_list<std::string_view> words) {
   out_ << kind;
   for (std::string_view w : words) out_ << ' ' << escapeWord(w);
+  out_ << '\n';
+}
+
+void RecordingWriter::entry(char kind, const std::vector<std::string>& words) {
+  out_ << kind;
+  for (const std::string& w : words) out_ << ' ' << escapeWord(w);
   out_ << '\n';
 }
 

@@ -2,7 +2,7 @@
 // The file a recorded run is kept in, and read back from for a replay. A text file of lines, so a
 // person can read and diff it:
 //
-//   sniper-recording 1            the format and its version
+//   sniper-recording 2            the format and its version (1 still reads: it has no q or w)
 //   seed 1234                     the random source's seed
 //   frame-time 0.016666668        the realDt of a step without one
 //   option --scene                the program's options that shape the run, one word a line
@@ -14,6 +14,9 @@
 //   f DT                          a frame begins, with its real time
 //   c MICROSECONDS                a reading of the device's calendar clock
 //   i KIND ID X Y TEXT            a device's input event (touch, mouse, key, keyboard, focus)
+//   w WIDTH HEIGHT [X Y W H]      the screen's size in pixels (and its safe area) became this
+//   q SERVICE WORD...             the player answered a service's question in the window's own
+//                                 dialog, spelt as the service's script command spells it
 //   p ID DIGEST                   a server request left (a digest of its fields without secrets)
 //   a ID OUTCOME STATUS BODY ERR  a server answer was delivered
 //   s LINE                        a script command began; r REPLY its reply
@@ -36,7 +39,8 @@
 
 namespace plat::app {
 
-inline constexpr int kRecordingVersion = 1;
+inline constexpr int kRecordingVersion = 2;
+inline constexpr int kOldestRecordingVersion = 1;
 
 struct RecordingHeader {
   std::uint64_t seed = 0;
@@ -49,7 +53,7 @@ struct RecordingHeader {
 };
 
 struct RecordingEntry {
-  char kind = 0;  // f c i p a s r k
+  char kind = 0;  // f c i w p a q s r k
   int frame = 0;
   std::vector<std::string> words;
 };
@@ -61,6 +65,7 @@ struct RecordingEnd {
 };
 
 struct Recording {
+  int version = kRecordingVersion;
   RecordingHeader header;
   std::vector<RecordingEntry> entries;
   RecordingEnd end;
@@ -86,6 +91,7 @@ class RecordingWriter {
   // Throws RecordingError when the file cannot be made.
   RecordingWriter(const std::string& path, const RecordingHeader& header);
   void entry(char kind, std::initializer_list<std::string_view> words);
+  void entry(char kind, const std::vector<std::string>& words);
   void frame(float realDt);
   void end(const RecordingEnd& end);
   int frameCount() const { return frames_; }

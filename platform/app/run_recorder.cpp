@@ -40,6 +40,29 @@ void RunRecorder::input(const InputEvent& e) {
                       fmt::format("{}", e.position.x), fmt::format("{}", e.position.y), e.text});
 }
 
+namespace {
+std::vector<std::string> screenWords(const RenderSystem& screen) {
+  std::vector<std::string> words{fmt::format("{}", screen.screenWidth),
+                                 fmt::format("{}", screen.screenHeight)};
+  if (const auto& a = screen.safeArea)
+    for (float v : {a->x, a->y, a->width, a->height}) words.push_back(fmt::format("{}", v));
+  return words;
+}
+}  // namespace
+
+void RunRecorder::screen(const RenderSystem& screen) {
+  std::vector<std::string> words = screenWords(screen);
+  if (words == screen_) return;
+  writer_.entry('w', words);
+  screen_ = std::move(words);
+}
+
+void RunRecorder::playerAnswer(const PlayerAnswer& answer) {
+  std::vector<std::string> words{answer.service};
+  words.insert(words.end(), answer.words.begin(), answer.words.end());
+  writer_.entry('q', words);
+}
+
 void RunRecorder::afterFrame(const World& world) {
   if (writer_.frameCount() % kCheckpointFrames == 0)
     writer_.entry('k', {hashText(headless::worldHash(world))});

@@ -1,6 +1,7 @@
 #pragma once
-// Keeps what makes a run as it goes (sniper --record FILE): its seed, frame times, device input,
-// script commands and their replies, server answers and the calendar clock's readings, with the
+// Keeps what makes a run as it goes (sniper --record FILE): its seed, frame times, device input
+// (with the screen's size), the player's answers in the window's own dialogs, script commands and
+// their replies, server answers and the calendar clock's readings, with the
 // world's fingerprint every kCheckpointFrames frames, so that RunReplayer can play it again
 // without a server or a person. The server key is never written: requests are kept as digests
 // that leave it out.
@@ -14,6 +15,8 @@
 #include "platform/headless/script_driver.h"
 #include "platform/input/input_system.h"
 #include "platform/net/taped_http_client.h"
+#include "platform/render/render_system.h"
+#include "platform/services/player_answer.h"
 
 namespace plat::app {
 
@@ -28,6 +31,9 @@ class RunRecorder final : public net::HttpTape {
   // The calendar clock the run reads: the system's, each reading kept.
   std::shared_ptr<WallClock> clock();
   void input(const InputEvent& event);
+  // Before a frame: the screen's size and safe area, when they changed since the last frame.
+  void screen(const RenderSystem& screen);
+  void playerAnswer(const PlayerAnswer& answer);
   void frame(float realDt) { writer_.frame(realDt); }
   // After a frame: the checkpoint when one is due.
   void afterFrame(const World& world);
@@ -39,6 +45,7 @@ class RunRecorder final : public net::HttpTape {
  private:
   RecordingWriter writer_;
   std::chrono::minutes zone_;
+  std::vector<std::string> screen_;  // the last size written
 };
 
 }  // namespace plat::app

@@ -36,6 +36,25 @@ std::string entryText(const RecordingEntry& e) {
   return t;
 }
 
+PlayerAnswer recordedAnswer(const RecordingEntry& q) {
+  return {q.words[0], std::vector<std::string>(q.words.begin() + 1, q.words.end())};
+}
+
+std::string answerText(const PlayerAnswer& a) {
+  std::string t = a.service;
+  for (const std::string& w : a.words) t += " " + w;
+  return t;
+}
+
+// The same answer, but for a new account's id, which the sign-in dialog draws by chance: the
+// replay signs in with the recorded one.
+bool sameAnswer(const PlayerAnswer& given, const PlayerAnswer& recorded) {
+  if (given.service != recorded.service || given.words.size() != recorded.words.size()) return false;
+  std::size_t compared = given.service == "gameservices" && given.words.size() == 3 ? 2 : given.words.size();
+  return std::equal(given.words.begin(), given.words.begin() + std::ptrdiff_t(compared),
+                    recorded.words.begin());
+}
+
 }  // namespace
 
 RunReplayer::RunReplayer(Recording recording) : recording_(std::move(recording)) {
@@ -44,10 +63,18 @@ RunReplayer::RunReplayer(Recording recording) : recording_(std::move(recording))
     // Every entry's words are checked here, so a damaged file is refused before the run starts.
     std::size_t words = e.kind == 'f' || e.kind == 'c' || e.kind == 's' || e.kind == 'r' || e.kind == 'k' ? 1
                         : e.kind == 'p'                                                                   ? 2
-                                                                                                          : 5;
-    if (e.words.size() != words)
-      throw RecordingError(
-          fmt::format("frame {}: \"{}\" has {} words, not {}", e.frame, entryText(e), e.words.size(), words));
+                        : e.kind == 'i' || e.kind == 'a'                                                  ? 5
+                                                                                                          : 0;
+    // A screen size may carry a safe area; an answer is a service and at least one word.
+    bool wordsOk = e.kind == 'w'   ? e.words.size() == 2 || e.words.size() == 6
+                   : e.kind == 'q' ? e.words.size() >= 2
+                                   : e.words.size() == words;
+    if (!wordsOk)
+      throw RecordingError(fmt::format("frame {}: \"{}\" has {} words, not {}", e.frame, entryText(e),
+                                       e.words.size(),
+                                       e.kind == 'w'   ? "2 or 6"
+                                       : e.kind == 'q' ? "2 or more"
+                                                       : std::to_string(words)));
     if (e.kind == 'c') number<std::int64_t>(e.words[0]);
     if (e.kind == 'i') {
       int kind = number<int>(e.words[0]);
@@ -66,6 +93,15 @@ RunReplayer::RunReplayer(Recording recording) : recording_(std::move(recording))
       number<int>(e.words[2]);
     }
     if (e.kind == 'p') number<net::RequestId>(e.words[0]);
+    if (e.kind == 'w') {
+      for (const std::string& w : e.words)
+        if (!std::isfinite(number<float>(w)))
+          throw RecordingError(fmt::format("frame {}: \"{}\" is not a screen size", e.frame, entryText(e)));
+      if (number<int>(e.words[0]) < 1 || number<int>(e.words[1]) < 1)
+        throw RecordingError(fmt::format("frame {}: \"{}\" is not a screen size", e.frame, entryText(e)));
+    }
+    if (e.kind == 'q' && e.words[0] != "gameservices" && e.words[0] != "store" && e.words[0] != "advert")
+      throw RecordingError(fmt::format("frame {}: \"{}\" answers no service", e.frame, entryText(e)));
     cursor(e.kind).at.push_back(i);
   }
   recordedFrames_ = int(cursor('f').at.size());
@@ -107,15 +143,32 @@ TimePoint RunReplayer::takeClockReading() {
   return clockReading_;
 }
 
-std::optional<float> RunReplayer::beginFrame(InputSystem& input) {
-  // Input that arrived after the last frame began is seen by this one.
+void RunReplayer::applyScreens(RenderSystem& screen) {
+  while (const RecordingEntry* w = peek('w')) {
+    if (w->frame > frame_) break;
+    ++cursor('w').next;
+    screen.screenWidth = number<int>(w->words[0]);
+    screen.screenHeight = number<int>(w->words[1]);
+    screen.safeArea.reset();
+    if (w->words.size() == 6)
+      screen.safeArea = Rect{number<float>(w->words[2]), number<float>(w->words[3]),
+                             number<float>(w->words[4]), number<float>(w->words[5])};
+  }
+}
+
+void RunReplayer::startScreen(RenderSystem& screen) { applyScreens(screen); }
+
+std::optional<float> RunReplayer::beginFrame(InputSystem& input, RenderSystem& screen) {
+  // Input that arrived after the last frame began is seen by this one. It is the recorded
+  // device's again, as the desktop's key controls hear it.
   while (const RecordingEntry* e = peek('i')) {
     if (e->frame > frame_) break;
     ++cursor('i').next;
     InputEvent event{InputEvent::Kind(number<int>(e->words[0])), number<int>(e->words[1]),
                      Vec2{number<float>(e->words[2]), number<float>(e->words[3])}, e->words[4]};
-    input.queue(std::move(event), false);
+    input.queue(std::move(event), true);
   }
+  applyScreens(screen);
   const RecordingEntry* f = peek('f');
   if (!f) {
     diverge(fmt::format("the run goes on past the {} frames of the recording", recordedFrames_));
@@ -124,6 +177,34 @@ std::optional<float> RunReplayer::beginFrame(InputSystem& input) {
   ++cursor('f').next;
   frame_ = f->frame;
   return number<float>(f->words[0]);
+}
+
+std::vector<PlayerAnswer> RunReplayer::playerAnswersDue() {
+  // Answered in the frame before, as the player's answers reach their services in the next.
+  std::vector<PlayerAnswer> due;
+  Cursor& c = cursor('q');
+  while (const RecordingEntry* q = peek('q')) {
+    if (q->frame >= frame_) break;
+    if (expectDialogAnswers_ && c.next >= answersGiven_)
+      diverge(fmt::format("the recording's player answered \"{}\" in frame {}; no dialog of this run did",
+                          answerText(recordedAnswer(*q)), q->frame));
+    ++c.next;
+    due.push_back(recordedAnswer(*q));
+  }
+  return due;
+}
+
+void RunReplayer::playerAnswered(const PlayerAnswer& answer) {
+  Cursor& c = cursor('q');
+  if (answersGiven_ >= c.at.size())
+    return diverge("the player answers \"" + answerText(answer) +
+                   "\" here; the recording has no more answers");
+  const RecordingEntry& q = recording_.entries[c.at[answersGiven_]];
+  ++answersGiven_;
+  PlayerAnswer recorded = recordedAnswer(q);
+  if (q.frame != frame_ || !sameAnswer(answer, recorded))
+    diverge(fmt::format("the player answers \"{}\" here; the recording's next answer is \"{}\" in frame {}",
+                        answerText(answer), answerText(recorded), q.frame));
 }
 
 void RunReplayer::afterFrame(const World& world) {

@@ -1,9 +1,10 @@
 #pragma once
 // Plays a recorded run again (sniper --replay FILE): the recorded seed, frame times, device input,
-// server answers and clock readings take the place of the devices, the server and the person,
-// while the game runs as it did. Everything the run does is compared with the recording as it
-// happens (each frame, request, clock reading, script reply and checkpoint); the first difference
-// is the divergence, which stops the run and says where it was and what differed.
+// screen sizes, the player's answers in the window's dialogs, server answers and clock readings
+// take the place of the devices, the server and the person, while the game runs as it did. Everything the run
+// does is compared with the recording as it happens (each frame, request, clock reading, script reply and
+// checkpoint); the first difference is the divergence, which stops the run and says where it was and what
+// differed.
 
 #include <array>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "platform/headless/script_driver.h"
 #include "platform/input/input_system.h"
 #include "platform/net/taped_http_client.h"
+#include "platform/render/render_system.h"
+#include "platform/services/player_answer.h"
 
 namespace plat::app {
 
@@ -27,9 +30,20 @@ class RunReplayer final : public net::HttpTapeSource {
   std::string scriptText() const;
 
   std::shared_ptr<WallClock> clock();
-  // Before a frame: queues the device input of the frame before it; returns the frame's real
-  // time (nullopt, with a divergence, when the recording has no more frames).
-  std::optional<float> beginFrame(InputSystem& input);
+  // The screen the run began with (before anything is built on it).
+  void startScreen(RenderSystem& screen);
+  // Before a frame: queues the device input of the frame before it and sets its screen size;
+  // returns the frame's real time (nullopt, with a divergence, when the recording has no more
+  // frames).
+  std::optional<float> beginFrame(InputSystem& input, RenderSystem& screen);
+  // After beginFrame: the player's answers of the frame before, for their services.
+  std::vector<PlayerAnswer> playerAnswersDue();
+  // The replayed run's own dialog gave this answer (the replay's windows are built as the
+  // window's were): it must be the recording's next, in this frame. Its service gets the
+  // recorded one from playerAnswersDue, so the run does not answer twice.
+  void playerAnswered(const PlayerAnswer& answer);
+  // Every recorded answer must then have been given by the replay's dialogs.
+  void expectDialogAnswers() { expectDialogAnswers_ = true; }
   void afterFrame(const World& world);
   int frame() const { return frame_; }
   int recordedFrames() const { return recordedFrames_; }
@@ -59,11 +73,14 @@ class RunReplayer final : public net::HttpTapeSource {
   Cursor& cursor(char kind) { return cursor_[std::size_t(kind - 'a')]; }
   const RecordingEntry* peek(char kind);
   void diverge(const std::string& what);
+  void applyScreens(RenderSystem& screen);
 
   Recording recording_;
   std::array<Cursor, 26> cursor_;
   int frame_ = 0;
   int recordedFrames_ = 0;
+  std::size_t answersGiven_ = 0;  // recorded answers the replay's dialogs gave
+  bool expectDialogAnswers_ = false;
   TimePoint clockReading_{};
   std::string divergence_;
   std::function<void(const std::string&)> onDivergence_;

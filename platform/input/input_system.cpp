@@ -43,10 +43,11 @@ void InputSystem::beginFrameInput() {
   mouseUp_.fill(false);
   keyDown_.fill(false);
   keyUp_.fill(false);
+  deviceEdges_.clear();
 
   // Apply queued events in order. Once an event of a channel (a finger, a button, a key) waits,
   // every later event of that channel waits behind it, so the order per channel is kept.
-  std::deque<InputEvent> waiting;
+  std::deque<Queued> waiting;
   std::set<std::pair<int, int>> blocked;
   auto channel = [](const InputEvent& e) -> std::pair<int, int> {
     using K = InputEvent::Kind;
@@ -68,10 +69,10 @@ void InputSystem::beginFrameInput() {
         return {4, 0};
     }
   };
-  std::deque<InputEvent> events;
+  std::deque<Queued> events;
   events.swap(queue_);
   for (auto& e : events) {
-    auto ch = channel(e);
+    auto ch = channel(e.event);
     if (blocked.count(ch) || !apply(e)) {
       blocked.insert(ch);
       waiting.push_back(std::move(e));
@@ -87,8 +88,12 @@ void InputSystem::beginFrameInput() {
   }
 }
 
-bool InputSystem::apply(const InputEvent& e) {
+bool InputSystem::apply(const Queued& q) {
   using K = InputEvent::Kind;
+  const InputEvent& e = q.event;
+  auto edge = [&] {
+    if (q.fromDevice) deviceEdges_.push_back({e.kind, e.id, keyboard_->active()});
+  };
   switch (e.kind) {
     case K::TouchDown: {
       Touch* t = findTouch(e.id);
@@ -138,6 +143,7 @@ bool InputSystem::apply(const InputEvent& e) {
       if (mouseDown_[b] || mouseUp_[b]) return false;  // this frame already has an edge
       mouseHeld_[b] = down;
       (down ? mouseDown_ : mouseUp_)[b] = true;
+      edge();
       return true;
     }
     case K::KeyDown:
@@ -150,6 +156,7 @@ bool InputSystem::apply(const InputEvent& e) {
       if (keyDown_[i] || keyUp_[i]) return false;
       keyHeld_[i] = down;
       (down ? keyDown_ : keyUp_)[i] = true;
+      edge();
       return true;
     }
     case K::KeyboardText:

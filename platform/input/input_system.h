@@ -44,16 +44,23 @@ struct InputEvent {
   std::string text;
 };
 
+// A device's key or mouse button going down or up, as a frame's input step applied it.
+struct DeviceEdge {
+  InputEvent::Kind kind;      // KeyDown, KeyUp, MouseDown or MouseUp
+  int id = 0;                 // the key or the button
+  bool keyboardOpen = false;  // the on-screen keyboard was taking the typing when it came
+};
+
 class InputSystem : public WorldSystem {
  public:
   // The world's input system, made on first use.
   static InputSystem& of(World& world);
 
-  // fromDevice: a device's own event (a window, a touch screen), which a recorded run keeps; a
-  // script's events are not kept, the script is.
+  // fromDevice: a device's own event (a window, a touch screen, or a recorded one replayed), which
+  // a recorded run keeps; a script's events are not kept, the script is.
   void queue(InputEvent event, bool fromDevice = true) {
     if (fromDevice && deviceTap_) deviceTap_(event);
-    queue_.push_back(std::move(event));
+    queue_.push_back({std::move(event), fromDevice});
   }
   // Hears every device event as it is queued (a recording); nullptr for none.
   void setDeviceTap(std::function<void(const InputEvent&)> tap) { deviceTap_ = std::move(tap); }
@@ -69,6 +76,9 @@ class InputSystem : public WorldSystem {
   bool keyUp(Key k) const { return validKey(k) && keyUp_[keyIndex(k)]; }
   bool anyKey() const;
   bool anyKeyDown() const;
+  // This frame's key and mouse-button edges from devices, in the order they came (a script's are
+  // not among them): what the desktop's key controls answer.
+  std::span<const DeviceEdge> deviceEdges() const { return deviceEdges_; }
   ScreenKeyboard& keyboard() { return *keyboard_; }
   const ScreenKeyboard& keyboard() const { return *keyboard_; }
   // Events queued and not yet applied (tests, the driver).
@@ -80,11 +90,16 @@ class InputSystem : public WorldSystem {
   static bool validKey(Key k) { return int(k) >= 0 && int(k) < int(Key::Count); }
   static std::size_t keyIndex(Key k) { return std::size_t(k); }
 
+  struct Queued {
+    InputEvent event;
+    bool fromDevice;
+  };
   // False when the event has to wait for the next frame.
-  bool apply(const InputEvent& e);
+  bool apply(const Queued& q);
   Touch* findTouch(int fingerId);
 
-  std::deque<InputEvent> queue_;
+  std::deque<Queued> queue_;
+  std::vector<DeviceEdge> deviceEdges_;
   std::vector<Touch> touches_;
   std::vector<Vec2> framePositions_;  // each touch's position at the start of this frame
   Vec2 mousePosition_;

@@ -58,4 +58,26 @@ void DesktopAdverts::beginFrameInput() {
   finished.invoke(shown, result);
 }
 
+namespace {
+constexpr std::pair<const char*, AdvertResult> kAdvertAnswers[] = {
+    {"finish", AdvertResult::Finished}, {"skip", AdvertResult::Skipped}, {"fail", AdvertResult::Failed}};
+}  // namespace
+
+const char* DesktopAdverts::answerWord(AdvertResult result) {
+  for (const auto& [word, r] : kAdvertAnswers)
+    if (r == result) return word;
+  return "";
+}
+
+std::optional<AdvertResult> DesktopAdverts::answerFromWord(std::string_view word) {
+  for (const auto& [w, r] : kAdvertAnswers)
+    if (word == w) return r;
+  return std::nullopt;
+}
+
+void DesktopAdverts::playerAnswer(AdvertResult result) {
+  if (playerTap_ && !playerTap_({"advert", {answerWord(result)}})) return;
+  answer(result);
+}
+
 }  // namespace plat

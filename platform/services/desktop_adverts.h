@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/services/adverts.h"
+#include "platform/services/player_answer.h"
 
 namespace plat {
 
@@ -31,6 +32,13 @@ class DesktopAdverts : public Adverts {
   const std::string& gameId() const { return gameId_; }
   bool testMode() const { return testMode_; }
   void answer(AdvertResult result) { answers_.push_back(result); }
+  // The viewer's answer in the window's advert video: heard by the player tap, then as answer
+  // (unless the tap keeps it).
+  void playerAnswer(AdvertResult result);
+  void setPlayerTap(PlayerAnswerTap tap) { playerTap_ = std::move(tap); }
+  // The answer as a script spells it ("finish", "skip", "fail"), and back.
+  static const char* answerWord(AdvertResult result);
+  static std::optional<AdvertResult> answerFromWord(std::string_view word);
   // nullopt: ready by the load time again.
   void holdReady(const std::string& placement, std::optional<bool> ready);
 
@@ -50,6 +58,7 @@ class DesktopAdverts : public Adverts {
   bool startReported_ = false;
   std::deque<AdvertResult> answers_;
   std::deque<std::string> failedShows_;
+  PlayerAnswerTap playerTap_;
 };
 
 }  // namespace plat

@@ -46,6 +46,19 @@ void DesktopGameServices::answerPrompt(Answer answer, GameServicesAccount accoun
   answers_.push_back({answer, std::move(account)});
 }
 
+void DesktopGameServices::playerAnswer(Answer answer, GameServicesAccount account) {
+  if (playerTap_) {
+    PlayerAnswer heard{"gameservices",
+                       {answer == Answer::Success   ? "success"
+                        : answer == Answer::Failure ? "failure"
+                                                    : "cancel"}};
+    if (answer == Answer::Success)
+      heard.words.insert(heard.words.end(), {account.displayName, account.userId});
+    if (!playerTap_(heard)) return;
+  }
+  answerPrompt(answer, std::move(account));
+}
+
 void DesktopGameServices::beginFrameInput() {
   // Sign-ins asked up to now; a callback that asks again is answered on a later frame.
   std::deque<Pending> now;

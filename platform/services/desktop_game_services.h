@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/services/game_services.h"
+#include "platform/services/player_answer.h"
 #include "platform/storage/data_folder.h"
 
 namespace plat {
@@ -38,6 +39,10 @@ class DesktopGameServices : public GameServices {
   // The player's answer to the open prompt (the account only with Success). An answer given
   // while no prompt is open is kept for the next one (a script may answer ahead).
   void answerPrompt(Answer answer, GameServicesAccount account = {});
+  // The player's answer in the window's sign-in dialog: heard by the player tap, then as
+  // answerPrompt (unless the tap keeps it).
+  void playerAnswer(Answer answer, GameServicesAccount account = {});
+  void setPlayerTap(PlayerAnswerTap tap) { playerTap_ = std::move(tap); }
 
   // The identity file's account, or nullopt when it is missing or not exactly
   // {"displayName": non-empty text, "userId": non-empty text}.
@@ -63,6 +68,7 @@ class DesktopGameServices : public GameServices {
   std::deque<Given> answers_;
   int waitingPrompt_ = 0;
   bool debugLog_ = false;
+  PlayerAnswerTap playerTap_;
 };
 
 }  // namespace plat

@@ -136,4 +136,30 @@ void DesktopStore::beginFrameInput() {
   while (!results_.empty() && results_.front()()) results_.pop_front();
 }
 
+namespace {
+constexpr std::pair<const char*, DesktopStore::Answer> kStoreAnswers[] = {
+    {"complete", DesktopStore::Answer::Complete},
+    {"fail", DesktopStore::Answer::Fail},
+    {"cancel", DesktopStore::Answer::Cancel},
+    {"forge", DesktopStore::Answer::Forge},
+    {"replay", DesktopStore::Answer::Replay}};
+}  // namespace
+
+const char* DesktopStore::answerWord(Answer answer) {
+  for (const auto& [word, a] : kStoreAnswers)
+    if (a == answer) return word;
+  return "";
+}
+
+std::optional<DesktopStore::Answer> DesktopStore::answerFromWord(std::string_view word) {
+  for (const auto& [w, a] : kStoreAnswers)
+    if (word == w) return a;
+  return std::nullopt;
+}
+
+void DesktopStore::playerAnswer(Answer a) {
+  if (playerTap_ && !playerTap_({"store", {answerWord(a)}})) return;
+  answer(a);
+}
+
 }  // namespace plat

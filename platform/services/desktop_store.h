@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/player_answer.h"
 #include "platform/services/purchases.h"
 #include "platform/storage/data_folder.h"
 
@@ -38,6 +39,13 @@ class DesktopStore : public Purchases {
   // The product whose purchase waits for the player's answer, or nullptr.
   const StoreProduct* confirming() const { return pending_ ? &*pending_ : nullptr; }
   void answer(Answer answer) { answers_.push_back(answer); }
+  // The player's answer in the window's purchase confirmation: heard by the player tap, then as
+  // answer (unless the tap keeps it).
+  void playerAnswer(Answer answer);
+  void setPlayerTap(PlayerAnswerTap tap) { playerTap_ = std::move(tap); }
+  // The answer as a script spells it ("complete", "fail", "cancel", "forge", "replay"), and back.
+  static const char* answerWord(Answer answer);
+  static std::optional<Answer> answerFromWord(std::string_view word);
 
   void beginFrameInput() override;
 
@@ -52,6 +60,7 @@ class DesktopStore : public Purchases {
   std::deque<std::function<bool()>> results_;  // each true once delivered
   std::optional<PurchaseReceipt> last_;
   mutable std::string secret_;
+  PlayerAnswerTap playerTap_;
 };
 
 }  // namespace plat

@@ -85,3 +85,42 @@ TEST_F(ServiceWindowsTest, TheAdvertVideoCountsDownToWatchedOrIsSkipped) {
 }
 
 }  // namespace
+
+// What the windows answer reaches their services as the player's answer, which a recording keeps
+// and a replay may hold back for its recorded one.
+TEST_F(ServiceWindowsTest, TheWindowsAnswersAreThePlayersAndAHeldBackOneIsNotGiven) {
+  std::vector<PlayerAnswer> heard;
+  bool pass = true;
+  PlayerAnswerTap tap = [&](const PlayerAnswer& a) {
+    heard.push_back(a);
+    return pass;
+  };
+  store.setPlayerTap(tap);
+  adverts.setPlayerTap(tap);
+  store.purchase("gold_550");
+  engine.steps(2);
+  EXPECT_EQ(run("tap **/PurchaseCanvas/Panel/Buy"), "ok");
+  engine.steps(2);
+  adverts.initialize("g", false);
+  adverts.holdReady("Rewarded_Android", true);
+  adverts.show("Rewarded_Android");
+  engine.steps(2);
+  EXPECT_EQ(run("tap **/AdvertCanvas/Panel/Skip"), "ok");
+  engine.steps(2);
+  adverts.show("Rewarded_Android");
+  engine.runFor(DesktopAdverts::kVideoSeconds + 0.5);
+  EXPECT_EQ(heard, (std::vector<PlayerAnswer>{
+                       {"store", {"complete"}}, {"advert", {"skip"}}, {"advert", {"finish"}}}));
+  EXPECT_EQ(results, (std::vector<std::string>{"completed gold_550", "Rewarded_Android Skipped",
+                                               "Rewarded_Android Finished"}));
+
+  // Held back: the service waits on, as a replay's does until the recorded answer comes.
+  pass = false;
+  store.purchase("gold_550");
+  engine.steps(2);
+  EXPECT_EQ(run("tap **/PurchaseCanvas/Panel/Cancel"), "ok");
+  engine.steps(3);
+  EXPECT_EQ(heard.back(), (PlayerAnswer{"store", {"cancel"}}));
+  EXPECT_EQ(results.size(), 3u);
+  EXPECT_NE(store.confirming(), nullptr);
+}

@@ -80,3 +80,24 @@ TEST_F(SignInDialogTest, CancelRefusesAndALaterPromptOpensItAgain) {
 }
 
 }  // namespace
+
+// OK reaches the services as the player's answer, with the typed name and the drawn account id.
+TEST_F(SignInDialogTest, OkIsThePlayersAnswerWithTheNameAndANewId) {
+  std::vector<PlayerAnswer> heard;
+  services.setPlayerTap([&](const PlayerAnswer& a) {
+    heard.push_back(a);
+    return true;
+  });
+  prompt();
+  EXPECT_EQ(run("tap **/SignInCanvas/Panel/Name"), "ok");
+  EXPECT_EQ(run("type \" Ann Lee\""), "ok");
+  EXPECT_EQ(run("tap **/SignInCanvas/Panel/OK"), "ok");
+  engine.steps(2);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].service, "gameservices");
+  ASSERT_EQ(heard[0].words.size(), 3u);
+  EXPECT_EQ(heard[0].words[0], "success");
+  EXPECT_EQ(heard[0].words[1], "Ann Lee");
+  EXPECT_EQ(heard[0].words[2], services.userId());
+  EXPECT_EQ(answers, std::vector<bool>{true});
+}

@@ -57,6 +57,41 @@ TEST(RecordingFile, WhatIsWrittenReadsBackWithEachEntryInItsFrame) {
   EXPECT_TRUE(r.end.worldOnly);
 }
 
+// The screen's size and the player's answers, whose words may hold blanks (a typed name).
+TEST(RecordingFile, ScreenSizesAndPlayerAnswersReadBackWordForWord) {
+  std::string path = testing::TempDir() + "recording_answers.rec";
+  const std::vector<std::string> answer{"gameservices", "success", "Ann Lee", "desktop-0123"};
+  const std::vector<std::string> screen{"1280", "720", "0", "40", "1280", "640"};
+  {
+    RecordingWriter w(path, RecordingHeader{});
+    w.entry('w', screen);
+    w.frame(0.016f);
+    w.entry('q', answer);
+    w.entry('q', std::vector<std::string>{"advert", "skip"});
+    w.end({0, 1, true});
+  }
+  Recording r = readRecordingFile(path);
+  EXPECT_EQ(r.version, kRecordingVersion);
+  ASSERT_EQ(r.entries.size(), 4u);
+  EXPECT_EQ(r.entries[0].kind, 'w');
+  EXPECT_EQ(r.entries[0].frame, 0);
+  EXPECT_EQ(r.entries[0].words, screen);
+  EXPECT_EQ(r.entries[2].kind, 'q');
+  EXPECT_EQ(r.entries[2].frame, 1);
+  EXPECT_EQ(r.entries[2].words, answer);
+  EXPECT_EQ(r.entries[3].words, (std::vector<std::string>{"advert", "skip"}));
+}
+
+// A recording of the first format reads as it always did.
+TEST(RecordingFile, ARecordingOfTheFirstFormatStillReads) {
+  std::istringstream in("sniper-recording 1\nseed 4\nrun\nf 0.016\ni 0 0 1 2 \\e\nend 0 0000000000000001\n");
+  Recording r = readRecording(in);
+  EXPECT_EQ(r.version, 1);
+  EXPECT_EQ(r.header.seed, 4u);
+  ASSERT_EQ(r.entries.size(), 2u);
+  EXPECT_EQ(r.entries[1].kind, 'i');
+}
+
 TEST(RecordingFile, AFileThatIsNotAWholeRecordingOfThisFormatIsRefusedWithItsReason) {
   const std::string good = "sniper-recording 1\nseed 1\nrun\nf 0.016\n";
   struct Case {
@@ -66,13 +101,17 @@ TEST(RecordingFile, AFileThatIsNotAWholeRecordingOfThisFormatIsRefusedWithItsRea
   const Case cases[] = {
       {"", "the file is empty"},
       {"{\"format\": \"scene/1\"}\n", "not a sniper recording"},
-      {"sniper-recording 2\nseed 1\nrun\nend 0 0000000000000000\n",
-       "recording format 2: this build reads format 1"},
+      {"sniper-recording 3\nseed 1\nrun\nend 0 0000000000000000\n",
+       "recording format 3: this build reads formats 1 to 2"},
+      {"sniper-recording 0\nseed 1\nrun\nend 0 0000000000000000\n",
+       "recording format 0: this build reads formats 1 to 2"},
       {"sniper-recording 1\nseed 1\n", "its header never ends"},
       {"sniper-recording 1\nrun\nend 0 0000000000000000\n", "line 2: the header has no seed"},
       {good, "cut short: it stops after frame 1 without its end line"},
       {good + "f 0.0", "line 5: a bad frame line"},
-      {good + "q 1\n", "line 5: \"q\" is not an entry of this format"},
+      {good + "q 1\n", "line 5: \"q\" is not an entry of this format"},  // format 1 has no answers
+      {good + "w 1 2\n", "line 5: \"w\" is not an entry of this format"},
+      {"sniper-recording 2\nseed 1\nrun\nz 1\n", "line 4: \"z\" is not an entry of this format"},
       {good + "s bad\\q\n", "line 5: an unknown escape \\q"},
       {good + "c 12\\x4\n", "line 5: a bad \\x escape"},
       {good + "end 0 12\n", "line 5: a bad end line"},

@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_driver.h"
 #include "platform/net/http_system.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/component.h"
 
 namespace plat::app {
@@ -100,10 +101,26 @@ TEST(RunReplay, PlaysARecordedRunBackWithoutItsDevicesToTheSameFingerprint) {
   AppEngineConfig again{.echoLog = false};
   again.replay = replayer;
   again.config.accessKey = "a stand-in";
+  {
+    AppEngine engine(again);
+    EXPECT_EQ(play(engine), recorded);
+    EXPECT_EQ(replayer->divergence(), "");
+    EXPECT_EQ(replayer->frame(), replayer->recordedFrames());
+  }
+
+  // The same run as the first format kept it (no screen size) still plays back the same.
+  std::string first = text;
+  ASSERT_TRUE(first.starts_with("sniper-recording 2\n"));
+  first.replace(0, std::string("sniper-recording 2").size(), "sniper-recording 1");
+  auto screen = first.find("\nw 1920 1080\n");
+  ASSERT_NE(screen, std::string::npos) << first;
+  first.erase(screen, std::string("\nw 1920 1080").size());
+  std::istringstream in(first);
+  auto old = std::make_shared<RunReplayer>(readRecording(in));
+  again.replay = old;
   AppEngine engine(again);
   EXPECT_EQ(play(engine), recorded);
-  EXPECT_EQ(replayer->divergence(), "");
-  EXPECT_EQ(replayer->frame(), replayer->recordedFrames());
+  EXPECT_EQ(old->divergence(), "");
 }
 
 TEST(RunReplay, AChangedRecordingIsCaughtWhereItFirstDiffers) {
@@ -144,7 +161,7 @@ TEST(RunReplay, AChangedRecordingIsCaughtWhereItFirstDiffers) {
 }
 
 TEST(RunReplay, ARecordingWithAnEntryThatCannotBePlayedIsRefusedBeforeTheRun) {
-  const std::string head = "sniper-recording 1\nseed 1\nrun\nf 0.016\n";
+  const std::string head = "sniper-recording 2\nseed 1\nrun\nf 0.016\n";
   const std::pair<std::string, std::string> cases[] = {
       {"i 99 0 1 2 \\e\n", "is not an input event"},
       {"i 0 0 nan 2 \\e\n", "is not an input event"},
@@ -152,6 +169,11 @@ TEST(RunReplay, ARecordingWithAnEntryThatCannotBePlayedIsRefusedBeforeTheRun) {
       {"p 1\n", "has 1 words, not 2"},
       {"c soon\n", "\"soon\" is not a number"},
       {"s tap\\nquit\n", "a script command holds a line break"},
+      {"w 1280\n", "has 1 words, not 2 or 6"},
+      {"w 0 720\n", "is not a screen size"},
+      {"w 1280 720 0 0 inf 700\n", "is not a screen size"},
+      {"q store\n", "has 1 words, not 2 or more"},
+      {"q bank pay\n", "answers no service"},
   };
   for (const auto& [entry, reason] : cases) {
     std::istringstream in(head + entry + "end 0 0000000000000000\n");
@@ -163,6 +185,126 @@ TEST(RunReplay, ARecordingWithAnEntryThatCannotBePlayedIsRefusedBeforeTheRun) {
       EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
     }
   }
+}
+
+// A run in which the player answers the services' questions in the window's own dialogs, played by
+// a stand-in for them: after frame `signInAt` the sign-in prompt's OK (with a new account id, as the
+// dialog draws one), after frame `storeAt` the purchase confirmation's Cancel. The window is
+// resized once. Returns what the game heard and when.
+struct Answered {
+  int signedInFrame = -1, purchaseFrame = -1;
+  std::string userId;
+  std::uint64_t hash = 0;
+};
+Answered answeringRun(AppEngine& engine, int signInAt, int storeAt, const std::string& newId) {
+  Answered seen;
+  int frame = 0;
+  engine.world().createObjectIn(engine.world().createScene("Test"), "Wanderer").addComponent<Wanderer>();
+  engine.gameServices().authenticate(true, [&](bool ok) {
+    if (ok) seen.signedInFrame = frame + 1;
+  });
+  engine.store().failed.add(
+      [&](const StoreProduct&, PurchaseFailureReason) { seen.purchaseFrame = frame + 1; });
+  engine.store().purchase("gold");
+  engine.setFrameHook([&](float) {
+    ++frame;
+    if (frame == signInAt)
+      engine.gameServices().playerAnswer(DesktopGameServices::Answer::Success, {"Ann", newId});
+    if (frame == storeAt) engine.store().playerAnswer(DesktopStore::Answer::Cancel);
+    if (frame == 5 && !engine.replayer()) {
+      RenderSystem::of(engine.world()).screenWidth = 1280;
+      RenderSystem::of(engine.world()).screenHeight = 720;
+    }
+  });
+  for (int i = 0; i < 30 && !engine.stopReason(); ++i) engine.step();
+  engine.setFrameHook(nullptr);
+  seen.userId = engine.gameServices().userId();
+  seen.hash = engine.finishRun(0, true);
+  return seen;
+}
+
+AppEngineConfig answeringConfig() {
+  AppEngineConfig c{.seed = 3, .echoLog = false};
+  c.config.products = {{"gold", "550 Gold", 550, 499}};
+  return c;
+}
+
+TEST(RunReplay, ThePlayersAnswersInTheWindowsDialogsAndTheScreenSizeComeBackAtTheirFrames) {
+  std::string dir = folder("answers");
+  AppEngineConfig record = answeringConfig();
+  record.recordFile = dir + "/run.rec";
+  Answered recorded;
+  {
+    AppEngine engine(record);
+    recorded = answeringRun(engine, 4, 9, "desktop-recorded");
+  }
+  EXPECT_EQ(recorded.signedInFrame, 5) << "the services take an answer in the next frame";
+  EXPECT_EQ(recorded.purchaseFrame, 10);
+  std::string text = fileText(record.recordFile);
+  EXPECT_TRUE(text.starts_with("sniper-recording 2\n"));
+  EXPECT_NE(text.find("\nq gameservices success Ann desktop-recorded\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nq store cancel\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nw 1280 720\n"), std::string::npos) << text;
+
+  auto replay = [&](const std::string& recording, int signInAt, int storeAt, bool dialogs) {
+    std::istringstream in(recording);
+    auto replayer = std::make_shared<RunReplayer>(readRecording(in));
+    if (dialogs) replayer->expectDialogAnswers();
+    AppEngineConfig again = answeringConfig();
+    again.replay = replayer;
+    AppEngine engine(again);
+    std::pair<Answered, std::string> out;
+    // Without dialogs nothing answers in the replay: the recorded answers alone are given.
+    out.first = answeringRun(engine, dialogs ? signInAt : -1, dialogs ? storeAt : -1, "desktop-drawn-again");
+    out.second = replayer->divergence();
+    if (out.second.empty()) {
+      EXPECT_EQ(RenderSystem::of(engine.world()).screenWidth, 1280);
+      EXPECT_EQ(RenderSystem::of(engine.world()).screenHeight, 720);
+    }
+    return out;
+  };
+  for (bool dialogs : {true, false}) {
+    SCOPED_TRACE(dialogs ? "the replay's dialogs answer" : "no dialogs in the replay");
+    auto [same, divergence] = replay(text, 4, 9, dialogs);
+    EXPECT_EQ(divergence, "");
+    EXPECT_EQ(same.signedInFrame, recorded.signedInFrame);
+    EXPECT_EQ(same.purchaseFrame, recorded.purchaseFrame);
+    EXPECT_EQ(same.userId, "desktop-recorded") << "the recorded account, not the one drawn again";
+    EXPECT_EQ(same.hash, recorded.hash);
+  }
+
+  struct Case {
+    std::string recording;
+    int signInAt, storeAt;
+    std::string divergence;
+  };
+  std::string noSignIn = text;
+  noSignIn.erase(noSignIn.find("q gameservices"),
+                 std::string("q gameservices success Ann desktop-recorded\n").size());
+  const Case cases[] = {
+      {text, 2, 9,
+       "frame 2: the player answers \"gameservices success Ann desktop-drawn-again\" here; the recording's "
+       "next "
+       "answer is \"gameservices success Ann desktop-recorded\" in frame 4"},
+      {text, 6, 9,
+       "frame 5: the recording's player answered \"gameservices success Ann desktop-recorded\" in frame 4; "
+       "no "
+       "dialog of this run did"},
+      {noSignIn, 4, 9,
+       "frame 4: the player answers \"gameservices success Ann desktop-drawn-again\" here; the recording's "
+       "next "
+       "answer is \"store cancel\" in frame 9"},
+      {text, 4, -1,
+       "frame 10: the recording's player answered \"store cancel\" in frame 9; no dialog of this run did"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.divergence);
+    EXPECT_EQ(replay(c.recording, c.signInAt, c.storeAt, true).second, c.divergence);
+  }
+  std::string noStore = text;
+  noStore.erase(noStore.find("q store"), std::string("q store cancel\n").size());
+  EXPECT_EQ(replay(noStore, 4, 9, true).second,
+            "frame 9: the player answers \"store cancel\" here; the recording has no more answers");
 }
 
 }  // namespace

@@ -1,22 +1,23 @@
-#include "frontend/key_controls.h"
+#include "platform/ui/key_controls.h"
 
+#include "platform/input/input_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
-namespace frontend {
+namespace plat {
 
-int keyControlFor(SDL_Keycode key) {
-  if (key == SDLK_UNKNOWN) return -1;
+int keyControlFor(Key key) {
+  if (key == kNoKey) return -1;
   for (int i = 0; i < kKeyControlCount; ++i)
-    for (SDL_Keycode k : kKeyControls[i].keys)
+    for (Key k : kKeyControls[i].keys)
       if (k == key) return i;
   return -1;
 }
 
-KeyControls& KeyControls::of(plat::World& world) {
+KeyControls& KeyControls::of(World& world) {
   if (auto* c = world.system<KeyControls>()) return *c;
-  plat::UiSystem::of(world);
+  UiSystem::of(world);
   return world.addSystem<KeyControls>(world);
 }
 
@@ -29,13 +30,13 @@ void KeyControls::press(int row) {
 
 void KeyControls::release(int row) { rows_[std::size_t(row)].keyDown = false; }
 
-plat::Button* KeyControls::findControl(const KeyControl& control) const {
+Button* KeyControls::findControl(const KeyControl& control) const {
   for (std::string_view name : control.controls) {
     if (name.empty()) continue;
-    plat::Button* found = nullptr;
-    world_->forEachActiveObject([&](plat::GameObject& o) {
-      if (o.name() == name && o.getComponent<plat::RectTransform>())
-        if (auto* b = o.getComponent<plat::Button>(); b && b->isInteractable()) found = b;
+    Button* found = nullptr;
+    world_->forEachActiveObject([&](GameObject& o) {
+      if (o.name() == name && o.getComponent<RectTransform>())
+        if (auto* b = o.getComponent<Button>(); b && b->isInteractable()) found = b;
       return found == nullptr;
     });
     if (found) return found;
@@ -43,8 +44,25 @@ plat::Button* KeyControls::findControl(const KeyControl& control) const {
   return nullptr;
 }
 
+void KeyControls::readDeviceEdges() {
+  using K = InputEvent::Kind;
+  for (const DeviceEdge& e : InputSystem::of(*world_).deviceEdges()) {
+    bool down = e.kind == K::KeyDown || e.kind == K::MouseDown;
+    int row = -1;
+    if (e.kind == K::KeyDown || e.kind == K::KeyUp) {
+      // Typing into a field presses nothing; letting go is always heard, so no key stays held.
+      if (down && e.keyboardOpen) continue;
+      row = keyControlFor(Key(e.id));
+    } else if (e.id == MouseButton::Right) {
+      row = kRightButtonControl;
+    }
+    if (row >= 0) down ? press(row) : release(row);
+  }
+}
+
 void KeyControls::dispatchUiEvents() {
-  plat::UiSystem& ui = plat::UiSystem::of(*world_);
+  readDeviceEdges();
+  UiSystem& ui = UiSystem::of(*world_);
   for (int i = 0; i < kKeyControlCount; ++i) {
     Row& r = rows_[std::size_t(i)];
     int id = kFirstPointerId + i;
@@ -53,8 +71,8 @@ void KeyControls::dispatchUiEvents() {
       r.tapping = false;
       // Held on: the tapped control, when it is still there under the key, shows it is pressed.
       if (r.keyDown) {
-        plat::Graphic* hit = ui.hitTest(r.point);
-        auto* under = hit ? plat::UiSystem::handlerFor(&hit->object(), plat::PointerHandler::Click) : nullptr;
+        Graphic* hit = ui.hitTest(r.point);
+        auto* under = hit ? UiSystem::handlerFor(&hit->object(), PointerHandler::Click) : nullptr;
         if (r.control && under == r.control.get()) {
           r.control->onPointerDown({id, r.point, {}, r.point});
           r.shown = r.control;
@@ -68,14 +86,14 @@ void KeyControls::dispatchUiEvents() {
     }
     if (!r.pressWaiting) continue;
     r.pressWaiting = false;
-    plat::Button* control = findControl(kKeyControls[i]);
+    Button* control = findControl(kKeyControls[i]);
     if (!control) continue;
-    auto corners = control->object().getComponent<plat::RectTransform>()->worldCorners();
+    auto corners = control->object().getComponent<RectTransform>()->worldCorners();
     r.point = {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
     ui.pointerDown(id, r.point);
-    r.control = plat::Ref<plat::Button>(control);
+    r.control = Ref<Button>(control);
     r.tapping = true;
   }
 }
 
-}  // namespace frontend
+}  // namespace plat
