@@ -1,7 +1,6 @@
 #include "platform/app/app_engine.h"
 
 #include <chrono>
-#include <thread>
 
 #include "platform/app/app_commands.h"
 #include "platform/core/random.h"
@@ -17,6 +16,11 @@
 #include "platform/ui/key_controls.h"
 
 namespace plat::app {
+
+namespace {
+// Longer than any request's own time-out, which ends a silent exchange first.
+constexpr std::chrono::milliseconds kAnswerWait{60000};
+}  // namespace
 
 namespace {
 
@@ -136,8 +140,9 @@ void AppEngine::stepFrame(float realDt) {
     recorder_->screen(RenderSystem::of(*world_));
     recorder_->frame(realDt);
   }
-  if (config_.paceRequests && !config_.replay && net::HttpSystem::of(*world_).client().inFlight() > 0)
-    std::this_thread::sleep_for(std::chrono::microseconds(std::int64_t(double(realDt) * 1e6)));
+  if (config_.paceRequests && !config_.replay)
+    if (net::HttpClient& client = net::HttpSystem::of(*world_).client(); client.inFlight() > 0)
+      client.awaitAnswers(kAnswerWait);
   world_->step(realDt);
   if (recorder_) recorder_->afterFrame(*world_);
   if (config_.replay) config_.replay->afterFrame(*world_);

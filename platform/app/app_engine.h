@@ -33,9 +33,10 @@ struct AppEngineConfig {
   std::string version = "1.0";
   Vec2 screenSize{1920, 1080};
   bool echoLog = true;
-  // Frames stepped faster than real time (a headless script) give the server its time: while
-  // requests are in flight each frame also waits a little real time, so that answers arrive
-  // after about as many frames as they would on screen.
+  // Frames stepped faster than real time (a headless script) wait for the server: a frame with
+  // requests in flight waits until their answers are in (or their time-out), so each answer comes
+  // in the frame after its request left, and a scripted run plays the same against a slow server
+  // as against a fast one (the offers, drawn from the shared random source, do not shift).
   bool paceRequests = false;
   // A recorded run (sniper --record FILE): the file, and the program's options it keeps.
   std::string recordFile;

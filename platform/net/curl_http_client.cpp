@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 
@@ -122,6 +125,19 @@ RequestId CurlHttpClient::post(FormRequest request, Completion done) {
   int running = 0;
   curl_multi_perform(asMulti(multi_), &running);
   return id;
+}
+
+void CurlHttpClient::awaitAnswers(std::chrono::milliseconds limit) {
+  auto until = std::chrono::steady_clock::now() + limit;
+  while (!transfers_.empty()) {
+    int running = 0;
+    curl_multi_perform(asMulti(multi_), &running);
+    if (running == 0) return;  // all ended; their messages wait for poll()
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    curl_multi_poll(asMulti(multi_), nullptr, 0, int(std::min<std::int64_t>(left.count(), 100)), nullptr);
+  }
 }
 
 void CurlHttpClient::poll() {

@@ -25,6 +25,7 @@ class CurlHttpClient : public HttpClient {
   RequestId post(FormRequest request, Completion done) override;
   void poll() override;
   std::size_t inFlight() const override { return transfers_.size() + refused_.size(); }
+  void awaitAnswers(std::chrono::milliseconds limit) override;
 
   // The form body exactly as it goes on the wire: name=value pairs in order, joined with "&",
   // every byte outside A-Z a-z 0-9 - . _ ~ percent-encoded in names and values.

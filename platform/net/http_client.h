@@ -57,6 +57,9 @@ class HttpClient {
   virtual void poll() = 0;
   // Exchanges started and not yet completed.
   virtual std::size_t inFlight() const = 0;
+  // Blocks until every exchange in flight has its answer in hand (the next poll() delivers it) or
+  // `limit` has passed. A client without a transport of its own returns at once.
+  virtual void awaitAnswers(std::chrono::milliseconds limit) { (void)limit; }
 };
 
 }  // namespace plat::net

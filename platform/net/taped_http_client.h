@@ -37,6 +37,7 @@ class RecordingHttpClient final : public HttpClient {
   RequestId post(FormRequest request, Completion done) override;
   void poll() override { inner_->poll(); }
   std::size_t inFlight() const override { return inner_->inFlight(); }
+  void awaitAnswers(std::chrono::milliseconds limit) override { inner_->awaitAnswers(limit); }
 
  private:
   std::unique_ptr<HttpClient> inner_;

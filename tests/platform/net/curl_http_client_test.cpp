@@ -221,6 +221,28 @@ TEST(CurlHttpClient, CompletionsRunOnlyInsidePoll) {
   EXPECT_TRUE(done);
 }
 
+// Waiting for answers: back as soon as both are in (the late one after /fast), delivered by the
+// next poll alone; an exchange that outlasts the limit is still in flight afterwards.
+TEST(CurlHttpClient, AwaitingAnswersReturnsOnceTheyAreInAndAtTheLimit) {
+  LocalServer server;
+  CurlHttpClient client;
+  std::vector<std::string> order;
+  auto record = [&](FormResult r) { order.push_back(r.ok() ? r.body : "failed"); };
+  client.post({server.url("/after-fast"), {}}, record);
+  client.post({server.url("/fast"), {}}, record);
+  auto start = std::chrono::steady_clock::now();
+  client.awaitAnswers(10s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "it does not wait out the limit";
+  EXPECT_TRUE(order.empty()) << "completions wait for poll";
+  client.poll();
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+
+  client.post({server.url("/slow"), {}}, record);
+  client.awaitAnswers(100ms);
+  client.poll();
+  EXPECT_EQ(client.inFlight(), 1u);
+}
+
 TEST(CurlHttpClient, HttpsIsAvailableAndATlsFailureIsANetworkFailure) {
   const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
   EXPECT_TRUE(info->features & CURL_VERSION_SSL);
