@@ -12,7 +12,6 @@
 #include "game/ui/widget_tree.h"
 #include "game/workshop/mag_info.h"
 #include "game/workshop/owned_item_names.h"
-#include "platform/content/content.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -31,14 +30,6 @@ using Items = std::vector<plat::Ref<itemInfoComponent>>;
 namespace {
 
 constexpr float kCardGap = 10;
-
-const plat::Sprite* itemSprite(const std::string& image) {
-  plat::World* world = plat::World::currentOrNull();
-  plat::Content* content = world ? plat::Content::of(*world) : nullptr;
-  if (!content || image.empty()) return nullptr;
-  if (plat::Texture* t = content->findTexture("Items/" + image)) return &plat::Sprite::fromTexture(*t);
-  return nullptr;
-}
 
 void setText(plat::GameObject* o, std::string text) {
   if (!o) return;
@@ -198,7 +189,7 @@ void BenchPurchedItemsSc::showItems() {
         widgets::setLocalPosition(card, {(float(i) - (count - 1) / 2) * pitch, 0, 0});
         const itemInfo& info = boughtItems[i]->info;
         if (auto* img = widgets::findChildComponent<plat::Image>(card, "GunImage"))
-          img->sprite = itemSprite(info.image);
+          img->sprite = itemPicture(info);
         setText(widgets::findChild(card, "GunText"), info.name);
         if (plat::GameObject* t = widgets::findChild(card, "GunText"))
           widgets::setLocalPosition(*t, {0, -70, 0});

@@ -36,5 +36,12 @@ class itemInfoComponent : public plat::ComponentT<itemInfoComponent> {
   }
 };
 
+namespace plat {
+class Sprite;
+}
+
+// The item's card and option picture ("Items/" + its image), or nullptr when content has none.
+const plat::Sprite* itemPicture(const itemInfo& info);
+
 // Adds the catalogue item component to a registry under its content name.
 void registerWorkshopItemComponents(plat::ComponentRegistry& registry);

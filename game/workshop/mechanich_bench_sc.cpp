@@ -21,7 +21,6 @@
 #include "game/workshop/build_timing.h"
 #include "game/workshop/owned_item_names.h"
 #include "game/workshop/salel_gun_info.h"
-#include "platform/content/content.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/wall_clock.h"
@@ -43,14 +42,6 @@ constexpr float kCardGap = 10;
 
 void guide(const std::string& comeFrom) {
   if (GuideHook* g = GuideHook::current()) g->ShowNextGuideItem(comeFrom, true);
-}
-
-const plat::Sprite* itemSprite(const std::string& image) {
-  plat::World* world = plat::World::currentOrNull();
-  plat::Content* content = world ? plat::Content::of(*world) : nullptr;
-  if (!content || image.empty()) return nullptr;
-  if (plat::Texture* t = content->findTexture("Items/" + image)) return &plat::Sprite::fromTexture(*t);
-  return nullptr;
 }
 
 std::string durationText(std::int64_t seconds) {
@@ -309,7 +300,7 @@ void MechanichBenchSc::iconsLoadAndShow(std::vector<plat::Ref<itemInfoComponent>
         s->prceshed = info.bought;
       }
       if (auto* img = widgets::findChildComponent<plat::Image>(card, "GunImage"))
-        img->sprite = itemSprite(info.image);
+        img->sprite = itemPicture(info);
       setText(widgets::findChild(card, "GunText"), info.name);
       setText(widgets::findChild(card, "Price"), Formater::moneyFormat(info.price));
       setText(widgets::findChild(card, "Gold"), Formater::moneyFormat(info.priceInGold));
@@ -549,8 +540,7 @@ void MechanichBenchSc::showItemInGuiBuildQueue(itemInfoComponent& item, int slot
   plat::GameObject* q = find("Queue" + std::to_string(slot));
   if (!q) return;
   setActive(widgets::findChild(*q, "ItemPack"), true);
-  if (auto* img = widgets::findChildComponent<plat::Image>(*q, "Item"))
-    img->sprite = itemSprite(item.info.image);
+  if (auto* img = widgets::findChildComponent<plat::Image>(*q, "Item")) img->sprite = itemPicture(item.info);
   setText(widgets::findChild(*q, "TiemText"), durationText(item.info.timeToBuildInSec));
 }
 
