@@ -343,11 +343,13 @@ std::optional<ScriptDriver::Result> ScriptDriver::execute(std::string_view line)
   }
 }
 
+std::string ScriptDriver::replyText(const Result& result) {
+  if (!result.ok) return "error: " + result.value;
+  return result.value.empty() ? "ok" : "ok " + result.value;
+}
+
 void ScriptDriver::printReply(std::ostream& out, const Result& result, std::string_view, int) {
-  if (result.ok)
-    out << (result.value.empty() ? "ok" : "ok " + result.value) << '\n';
-  else
-    out << "error: " << result.value << '\n';
+  out << replyText(result) << '\n';
 }
 
 int ScriptDriver::run(std::istream& in, std::ostream& out, const Reply& reply,

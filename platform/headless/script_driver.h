@@ -50,6 +50,13 @@ class ScriptDriver {
   using Reply =
       std::function<void(std::ostream& out, const Result& result, std::string_view line, int lineNumber)>;
   static void printReply(std::ostream& out, const Result& result, std::string_view line, int lineNumber);
+  // The line a result prints, without its line feed.
+  static std::string replyText(const Result& result);
+  // Runs one line and returns what it prints ("" for a blank line or a comment).
+  std::string reply(std::string_view line) {
+    auto r = execute(line);
+    return r ? replyText(*r) : "";
+  }
   // Runs a whole script, line by line while `goOn` (when given) allows; stops at the first error.
   // Returns the process exit code (0, 1 after an error, kStopped when the engine was stopped:
   // the program reports the engine's stop reason).

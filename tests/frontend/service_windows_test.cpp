@@ -31,12 +31,7 @@ class ServiceWindowsTest : public testing::Test {
     engine.setFrameHook(nullptr);
     fs::remove_all(data);
   }
-  std::string run(const std::string& line) {
-    auto r = driver.execute(line);
-    if (!r) return "";
-    if (!r->ok) return "error: " + r->value;
-    return r->value.empty() ? "ok" : "ok " + r->value;
-  }
+  std::string run(const std::string& line) { return driver.reply(line); }
 
   fs::path data = fs::temp_directory_path() / ("sniper-service-windows-" + std::to_string(::getpid()));
   headless::Engine engine{{.dataFolder = data, .echoLog = false}};

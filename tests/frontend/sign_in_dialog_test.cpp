@@ -23,12 +23,7 @@ class SignInDialogTest : public testing::Test {
     engine.setFrameHook(nullptr);
     fs::remove_all(data);
   }
-  std::string run(const std::string& line) {
-    auto r = driver.execute(line);
-    if (!r) return "";
-    if (!r->ok) return "error: " + r->value;
-    return r->value.empty() ? "ok" : "ok " + r->value;
-  }
+  std::string run(const std::string& line) { return driver.reply(line); }
   // Starts a prompted sign-in and steps until the dialog shows.
   void prompt() {
     services.authenticate(true, [this](bool ok) { answers.push_back(ok); });

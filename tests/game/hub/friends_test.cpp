@@ -77,8 +77,7 @@ class Device {
   MainGameRuner& hub() { return *hub_; }
   std::string run(const std::string& line) {
     world().makeCurrent();
-    auto r = driver.execute(line);
-    return r ? (r->ok ? "ok" : "error: ") + (r->ok && !r->value.empty() ? " " + r->value : r->value) : "";
+    return driver.reply(line);
   }
   void tap(const std::string& path) { ASSERT_EQ(run("tap " + path), "ok") << path; }
   bool exists(const std::string& path) { return run("exists " + path) == "ok true"; }

@@ -22,10 +22,7 @@ constexpr const char* kScreen = "MainCanvas/SafeScreenArea/SettingsScreen(Clone)
 
 class SettingsTest : public HubTest {
  protected:
-  std::string run(const std::string& line) {
-    auto r = driver.execute(line);
-    return r ? (r->ok ? "ok" : "error: ") + (r->ok && !r->value.empty() ? " " + r->value : r->value) : "";
-  }
+  std::string run(const std::string& line) { return driver.reply(line); }
   void tap(const std::string& path) { ASSERT_EQ(run("tap " + path), "ok") << path; }
   bool exists(const std::string& path) { return run("exists " + path) == "ok true"; }
   // Through the settings button and the small menu.

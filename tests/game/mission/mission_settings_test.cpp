@@ -58,10 +58,7 @@ class MissionSettings : public ::testing::Test {
   }
   void TearDown() override { StaticValue::reset(); }
 
-  std::string run(const std::string& line) {
-    auto r = driver.execute(line);
-    return r ? (r->ok ? "ok" : "error: ") + (r->ok && !r->value.empty() ? " " + r->value : r->value) : "";
-  }
+  std::string run(const std::string& line) { return driver.reply(line); }
   void tap(const std::string& path) { ASSERT_EQ(run("tap " + path), "ok") << path; }
   bool exists(const std::string& path) { return run("exists " + path) == "ok true"; }
   GameRunner& runner() { return *engine.world().findObjectOfType<GameRunner>(); }

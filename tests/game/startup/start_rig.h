@@ -94,11 +94,7 @@ class StartRig {
     return o && o->activeInHierarchy();
   }
   // A driver command; its reply ("ok ..." or "error: ...").
-  std::string run(const std::string& line) {
-    auto r = driver.execute(line);
-    if (!r) return "";
-    return (r->ok ? "ok" : "error: ") + (r->ok && !r->value.empty() ? " " + r->value : r->value);
-  }
+  std::string run(const std::string& line) { return driver.reply(line); }
   std::string text(const std::string& path) {
     auto r = driver.execute("text " + path);
     return r && r->ok ? r->value : "<" + (r ? r->value : std::string("none")) + ">";
