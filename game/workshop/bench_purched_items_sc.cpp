@@ -414,9 +414,13 @@ void BenchPurchedItemsSc::SetSelectGunButton() {
 
 // ------------------------------------------------------------------------------- changes
 
-void BenchPurchedItemsSc::setCurentSelectedScope(int option) {
+void BenchPurchedItemsSc::playFitSound() const {
   BenchHub* h = hub();
   if (h && !firstOpen && canPlayPutItemsOnGun) h->PlayPutItemsOnGunSound();
+}
+
+void BenchPurchedItemsSc::setCurentSelectedScope(int option) {
+  playFitSound();
   selectedScopeI = option;
   if (option >= 0 && std::size_t(option) < avalebleScopes.size())
     showScope(avalebleScopes[std::size_t(option)].get());
@@ -424,8 +428,7 @@ void BenchPurchedItemsSc::setCurentSelectedScope(int option) {
 }
 
 void BenchPurchedItemsSc::setCurentSelectedMag(int option) {
-  BenchHub* h = hub();
-  if (h && !firstOpen && canPlayPutItemsOnGun) h->PlayPutItemsOnGunSound();
+  playFitSound();
   selectedMagI = option;
   if (option >= 0 && std::size_t(option) < avalebleMags.size())
     showMag(avalebleMags[std::size_t(option)].get());
@@ -433,8 +436,7 @@ void BenchPurchedItemsSc::setCurentSelectedMag(int option) {
 }
 
 void BenchPurchedItemsSc::setCurentSelectedBipod(int option) {
-  BenchHub* h = hub();
-  if (h && !firstOpen && canPlayPutItemsOnGun) h->PlayPutItemsOnGunSound();
+  playFitSound();
   itemInfoComponent* rifle = shownRifle();
   if (rifle && rifle->info.BipodDefaultOnGun()) return;
   if (option <= 0) {
@@ -449,8 +451,7 @@ void BenchPurchedItemsSc::setCurentSelectedBipod(int option) {
 }
 
 void BenchPurchedItemsSc::setCurentSelectedBullet(int option) {
-  BenchHub* h = hub();
-  if (h && !firstOpen && canPlayPutItemsOnGun) h->PlayPutItemsOnGunSound();
+  playFitSound();
   selectedBulletI = option;
   if (saveAndPrintInfo) printInfoOfGun();
 }

@@ -76,6 +76,8 @@ class BenchPurchedItemsSc : public plat::ComponentT<BenchPurchedItemsSc>, public
 
  private:
   BenchHub* hub() const { return BenchHub::current(); }
+  // The sound of a part put on the rifle, when the bench lets it play (not while it first opens).
+  void playFitSound() const;
   SaveDataC* channel() const;
   plat::GameObject* find(std::string_view name) const;
   void SpownGunt(itemInfoComponent& rifle);
