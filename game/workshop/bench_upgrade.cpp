@@ -107,16 +107,9 @@ void MechanichBenchSc::UpgradeMechanic() {
   setText(widgets::findChild(w, "MoneyToSkip"), Formater::moneyFormat(row.PriceMoney));
   setText(widgets::findChild(w, "GoldCoinsSkip"), Formater::moneyFormat(row.PriceGold));
   setActive(widgets::findChild(w, "infoLabel"), false);
-  plat::Ref<MechanichBenchSc> me(this);
-  auto wire = [&](std::string_view child, void (MechanichBenchSc::*action)()) {
-    if (auto* b = widgets::findChildComponent<plat::Button>(w, child))
-      b->onClick.add([me, action] {
-        if (MechanichBenchSc* bench = me.get()) (bench->*action)();
-      });
-  };
-  wire("UpgradeWithMoney", &MechanichBenchSc::upgradeWithMoney);
-  wire("UpgradeWithGold", &MechanichBenchSc::upgradeWithGold);
-  wire("Cancle", &MechanichBenchSc::CancelUpgrqadeW);
+  wire(widgets::findChild(w, "UpgradeWithMoney"), &MechanichBenchSc::upgradeWithMoney);
+  wire(widgets::findChild(w, "UpgradeWithGold"), &MechanichBenchSc::upgradeWithGold);
+  wire(widgets::findChild(w, "Cancle"), &MechanichBenchSc::CancelUpgrqadeW);
 }
 
 void MechanichBenchSc::CancelUpgrqadeW() {
@@ -169,15 +162,8 @@ void MechanichBenchSc::setUpgradeText() {
   upgradeCountdown_ = w;
   setText(widgets::findChild(w, "Title"), "Upgrading to level: " + std::to_string(level + 1));
   setActive(widgets::findChild(w, "ErrorMessage"), false);
-  plat::Ref<MechanichBenchSc> me(this);
-  auto wire = [&](std::string_view child, void (MechanichBenchSc::*action)()) {
-    if (auto* b = widgets::findChildComponent<plat::Button>(w, child))
-      b->onClick.add([me, action] {
-        if (MechanichBenchSc* bench = me.get()) (bench->*action)();
-      });
-  };
-  wire("Cancle", &MechanichBenchSc::cancelUpgrade);
-  wire("SkipTime", &MechanichBenchSc::skipUpgradeTimeSafty);
+  wire(widgets::findChild(w, "Cancle"), &MechanichBenchSc::cancelUpgrade);
+  wire(widgets::findChild(w, "SkipTime"), &MechanichBenchSc::skipUpgradeTimeSafty);
   h->HideBackButton(false, false);
   setText(widgets::findChild(w, "GoldCoinsSkip"), Formater::moneyFormat(CalculateGoldSkipUpgradePrice()));
   plat::TimePoint start = h->stationUpgradeStart(startFrom);

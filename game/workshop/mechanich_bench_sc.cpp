@@ -209,15 +209,16 @@ void MechanichBenchSc::createScreen() {
   setActive(buildWindow_.get(), false);
 }
 
+void MechanichBenchSc::wire(plat::GameObject* o, std::function<void(MechanichBenchSc&)> action) {
+  auto* b = o ? o->getComponent<plat::Button>() : nullptr;
+  if (!b) return;
+  b->onClick.add([me = plat::Ref<MechanichBenchSc>(this), action = std::move(action)] {
+    if (MechanichBenchSc* bench = me.get()) action(*bench);
+  });
+}
+
 void MechanichBenchSc::bindScreen() {
   plat::Ref<MechanichBenchSc> me(this);
-  auto wire = [&](plat::GameObject* o, auto action) {
-    if (!o) return;
-    if (auto* b = o->getComponent<plat::Button>())
-      b->onClick.add([me, action] {
-        if (MechanichBenchSc* bench = me.get()) action(*bench);
-      });
-  };
   wire(findIn(parts_, "SetButton"), [](MechanichBenchSc& b) { b.saveGunToPrefeb(); });
   wire(findIn(parts_, "SetButtonGold"), [](MechanichBenchSc& b) { b.saveGunToPrefebGold(); });
   wire(findIn(parts_, "CancleBuildBtn"), [](MechanichBenchSc& b) { b.cancelBuildMainWindow(); });

@@ -7,6 +7,7 @@
 // block, the choice and countdown windows, cancel with refund and finish with gold.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,8 @@ class MechanichBenchSc : public plat::ComponentT<MechanichBenchSc> {
 
  private:
   void askCancelBuild(bool fromMainWindow);
+  // The button on `o` runs `action` on this bench while the bench lives.
+  void wire(plat::GameObject* o, std::function<void(MechanichBenchSc&)> action);
   BenchHub* hub() const { return BenchHub::current(); }
   SaveDataC* channel() const;
   plat::GameObject* find(std::string_view name) const;
