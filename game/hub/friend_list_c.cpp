@@ -187,6 +187,15 @@ void FriendListC::AddFriendClick() {
   row->sendFrom = "0";
 }
 
+void FriendListC::answered(::FriendRow& row, bool wasPending) {
+  if (plat::GameObject* o = row.row.get())
+    if (plat::GameObject* img = widgets::findChild(*o, "AcceptImg")) img->setActive(false);
+  if (wasPending) {
+    if (runner->countFriendInvite > 0) --runner->countFriendInvite;
+    runner->ShowAlertOnSettings();
+  }
+}
+
 void FriendListC::RemoveFriendClick() {
   ::FriendRow* row = selected();
   if (RemoveButtonClicked || !row || !online()) return;
@@ -199,12 +208,7 @@ void FriendListC::RemoveFriendClick() {
   row->Status = 0;
   row->Acepted = 0;
   row->sendFrom = "0";
-  if (plat::GameObject* o = row->row.get())
-    if (plat::GameObject* img = widgets::findChild(*o, "AcceptImg")) img->setActive(false);
-  if (wasPending) {
-    if (runner->countFriendInvite > 0) --runner->countFriendInvite;
-    runner->ShowAlertOnSettings();
-  }
+  answered(*row, wasPending);
 }
 
 void FriendListC::AcceptFriendClick() {
@@ -216,10 +220,5 @@ void FriendListC::AcceptFriendClick() {
   showControls(false, true, false);
   setStatusText("Accepted");
   row->Acepted = 1;
-  if (plat::GameObject* o = row->row.get())
-    if (plat::GameObject* img = widgets::findChild(*o, "AcceptImg")) img->setActive(false);
-  if (wasPending) {
-    if (runner->countFriendInvite > 0) --runner->countFriendInvite;
-    runner->ShowAlertOnSettings();
-  }
+  answered(*row, wasPending);
 }

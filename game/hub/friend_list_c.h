@@ -64,6 +64,9 @@ class FriendListC : public plat::ComponentT<FriendListC> {
  private:
   void removeRows();
   void showControls(bool add, bool remove, bool accept);
+  // A row removed or accepted: its accept mark goes, and a request that waited for this player
+  // leaves the settings button's count.
+  void answered(::FriendRow& row, bool wasPending);
   void setStatusText(const std::string& shown);
   void colourRow(int index, plat::Color c);
   ::FriendRow* selected();
